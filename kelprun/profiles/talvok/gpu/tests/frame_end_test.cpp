@@ -14,6 +14,7 @@
 #include "talvok/display/frame_hooks.h"
 #include "talvok/gpu/expand_color16.h"
 #include "talvok/gpu/gpu_frame.h"
+#include "talvok/gpu/cutscene_audit_feed.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/draw_hooks.h"
 #include "talvok/gpu/present_frame.h"
@@ -347,6 +348,18 @@ TEST_F(FrameEnd, TheExitStatisticsCountTheInBetweenDraws) {
             std::string::npos)
       << text;
   EXPECT_LT(text.find("  eight-pixel path "), text.find("  in-between pictures"));
+}
+
+TEST_F(FrameEnd, TheExitStatisticsCarryTheCutsceneAuditWhileItIsOn) {
+  init();
+  CutsceneAuditFeed& audit = gpu_state().cutscene_audit;
+  audit.totals.cinematics = 3;
+  EXPECT_EQ(gpu_stats_text().find("cutscene audit"), std::string::npos) << "the audit is off";
+  audit.on = true;
+  const std::string text = gpu_stats_text();
+  EXPECT_NE(text.find(cutscene_audit_line(audit.totals)), std::string::npos) << text;
+  EXPECT_LT(text.find("  eight-pixel path "), text.find("  cutscene audit: 3 cinematics"));
+  EXPECT_LT(text.find("  cutscene audit: "), text.find("  settings at exit"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "ge/ge_command.h"
 #include "ge_fixture.h"
 #include "shared/ge_commands.h"
+#include "talvok/gpu/cutscene_audit_feed.h"
 #include "talvok/gpu/draw_hooks.h"
 #include "talvok/gpu/ge_draw.h"
 #include "talvok/gpu/gpu_state.h"
@@ -28,6 +29,15 @@ constexpr std::array<float, 12> kIdentity = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}
 class GeDraw : public GeTest {
  public:
   void reg(u32 n, u32 argument) { gpu_state().registers.ge_registers[n] = GE_COMMAND_WORD(n, argument); }
+  // 3D vertices (x, y, z) without weights at kVertices.
+  void unweighted_vertices(const std::vector<std::array<float, 3>>& xyz) {
+    reg(GE_CMD_VERTEX_TYPE, kSkinnedFloat & ~(3u << 9));
+    u32 at = kVertices;
+    for (const auto& v : xyz) {
+      for (u32 c = 0; c < 3; ++c) rt.memory.store32(at + 4 * c, std::bit_cast<u32>(v[c]));
+      at += 12;
+    }
+  }
 
  protected:
   void SetUp() override {
@@ -387,6 +397,82 @@ TEST_F(GeDraw, LastThreeDViewForThePassShots) {
     EXPECT_EQ(shot.depth_address, 0x04088000u);
     EXPECT_EQ(shot.depth_width, 512u);
     EXPECT_EQ(shot.shot_view_frame, 41u);
+  }
+}
+
+// The cutscene audit takes its camera from the first 3D draw of a frame that is skinned, not a
+// clear, and writes depth to a depth buffer; later draws of that frame leave it.
+TEST_F(GeDraw, TheCutsceneAuditTakesEachFramesCameraFromItsFirstFighterDraw) {
+  struct Case {
+    const char* name;
+    std::function<void(GeDraw&)> first_draw;
+    float captured;  // the view element 10 the frame's camera holds
+  };
+  const Case cases[] = {
+      {"the first draw", {}, 2},
+      {"a clear before it", [](GeDraw& t) { t.reg(GE_CMD_CLEAR_MODE, 1 | 1 << 10); }, 5},
+      {"a draw without weights before it", [](GeDraw& t) { t.reg(GE_CMD_VERTEX_TYPE, kSkinnedFloat & ~(3u << 9)); }, 5},
+      {"a through draw before it", [](GeDraw& t) { t.reg(GE_CMD_VERTEX_TYPE, kThroughFloat); }, 5},
+      {"a draw without depth writes before it", [](GeDraw& t) { t.reg(GE_CMD_DEPTH_WRITE_OFF, 1); }, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    GpuState& g = gpu_state();
+    g.cutscene_audit.on = true;
+    g.frame_number = 7;
+    skinned_vertices({{0, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}});
+    g.matrices.view_matrix[10] = 2;
+    if (c.first_draw) c.first_draw(*this);
+    draw(GE_PRIM_TRIANGLES, 3);
+    skinned_vertices({{0, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}});
+    reg(GE_CMD_CLEAR_MODE, 0);
+    reg(GE_CMD_DEPTH_WRITE_OFF, 0);
+    g.matrices.view_matrix[10] = 5;
+    draw(GE_PRIM_TRIANGLES, 3);
+    ASSERT_TRUE(cutscene_camera_captured(g.cutscene_audit, 7));
+    EXPECT_EQ(g.cutscene_audit.view[10], c.captured);
+    EXPECT_EQ(g.cutscene_audit.projection, g.matrices.projection_matrix);
+    g.frame_number = 8;
+    g.matrices.view_matrix[10] = 6;
+    draw(GE_PRIM_TRIANGLES, 3);
+    EXPECT_EQ(g.cutscene_audit.view[10], 6);
+  }
+}
+
+// A fighter draw's vertices go through a projection with w = -z and clip z = -3z - 4, so that
+// those nearer than w = 1 lie in front of the near plane.
+TEST_F(GeDraw, TheCutsceneAuditCountsTheFighterDrawsVerticesOnTheScreen) {
+  struct Case {
+    const char* name;
+    std::function<void(GeDraw&)> setup;
+    float nearest;
+    u64 clipped;
+  };
+  const Case cases[] = {
+      {"a fighter draw", {}, 0.5f, 1},
+      {"the audit off", [](GeDraw&) { gpu_state().cutscene_audit.on = false; }, 1.0e30f, 0},
+      {"a clear", [](GeDraw& t) { t.reg(GE_CMD_CLEAR_MODE, 1 | 1 << 10); }, 1.0e30f, 0},
+      {"no weights", [](GeDraw& t) { t.unweighted_vertices({{0, 0, -0.5f}, {0, 0, -2}, {5, 0, -2}}); }, 1.0e30f, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    GpuState& g = gpu_state();
+    g.cutscene_audit.on = true;
+    g.frame_number = 3;
+    // On the screen and in front of the near plane, on the screen behind it, off the screen.
+    skinned_vertices({{0, 0, -0.5f}, {0, 0, -2}, {5, 0, -2}});
+    g.matrices.projection_matrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -3, -1, 0, 0, -4, 0};
+    if (c.setup) c.setup(*this);
+    draw(GE_PRIM_TRIANGLES, 3);
+    EXPECT_EQ(cutscene_nearest(g.cutscene_audit, 3), c.nearest);
+    EXPECT_EQ(cutscene_clipped(g.cutscene_audit, 3), c.clipped);
+    if (!g.cutscene_audit.on) {
+      EXPECT_FALSE(cutscene_camera_captured(g.cutscene_audit, 3));
+    }
   }
 }
 

@@ -119,6 +119,7 @@ std::string gpu_stats_text() {
   }
   if (!one_pixel.empty()) text += "  one pixel at a time: " + one_pixel + "\n";
   if (g.in_between.statistics.draws != 0) text += in_between_line(g.in_between);
+  if (g.cutscene_audit.on) text += cutscene_audit_line(g.cutscene_audit.totals);
   if (const SettingsState* settings = g.captures.settings) {
     text += "  settings at exit: render scale " + std::to_string(settings->live.render_scale) + ", texture filter " +
             texture_filter_name(settings->live.texture_filter) + ", changed " +

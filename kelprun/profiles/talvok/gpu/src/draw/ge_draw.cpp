@@ -11,6 +11,7 @@
 #include "shared/ge_commands.h"
 #include "talvok/game_state/game_state.h"
 #include "talvok/game_state/title_popup.h"
+#include "talvok/gpu/cutscene_audit_feed.h"
 #include "talvok/gpu/draw_assembly.h"
 #include "talvok/gpu/draw_hooks.h"
 #include "talvok/gpu/gpu_state.h"
@@ -256,6 +257,7 @@ void ge_draw(Runtime& runtime, u32 word) {
   if (!f.through && state.flags.clear == 0 && f.weight_count > 0 && state.flags.depth_write != 0 &&
       state.target.depth != nullptr) {
     note_shot_view(g, pipeline.constants, state, scale);
+    if (g.cutscene_audit.on) feed_cutscene_camera(g.cutscene_audit, g.frame_number, pipeline.constants);
   }
   if (state.flags.blend != 0) {
     g.statistics.blended_draws += 1;
@@ -278,6 +280,9 @@ void ge_draw(Runtime& runtime, u32 word) {
     if (!transformed_all) return;
     g.statistics.primitives += 1;
     g.statistics.vertices += count;
+    if (g.cutscene_audit.on && !f.through && state.flags.clear == 0 && f.weight_count > 0) {
+      feed_cutscene_vertices(g.cutscene_audit, g.frame_number, transformed);
+    }
   }
 
   if (state.look.stage_look != 0 && hooks.stage_sky && stage_is_sky(g, hooks, mesh, primitive, transformed)) {

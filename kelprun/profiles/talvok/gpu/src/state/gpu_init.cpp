@@ -45,9 +45,10 @@ void say_not_created(std::string_view path, const std::string& reason) {
   std::printf("[host] could not create %s: %s\n", std::string(path).c_str(), reason.c_str());
 }
 
-// The developer switch that the drawing reads (TALVOK_DEV starting with 1), the meter shots
-// (TALVOK_DEV exactly 1), which also show the frame data, the overlay's HUD preview, and the
-// memory dumps of the frame end, which need no developer mode.
+// The developer switches that the drawing reads (TALVOK_DEV starting with 1: the follow view's
+// near plane and the cutscene audit's feed), the meter shots (TALVOK_DEV exactly 1), which also
+// show the frame data, the overlay's HUD preview, and the memory dumps of the frame end, which
+// need no developer mode.
 void read_developer_switches(GpuState& g) {
   g.captures.memory_dumps = parse_memory_dumps(env_text("TALVOK_MEMORY_DUMP"));
   live_switches().hud_preview = hud_preview_mode(env_text("TALVOK_DEV_HUD_PREVIEW"));
@@ -57,6 +58,7 @@ void read_developer_switches(GpuState& g) {
   }
   if (!env_text("TALVOK_DEV").starts_with('1')) return;
   g.views.follow.near_distance = switch_float(env_text("TALVOK_FOLLOW_NEAR"), 0, 10, g.views.follow.near_distance);
+  g.cutscene_audit.on = env_text("TALVOK_DEV_CUTSCENE_AUDIT").starts_with('1');
 }
 
 // TALVOK_GE_STATS (set, not empty, not starting with 0) and its frames, "first" or "first:last".

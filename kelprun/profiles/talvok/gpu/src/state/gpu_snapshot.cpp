@@ -49,6 +49,7 @@ void restore(const GpuStateSlot& s, GpuState& g) {
   g.texture.bound_texture = nullptr;
   g.texture.texture_dirty = true;
   forget_native_surfaces();
+  forget_cutscene_frames(g.cutscene_audit);
   // A restored frame has no in-between picture, and the mode waits for the next frame end.
   g.in_between.in_between_set.clear();
   g.in_between.in_between_active = false;

@@ -1,6 +1,7 @@
 #include "cameras/camera_steps.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "talvok/live_switches/feature_hooks.h"
 #include "talvok/live_switches/live_switches.h"
 #include "talvok/training/cinematic.h"
+#include "talvok/training/cutscene_audit.h"
 #include "talvok/training/host_cameras.h"
 #include "talvok/training/view_lean.h"
 
@@ -73,6 +75,7 @@ void request_view_lean(const kelprun::GuestMemory& memory) {
 void install_camera_steps(kelprun::GuestMemory& memory) {
   reset_host_cameras();
   cinematic_state() = CinematicState{};
+  cutscene_audit() = CutsceneAudit{};
   read_follow_switches();
   DrawHooks& hooks = draw_hooks();
   hooks.in_cinematic = [&memory] { return cinematic_showing(memory, gpu_frame_number()); };
@@ -100,6 +103,13 @@ void install_camera_steps(kelprun::GuestMemory& memory) {
     return camera_relative_direction(memory, gpu_state().views.follow.on, gpu_frame_number(), x, y, turned_x,
                                      turned_y);
   };
+  set_frame_step(FrameStepName::cutscene_audit, [&memory](kelprun::Runtime&, const ShownFramebuffer&) {
+    CutsceneAuditFeed& feed = gpu_state().cutscene_audit;
+    if (!feed.on) return;
+    const kelprun::u64 frame = gpu_frame_number();
+    const bool cinematic = cinematic_showing(memory, frame);
+    cutscene_audit_frame(cutscene_audit(), feed, frame, cinematic, cinematic_state(), stdout);
+  });
   set_frame_step(FrameStepName::follow_camera, [](kelprun::Runtime&, const ShownFramebuffer&) {
     follow_free_camera_switch();
   });

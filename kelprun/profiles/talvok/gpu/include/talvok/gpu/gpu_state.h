@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "talvok/gpu/camera_views.h"
+#include "talvok/gpu/cutscene_audit_feed.h"
 #include "talvok/gpu/draw_assembly.h"
 #include "talvok/gpu/draw_list.h"
 #include "talvok/gpu/mesh_draw.h"
@@ -119,6 +120,7 @@ struct GpuState {
   CameraSwitches camera;
   CameraViews views;
   PassShotView pass_shot;
+  CutsceneAuditFeed cutscene_audit;
   StageDistances stage_distances;
   TextureAliases aliases;
   GeAddresses addresses;
