@@ -5,7 +5,18 @@
 phase_rows=()
 phase_seconds=0
 phase_times_file=$(mktemp)
-trap 'rm -f "$phase_times_file"' EXIT
+phase_running=
+# On a failing exit the log ends with the phase that failed and, when the sourcing script
+# defines phase_failure_report, what it says of the failure: a phase's own output can be
+# followed by a second job's long log.
+phase_exit() {
+  local status=$1
+  rm -f "$phase_times_file"
+  [ "$status" -ne 0 ] || return 0
+  [ -z "$phase_running" ] || echo "== phase $phase_running failed (exit $status)"
+  if declare -F phase_failure_report >/dev/null; then phase_failure_report; fi
+}
+trap 'phase_exit $?' EXIT
 # Processor seconds (user + system) of this shell's finished child processes so far, in
 # phase_cpu. `times` runs in this shell (not a subshell) to see its children.
 children_cpu_seconds() {
@@ -20,11 +31,13 @@ phase() {
   local start=$SECONDS cpu_start
   children_cpu_seconds
   cpu_start=$phase_cpu
+  phase_running=$name
   # Under `set -e` a failing command ends the script here. A caller that wants the status of
   # a single command runs the phase under `set +e` and reads $?: testing the call with || or
   # if would also turn off `set -e` inside functions run as phases.
   "$@"
   local status=$?
+  phase_running=
   children_cpu_seconds
   local took=$((SECONDS - start)) cpu=$((phase_cpu - cpu_start))
   phase_seconds=$took

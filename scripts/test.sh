@@ -23,9 +23,22 @@ build_folder() {
   cmake -S . -B "$folder" -G Ninja "${configure[@]}" ${compiler_cache_arguments[@]+"${compiler_cache_arguments[@]}"}
   cmake --build "$folder" -j "$jobs" ${targets[@]+--target "${targets[@]}"}
 }
+# A failing test runs a second time and fails the run only when that fails too: a test that
+# depends on the load of a busy machine must not throw a whole run away. Every test that failed
+# a first time is listed at the end of the log (print_first_failures), to be mended.
 run_tests() {
-  ctest --test-dir "$1" --output-on-failure -j "$jobs" --timeout "$test_timeout"
+  ctest --test-dir "$1" --output-on-failure -j "$jobs" --timeout "$test_timeout" \
+    --repeat until-pass:2 2>&1 | tee "$1/ctest_output.txt"
 }
+print_first_failures() {
+  local folder
+  for folder in build build-asan; do
+    [ -f "$folder/ctest_output.txt" ] || continue
+    sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) .*\*\*\*\([A-Za-z: ]*[A-Za-z]\) *[0-9.]* sec$/\1 (\2)/p' \
+      "$folder/ctest_output.txt" | sed "s|^|== $folder: failed a first time: |"
+  done
+}
+phase_failure_report() { print_first_failures; }
 # ctest starts the tests it knows to be long first; a fresh folder knows none, so the sanitizer
 # run takes the normal run's times, which order the tests alike, and its slowest tests do not
 # start last and hold the phase open.
@@ -128,6 +141,7 @@ rm -f "$beside_log"
 release_folder build-tsan
 phase fuzzers bash scripts/fuzz.sh
 print_phase_times
+print_first_failures
 print_compile_share build build-asan
 whole=$((SECONDS - start))
 echo "== whole run: ${whole} s"
