@@ -19,15 +19,12 @@
 #include "shared/player_entry.h"
 #include "shared/save_record.h"
 #include "support/booted_run.h"
+#include "support/booted_test_disc.h"
 #include "talvok/disc_writer/code_tables.h"
 #include "talvok/disc_writer/game_data.h"
 #include "talvok/disc/disc_image.h"
-#include "talvok/display/display_state.h"
 #include "talvok/game_state/character_code.h"
-#include "talvok/settings/settings_state.h"
 #include "talvok/kernel/kernel_state.h"
-#include "talvok/host/talvok_native.h"
-#include "talvok/net/net_answers.h"
 #include "talvok_generated.h"
 #include "talvok_guest_addresses.h"
 
@@ -192,16 +189,11 @@ void read_files(const kelprun::Runtime& runtime, BootedGame& game) {
 }
 
 BootedGame boot_game() {
-  reset_display_state();
-  reset_net_answers();
+  test_support::reset_boot_state();
   BootedGame game;
-  const test_support::RecompiledProgram program{
-      TALVOK_EBOOT_PATH, talvok_generated::register_generated_code, TALVOK_GUEST_SYS_WORK, 4};
+  const test_support::RecompiledProgram program = test_support::built_game_program();
   const auto install = [](kelprun::Runtime& runtime) {
-    runtime.set_disc_image_path(TALVOK_TEST_DISC_PATH);
-    static SettingsState settings;
-    settings.reset();
-    install_guest_services(runtime, settings, {});
+    test_support::install_disc_and_game_services(runtime);
   };
   const auto inspect = [&](kelprun::Runtime& runtime) {
     const auto& memory = runtime.memory;

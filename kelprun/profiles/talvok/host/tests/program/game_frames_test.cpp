@@ -13,13 +13,10 @@
 #include "kelprun/runtime.h"
 #include "kelprun/sha256.h"
 #include "support/booted_run.h"
-#include "talvok/display/display_state.h"
+#include "support/booted_test_disc.h"
 #include "talvok/display/frame_hooks.h"
 #include "talvok/gpu/ge_state.h"
-#include "talvok/settings/settings_state.h"
-#include "talvok/host/talvok_native.h"
 #include "talvok/kernel/virtual_time.h"
-#include "talvok/net/net_answers.h"
 #include "talvok_generated.h"
 #include "talvok_guest_addresses.h"
 
@@ -77,15 +74,10 @@ using SwapHook = std::function<void(kelprun::Runtime&, kelprun::AllegrexContext&
 // sceDisplaySetFrameBuf call (and may stop the run), `inspect` the runtime at the end.
 std::string boot_game(const SwapHook& on_swap,
                       const std::function<void(kelprun::Runtime&)>& inspect) {
-  reset_display_state();
-  reset_net_answers();
-  const test_support::RecompiledProgram program{
-      TALVOK_EBOOT_PATH, talvok_generated::register_generated_code, TALVOK_GUEST_SYS_WORK, 4};
+  test_support::reset_boot_state();
+  const test_support::RecompiledProgram program = test_support::built_game_program();
   const auto install = [&](kelprun::Runtime& runtime) {
-    runtime.set_disc_image_path(TALVOK_TEST_DISC_PATH);
-    static SettingsState settings;
-    settings.reset();
-    install_guest_services(runtime, settings, {});
+    test_support::install_disc_and_game_services(runtime);
     pinned_calls = PinnedCalls{};
     kelprun::set_before_dispatch_hook(count_pinned_calls);
     const kelprun::HleHandler peek = *runtime.hle_table.find("sceCtrl", 0x3A622550)->handler;

@@ -21,18 +21,15 @@
 #include "kelprun/runtime.h"
 #include "kelprun/sha256.h"
 #include "support/booted_run.h"
+#include "support/booted_test_disc.h"
 #include "support/child_process.h"
 #include "support/iso_builder.h"
 #include "support/scoped_environment.h"
 #include "support/temp_dir.h"
 #include "talvok/disc_writer/fpk_writer.h"
 #include "talvok/disc_writer/game_data.h"
-#include "talvok/display/display_state.h"
-#include "talvok/host/talvok_native.h"
-#include "talvok/net/net_answers.h"
 #include "shared/pause_state.h"
 #include "talvok/seq_asm/seq_asm.h"
-#include "talvok/settings/settings_state.h"
 #include "talvok_generated.h"
 #include "talvok_guest_addresses.h"
 
@@ -149,19 +146,14 @@ void watch_import(kelprun::Runtime& runtime, const char* module, u32 nid,
 }
 
 ScriptedGame boot(const std::string& disc) {
-  reset_display_state();
-  reset_net_answers();
+  test_support::reset_boot_state();
   ScriptedGame game;
-  const test_support::RecompiledProgram program{
-      TALVOK_EBOOT_PATH, talvok_generated::register_generated_code, TALVOK_GUEST_SYS_WORK, 4};
+  const test_support::RecompiledProgram program = test_support::built_game_program();
   const auto install = [&](kelprun::Runtime& runtime) {
-    runtime.set_disc_image_path(disc);
-    static SettingsState settings;
-    settings.reset();
     // The scripts' waits as the game counts them at 30 Hz.
     test_support::ScopedEnvironment thirty_hz;
     thirty_hz.set("TALVOK_60HZ", "0");
-    install_guest_services(runtime, settings, {});
+    test_support::install_disc_and_game_services(runtime, disc);
     // Only the main loop resets the pause block to its mode.
     watch_import(runtime, "sceDisplay", kWaitVblankStartCB, [&game](kelprun::Runtime& rt) {
       const u32 mode = rt.memory.load32(TALVOK_GUEST_PAUSE_STATE + offsetof(PauseState, mode));
