@@ -416,7 +416,11 @@ TEST_F(EffectScriptMachine, MaterialRowsAndTheColourClockOnItsSource) {
       2, 0x7F7FBF01u, 0x0102EE55u, 0x0102EE7Fu, 0x80B, 0x803, 0x803,
       // At 5 with component 2 locked: 0.625 for component 0 alone; the apply pass writes the
       // colour into material 0's three words.
-      0x9F7FBF01u, 0x9F7FBF01u, 0x9F7FBF01u, 0x9F7FBF01u}));
+      0x9F7FBF01u, 0x9F7FBF01u, 0x9F7FBF01u, 0x9F7FBF01u,
+      // Slot 5's second channel's texture from a resource set: nothing found for a missing set,
+      // a missing dictionary or an entry past the dictionary's count; entry 1 found, with the
+      // replacement flag.
+      7, 0, 0x803, 7, 0, 0x803, 7, 0, 0x803, 7, 2, 0x823}));
 }
 
 TEST_F(EffectScriptMachine, ChildrenBindingsTasksAndSignalsFromAProgram) {
