@@ -610,32 +610,29 @@ TEST_F(EffectScriptMachine, MotionFramesAndKeyframePlayers) {
 }
 
 TEST_F(EffectScriptMachine, RootPositionPosingAndDrawingRows) {
+  const auto joined = [](std::initializer_list<Words> parts) {
+    Words w;
+    for (const Words& p : parts) w.insert(w.end(), p.begin(), p.end());
+    return w;
+  };
   const auto v = [](float x, float y, float z) { return Words{bits(x), bits(y), bits(z)}; };
   const Words zero = v(0, 0, 0);
   // A model's root bone's local and world translations and node 1's world translation: node 0
   // at (x, 0, 0) under a placement at (1, 2, 3) gives the root (x + 1, 2, 3), node 1 seven
   // further along z.
-  const auto pose = [&v](const Words& local, const Words& world, const Words& child) {
-    Words w = local;
-    w.insert(w.end(), world.begin(), world.end());
-    w.insert(w.end(), child.begin(), child.end());
-    return w;
-  };
   const Words root0 = v(1.5f, 2, 3), root1 = v(0, 2, 3);
-  const Words unposed = pose(zero, zero, zero);
-  const Words posed0 = pose(root0, root0, v(1.5f, 2, 10)), posed1 = pose(root1, root1, v(0, 2, 10));
-  Words want;
-  const auto append = [&want](std::initializer_list<Words> parts) {
-    for (const Words& p : parts) want.insert(want.end(), p.begin(), p.end());
-  };
-  // 14/5 reads the root placed; 14/4 to (4, 5, 6) moves the placement by (2.5, 3, 3) and
-  // rebuilds the root bone alone; 14/5 reads it back; a null model changes nothing.
-  append({{3}, root0, {3}, v(3.5f, 5, 6), pose(v(4, 5, 6), v(4, 5, 6), zero), {3}, v(4, 5, 6), {3, 3, 9, 9, 9}});
-  // 14/14 by W 2 and 3: nothing; 1: the root placed, no bone rebuilt; 0: the whole pose; a
-  // null model.
-  append({{3}, unposed, {3}, unposed, {3}, pose(root0, zero, zero), {3}, posed0, {3}});
-  // 14/18: binding 1 by W 1; both by 3; both by 2 after their placements moved: nothing.
-  append({{3}, unposed, pose(root1, zero, zero), {3}, posed0, posed1, {3}, posed0, posed1});
+  const Words unposed = joined({zero, zero, zero});
+  const Words posed0 = joined({root0, root0, v(1.5f, 2, 10)}), posed1 = joined({root1, root1, v(0, 2, 10)});
+  const Words placed0 = joined({root0, root0, zero}), placed1 = joined({root1, root1, zero});
+  const Words want = joined({
+      // 14/5 reads the root placed; 14/4 to (4, 5, 6) moves the placement by (2.5, 3, 3) and
+      // rebuilds the root bone alone; 14/5 reads it back; a null model changes nothing.
+      {3}, root0, {3}, v(3.5f, 5, 6), v(4, 5, 6), v(4, 5, 6), zero, {3}, v(4, 5, 6), {3, 3, 9, 9, 9},
+      // 14/14 by W 2 and 3: nothing; 1: the root placed, no bone rebuilt; 0: the whole pose; a
+      // null model.
+      {3}, unposed, {3}, unposed, {3}, root0, zero, zero, {3}, posed0, {3},
+      // 14/18: binding 1 by W 1; both by 3; both by 2 after their placements moved: nothing.
+      {3}, unposed, root1, zero, zero, {3}, posed0, posed1, {3}, posed0, posed1});
   const Words got = part(25);
   ASSERT_GE(got.size(), want.size() + 2);
   EXPECT_EQ(Words(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(want.size())), want);
@@ -643,15 +640,10 @@ TEST_F(EffectScriptMachine, RootPositionPosingAndDrawingRows) {
   // position, which places the root (hidden or not), and only a shown model adds to the list.
   const u32 one = got[want.size() + 1];
   EXPECT_GT(one, 0u) << "a shown model is drawn";
-  Words drawn;
-  const auto add = [&drawn](std::initializer_list<Words> parts) {
-    for (const Words& p : parts) drawn.insert(drawn.end(), p.begin(), p.end());
-  };
-  add({{3, one}, pose(root0, root0, zero), {3, 0}, pose(root1, root1, zero), {3, 0}});
-  // 14/50 on both, then on binding 1 alone.
-  add({{2, 2 * one}, pose(root0, root0, zero), pose(root1, root1, zero)});
-  add({{2, one}, unposed, pose(root1, root1, zero)});
-  add({{0}});  // no fault
+  const Words drawn = joined({{3, one}, placed0, {3, 0}, placed1, {3, 0},
+                              // 14/50 on both, then on binding 1 alone.
+                              {2, 2 * one}, placed0, placed1, {2, one}, unposed, placed1,
+                              {0}});  // no fault
   EXPECT_EQ(Words(got.begin() + static_cast<std::ptrdiff_t>(want.size()), got.end()), drawn);
 }
 
