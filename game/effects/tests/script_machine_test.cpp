@@ -1,6 +1,7 @@
 // The effect-script machine's scenarios, recompiled and under qemu-mipsel: starts and their
 // limits, waits at both time steps, holds and hides, end rules, layers by pass, signals and
-// kills, the run counter, repeat blocks, program faults, the handle registry and bindings.
+// kills, the run counter, repeat blocks, program faults, the handle registry, bindings and the
+// bound models placed, posed and drawn.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -415,7 +416,11 @@ TEST_F(EffectScriptMachine, MaterialRowsAndTheColourClockOnItsSource) {
       2, 0x7F7FBF01u, 0x0102EE55u, 0x0102EE7Fu, 0x80B, 0x803, 0x803,
       // At 5 with component 2 locked: 0.625 for component 0 alone; the apply pass writes the
       // colour into material 0's three words.
-      0x9F7FBF01u, 0x9F7FBF01u, 0x9F7FBF01u, 0x9F7FBF01u}));
+      0x9F7FBF01u, 0x9F7FBF01u, 0x9F7FBF01u, 0x9F7FBF01u,
+      // Slot 5's second channel's texture from a resource set: nothing found for a missing set,
+      // a missing dictionary or an entry past the dictionary's count; entry 1 found, with the
+      // replacement flag.
+      7, 0, 0x803, 7, 0, 0x803, 7, 0, 0x803, 7, 2, 0x823}));
 }
 
 TEST_F(EffectScriptMachine, ChildrenBindingsTasksAndSignalsFromAProgram) {
@@ -604,8 +609,46 @@ TEST_F(EffectScriptMachine, MotionFramesAndKeyframePlayers) {
   EXPECT_EQ(part(24), want);
 }
 
+TEST_F(EffectScriptMachine, RootPositionPosingAndDrawingRows) {
+  const auto joined = [](std::initializer_list<Words> parts) {
+    Words w;
+    for (const Words& p : parts) w.insert(w.end(), p.begin(), p.end());
+    return w;
+  };
+  const auto v = [](float x, float y, float z) { return Words{bits(x), bits(y), bits(z)}; };
+  const Words zero = v(0, 0, 0);
+  // A model's root bone's local and world translations and node 1's world translation: node 0
+  // at (x, 0, 0) under a placement at (1, 2, 3) gives the root (x + 1, 2, 3), node 1 seven
+  // further along z.
+  const Words root0 = v(1.5f, 2, 3), root1 = v(0, 2, 3);
+  const Words unposed = joined({zero, zero, zero});
+  const Words posed0 = joined({root0, root0, v(1.5f, 2, 10)}), posed1 = joined({root1, root1, v(0, 2, 10)});
+  const Words placed0 = joined({root0, root0, zero}), placed1 = joined({root1, root1, zero});
+  const Words want = joined({
+      // 14/5 reads the root placed; 14/4 to (4, 5, 6) moves the placement by (2.5, 3, 3) and
+      // rebuilds the root bone alone; 14/5 reads it back; a null model changes nothing.
+      {3}, root0, {3}, v(3.5f, 5, 6), v(4, 5, 6), v(4, 5, 6), zero, {3}, v(4, 5, 6), {3, 3, 9, 9, 9},
+      // 14/14 by W 2 and 3: nothing; 1: the root placed, no bone rebuilt; 0: the whole pose; a
+      // null model.
+      {3}, unposed, {3}, unposed, {3}, root0, zero, zero, {3}, posed0, {3},
+      // 14/18: binding 1 by W 1; both by 3; both by 2 after their placements moved: nothing.
+      {3}, unposed, root1, zero, zero, {3}, posed0, posed1, {3}, posed0, posed1});
+  const Words got = part(25);
+  ASSERT_GE(got.size(), want.size() + 2);
+  EXPECT_EQ(Words(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(want.size())), want);
+  // Drawing: the words taken, the display list's words and the pose; a draw reads the root
+  // position, which places the root (hidden or not), and only a shown model adds to the list.
+  const u32 one = got[want.size() + 1];
+  EXPECT_GT(one, 0u) << "a shown model is drawn";
+  const Words drawn = joined({{3, one}, placed0, {3, 0}, placed1, {3, 0},
+                              // 14/50 on both, then on binding 1 alone.
+                              {2, 2 * one}, placed0, placed1, {2, one}, unposed, placed1,
+                              {0}});  // no fault
+  EXPECT_EQ(Words(got.begin() + static_cast<std::ptrdiff_t>(want.size()), got.end()), drawn);
+}
+
 TEST_F(EffectScriptMachine, EveryRecordBackAndQemuAsRecompiled) {
-  const Words last = part(25);
+  const Words last = part(26);
   ASSERT_EQ(last.size(), 4u);
   EXPECT_EQ(Words(last.begin(), last.begin() + 3), (Words{1, 1, 1}));
   EXPECT_EQ(lines_.size(), 22u) << "a line for each fault and none else";

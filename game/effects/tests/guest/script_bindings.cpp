@@ -12,6 +12,7 @@
 #include "effects/script/eft_animators.h"
 #include "effects/script/eft_bindings.h"
 #include "effects/script/eft_ops.h"
+#include "effects/system/eft_res_sets.h"
 #include "effects/system/effect_system.h"
 #include "fighters/stage_col_ray.h"
 #include "guest_input.h"
@@ -366,6 +367,38 @@ EftBinding* slotted_template() {
   return EftBindingBuild(&parent.model, 1);
 }
 
+// A loaded resource set of id 7 whose dictionary 0 holds two textures.
+FIXED_ADDRESS uint32_t set_texture_count;
+FIXED_ADDRESS TexDictItem set_textures[2];
+FIXED_ADDRESS TexDict set_dict;
+
+void load_resource_set() {
+  set_texture_count = 2;
+  set_dict = {&set_texture_count, set_textures};
+  EftResourceSet& set = GameEffects.res_sets[0];
+  memset(&set, 0, sizeof set);
+  set.in_use = 1;
+  set.id = 7;
+  set.refs = 1;
+  set.dicts[0] = &set_dict;
+}
+
+// Row 23 on slot 5's second channel: set 6 (none), dictionary 1 of set 7 (none) and its
+// dictionary 0's entry 2 (past its count) find nothing; entry 1 replaces the texture. Each:
+// the words taken, the texture (1 + its entry, 0 another) and the channel's flags.
+void report_texture_lookups(EftScript* s) {
+  load_resource_set();
+  const uint32_t lookups[][3] = {{6, 0, 1}, {7, 1, 1}, {7, 0, 2}, {7, 0, 1}};
+  const EftBindChannel* ch = channels_of(s->bindings[0])[2];
+  for (const auto& l : lookups) {
+    result_put(run(s, {head(15, 23, 0, kImm), 0, 5, 1, l[0], l[1], l[2]}));
+    const auto* item = static_cast<const TexDictItem*>(ch->texture);
+    result_put(item >= set_textures && item < set_textures + 2 ? static_cast<uint32_t>(1 + (item - set_textures)) : 0u);
+    result_put(ch->flags);
+  }
+  EftResSetsClear();
+}
+
 // A row of opcode 15 and what it changed.
 struct MaterialRow {
   uint32_t words[10];
@@ -378,7 +411,8 @@ struct MaterialRow {
 // colour and bytes, every channel's flags, a colour from a vector, the skipped row; the texture
 // clock's bounds, step and loop rule through three advances; the colour clock set up while
 // idle (and not once running), advanced and applied against the source's keys by part slot
-// and channel, a locked component kept, then written into the material by the apply pass.
+// and channel, a locked component kept, then written into the material by the apply pass; a
+// channel's texture from a loaded resource set.
 void report_material_rows() {
   if (!read_colour_source()) {
     result_put(0);
@@ -438,6 +472,7 @@ void report_material_rows() {
   result_put(channels_of(b)[0]->colour);
   run(s, {head(15, 0, 0, kImm), 0});
   put_material(shared_gmo.materials[0]);
+  report_texture_lookups(s);
   EftScriptFree(s);
   EftBindingFree(t);
 }

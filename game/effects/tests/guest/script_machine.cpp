@@ -664,6 +664,7 @@ void report_machine() {
   report_registry();
   report_bindings();
   report_keyframes();
+  report_pose_rows();
   result_put(free_threads() == threads);
   result_put(free_instances() == instances);
   result_put(HeapUsedBlocks(&MainHeap) == blocks);

@@ -84,6 +84,7 @@ void report_op_cases();
 void report_machine();
 void report_bindings();
 void report_keyframes();
+void report_pose_rows();
 void report_emitter_commands();
 void report_object_commands();
 void report_screen_commands();
