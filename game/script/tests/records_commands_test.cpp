@@ -14,7 +14,7 @@ namespace {
 
 using kelprun::u32;
 
-enum Block { kSetup, kSetupByScript, kSetupDirect, kSetupCleared, kSetupPaths, kProgress, kSave, kItems, kItemsHeap, kSaveMenu, kNetwork, kNetworkPolled, kBlocks };
+enum Block { kSetup, kSetupByScript, kSetupDirect, kSetupCleared, kSetupPaths, kProgress, kSave, kItems, kItemsHeap, kSaveMenu, kNetwork, kNetworkPolled, kNetworkConsole, kBlocks };
 
 struct ScriptRun {
   u32 frames = 0;
@@ -218,8 +218,8 @@ TEST(GameScriptRecords, SaveMenuWorkAreaAndWords) {
 // rows with no link open (the value table and its inline word, the countdown, the checks'
 // answers); then the forms' lengths; the links' rows (the control error taken once and the
 // events cleared, link 0's role, check, error and channels, the links counted into the
-// session's form), a found peer's and a room member's names and the hello's refresh; and the
-// polling moved to the worker thread.
+// session's form), a found peer's and a room member's names (the member's MAC printed on the
+// debug console) and the hello's refresh; and the polling moved to the worker thread.
 TEST(GameScriptRecords, WirelessAndRankingBridges) {
   const auto runs = checked_runs();
   ASSERT_EQ(runs.size(), std::size_t{kBlocks});
@@ -243,6 +243,10 @@ TEST(GameScriptRecords, WirelessAndRankingBridges) {
   EXPECT_EQ(std::vector<u32>(g.begin() + 84, g.begin() + 92), names);
   EXPECT_EQ(g[92], 35u) << "the lockstep reset's form";
   EXPECT_EQ(runs[kNetworkPolled].globals, std::vector<u32>{1});
+  const std::vector<u32>& console = runs[kNetworkConsole].globals;
+  ASSERT_EQ(console.size(), 33u);
+  EXPECT_EQ(console[0], 1u) << "one line: room entry 1's MAC";
+  EXPECT_STREQ(reinterpret_cast<const char*>(&console[1]), "02:00:00:00:00:02");
 }
 
 }  // namespace

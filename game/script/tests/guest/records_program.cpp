@@ -14,6 +14,7 @@
 #include "battle/prog_tables.h"
 #include "battle/stage_records.h"
 #include "core/spine/game_records.h"
+#include "core/base/debug_console.h"
 #include "core/base/heap.h"
 #include "core/base/math_tables.h"
 #include "core/base/sys_work.h"
@@ -327,8 +328,9 @@ constexpr uint8_t kPeerMac[6] = {2, 0, 0, 0, 0, 3};
 constexpr uint8_t kMemberMac[6] = {2, 0, 0, 0, 0, 2};
 
 // Link 0 connected with its channels installed and an error left, not yet in use; one peer
-// heard (in place 2 of the table) and one member in room entry 1.
+// heard (in place 2 of the table) and one member in room entry 1; a debug console.
 void wireless_game() {
+  DbgInit(0, 4);
   GameBattle.game_mode = kGameModeWireless;
   AdhocSetSessionForm(3, 2);
   GameAdhocPeers[0].connected = 1;
@@ -342,7 +344,8 @@ void wireless_game() {
   memcpy(member.nickname, "Player 2", 9);
 }
 
-// Then whether the sockets are polled from the worker thread.
+// Then whether the sockets are polled from the worker thread, and the debug console's lines
+// (their count, then the first line's text).
 void run_network() {
   const uint32_t fixture[] = {address_of(GameRankSession.entry_name), address_of(&GameRankNet),
                               address_of(kCharPart), address_of(kRuzi), address_of(kTimeT), 0,
@@ -352,6 +355,10 @@ void run_network() {
   run(seq_network, seq_network_size, fixture, sizeof fixture / sizeof fixture[0], wireless_game);
   const uint32_t polled[] = {static_cast<uint32_t>(AdhocGetPollInThread())};
   put_words(polled, 1);
+  uint32_t console[1 + kDbgTextBytes / 4] = {GameConsole.count};
+  if (GameConsole.count > 0) memcpy(&console[1], GameConsole.lines[0].text, kDbgTextBytes);
+  put_words(console, sizeof console / sizeof console[0]);
+  DbgFree();
 }
 
 }  // namespace
