@@ -139,6 +139,7 @@ int32_t AdhocPeerPosition(int32_t index);
 int32_t AdhocSelectedIndex(void);
 int32_t AdhocRememberedIndex(void);
 const AdhocHello* AdhocOwnHello(void);
+// Room entry `entry`'s nickname (its MAC printed on the debug console); null when empty.
 const char* AdhocRoomNickname(int32_t entry);
 int32_t AdhocGetMatchState(void);
 void AdhocSetMatchState(int32_t state);

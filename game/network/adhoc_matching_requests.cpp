@@ -1,5 +1,6 @@
 // The script's matching requests and queries, each under the tables' lock.
 #include "battle/battle_state.h"
+#include "core/base/debug_console.h"
 #include "core/base/heap.h"
 #include "network/adhoc_control.h"
 #include "network/adhoc_link.h"
@@ -214,7 +215,10 @@ const AdhocHello* AdhocOwnHello(void) { return &GameAdhocMatching.own; }
 
 const char* AdhocRoomNickname(int32_t entry) {
   if (entry < 0 || entry >= kAdhocRoomMembers || MacIsZero(GameAdhocMatching.room[entry].mac)) return nullptr;
-  return GameAdhocMatching.room[entry].nickname;
+  const AdhocRoomEntry& member = GameAdhocMatching.room[entry];
+  const uint8_t* mac = member.mac;
+  DbgPrintf("%02x:%02x:%02x:%02x:%02x:%02x\n", mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);
+  return member.nickname;
 }
 
 int32_t AdhocGetMatchState(void) { return GameAdhocMatching.state; }

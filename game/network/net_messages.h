@@ -151,6 +151,16 @@ int32_t NetGetPlayerValue(int32_t player);
 int32_t NetGetType5Flag(void);
 // Link `player`'s acceptance; -1: 1 when every link in use is accepted.
 int32_t NetIsAccepted(int32_t player);
+// What the battle rules and fighters read of the session: this console's ten option values,
+// the host's time option and time limit (its setup's words 34 and 35), the options flag.
+const uint32_t* NetGetOwnOptions(void);
+int32_t NetGetHostSettingA(void);
+int32_t NetGetHostSettingB(void);
+int32_t NetGetOptionsFlag(void);
+// Outside a four-player battle, a second-side player (1, 3) on the same character in the same
+// colour as a first-side player (0, 2) takes another colour (mode 0 by the first's colour,
+// otherwise by its own).
+void NetResolveColours(int32_t mode);
 
 // Waits and checks: each counts the shared countdown down.
 void NetSetCountdown(int32_t frames);

@@ -234,6 +234,11 @@ int32_t NetIsAccepted(int32_t link) {
   return 1;
 }
 
+const uint32_t* NetGetOwnOptions(void) { return GameNetSession.own_options; }
+int32_t NetGetHostSettingA(void) { return GameNetStores.host_settings[0]; }
+int32_t NetGetHostSettingB(void) { return GameNetStores.host_settings[1]; }
+int32_t NetGetOptionsFlag(void) { return GameNetStores.options_flag; }
+
 int32_t NetPairWord(int32_t index) { return index == 0 || index == 1 ? GameNetStores.host_query[index] : -1; }
 
 }  // extern "C"

@@ -1,10 +1,16 @@
 // Group 135: the wireless menus' bridge to the ad hoc session: the session's form (link kind,
 // this console's index, the number of consoles, the guest rank), the wireless-session flag
-// word, the socket polling's place, the calls whose answers are always 0, and the session
-// protocol's sends, checks and reads.
+// word, the socket polling's place, the calls whose answers are always 0, the links' checks
+// and resets, the found peers' and the room's names, and the session protocol's sends, checks
+// and reads.
+#include <stdint.h>
+
 #include "battle/battle_state.h"
 #include "core/base/math_tables.h"
+#include "network/adhoc_control.h"
 #include "network/adhoc_link.h"
+#include "network/adhoc_lockstep.h"
+#include "network/adhoc_matching.h"
 #include "network/net_messages.h"
 #include "network/net_session.h"
 #include "network/pdp_transport.h"
@@ -90,9 +96,11 @@ void stop_workers() {
 }
 
 using Action = void (*)();
-enum ActionRow : uint8_t { kReset, kResetChoices, kClearReady, kOwnOptions, kStopWorkers, kClearOptions };
-constexpr Action kActions[] = {NetResetSession, NetResetChoices, NetClearReady, NetApplyOwnOptions, stop_workers,
-                               NetClearOptionsState};
+enum ActionRow : uint8_t {
+  kReset, kResetChoices, kClearReady, kOwnOptions, kStopWorkers, kClearOptions, kLockstepReset, kClearEvents
+};
+constexpr Action kActions[] = {NetResetSession, NetResetChoices,      NetClearReady,      NetApplyOwnOptions,
+                               stop_workers,    NetClearOptionsState, AdhocLockstepReset, AdhocCtlClearEvents};
 
 uint32_t* action(const SeqCmd& cmd) {
   kActions[cmd.arg]();
@@ -106,20 +114,31 @@ int32_t close_all() {
 }
 
 using Reading = int32_t (*)();
-enum ReadingRow : uint8_t { kHostValue, kResend, kPeer0, kReady, kCountDown, kCloseAll, kOptions };
-constexpr Reading kReadings[] = {NetTakeHostValue, NetResendSetup, NetPeer0State, NetCheckReady,
-                                 NetCountDown,     close_all,      NetOptionsState};
+enum ReadingRow : uint8_t {
+  kHostValue, kResend, kPeer0, kReady, kCountDown, kCloseAll, kOptions, kResetLinks, kUpdateHello, kCtlError,
+  kCountLinks, kCheckLinks, kLinkError
+};
+constexpr Reading kReadings[] = {NetTakeHostValue,    NetResendSetup,    NetPeer0State,   NetCheckReady,
+                                 NetCountDown,        close_all,         NetOptionsState, AdhocResetChannels,
+                                 AdhocP2pUpdateHello, AdhocCtlTakeError, AdhocCountLinks, AdhocCheckLinks,
+                                 AdhocTakeLinkError};
 
 uint32_t* reading(const SeqCmd& cmd) {
   SeqSetResult(cmd.thread, result(kReadings[cmd.arg]()));
   return cmd.pc + 1;
 }
 
+// A reading whose answer the row does not keep.
+uint32_t* call_only(const SeqCmd& cmd) {
+  kReadings[cmd.arg]();
+  return cmd.pc + 1;
+}
+
 void send_ready(int32_t) { NetSendReady(); }
 
 using Send = void (*)(int32_t);
-enum SendRow : uint8_t { kChoice, kValue, kSendReady, kCountdown, kSendOptions };
-constexpr Send kSends[] = {NetSendChoice, NetSendValue, send_ready, NetSetCountdown, NetSendOptions};
+enum SendRow : uint8_t { kChoice, kValue, kSendReady, kCountdown, kSendOptions, kFirstRole };
+constexpr Send kSends[] = {NetSendChoice, NetSendValue, send_ready, NetSetCountdown, NetSendOptions, AdhocSetFirstRole};
 
 uint32_t* send_value(const SeqCmd& cmd) {
   SeqOperands<1> o(cmd);
@@ -129,9 +148,14 @@ uint32_t* send_value(const SeqCmd& cmd) {
 
 int32_t check_values(int32_t) { return NetCheckValues(); }
 
+int32_t address(const char* text) { return static_cast<int32_t>(reinterpret_cast<uintptr_t>(text)); }
+// Found peer n's nickname copied into the second name buffer; 0 none.
+int32_t peer_name(int32_t n) { return address(AdhocCopyPeerNickname(n, 1)); }
+int32_t room_name(int32_t entry) { return address(AdhocRoomNickname(entry)); }
+
 using Check = int32_t (*)(int32_t);
-enum CheckRow : uint8_t { kTakeSetups, kChoices, kValues };
-constexpr Check kChecks[] = {NetTakeSetups, NetCheckChoices, check_values};
+enum CheckRow : uint8_t { kTakeSetups, kChoices, kValues, kPeerName, kRoomName };
+constexpr Check kChecks[] = {NetTakeSetups, NetCheckChoices, check_values, peer_name, room_name};
 
 uint32_t* check(const SeqCmd& cmd) {
   SeqOperands<1> o(cmd);
@@ -187,13 +211,17 @@ constexpr SeqSubRow kRows[] = {
     {47, 0, session_read},            {48, kHostValue, reading},     {50, kChoice, send_value},
     {51, kChoices, check},            {53, 1, operand_zero},         {55, kResetChoices, action},
     {60, kValue, send_value},         {61, kResend, reading},        {62, kValues, check},
-    {63, kPeer0, reading},            {75, kSendReady, send_value},  {76, kReady, reading},
-    {77, kClearReady, action},        {81, kLinkFlag, plain_query},  {82, kSetLinkFlag, value_set},
-    {83, kCountdown, send_value},     {84, kCountDown, reading},     {91, 0, player_query},
-    {101, 0, nothing},                {102, kOwnOptions, action},    {114, kOwnIndex, plain_query},
-    {115, kNotSeveral, plain_query},  {117, kStopWorkers, action},   {121, kCloseAll, reading},
-    {130, kClearOptions, action},     {131, kSendOptions, send_value}, {132, kOptions, reading},
-    {133, 0, poll_in_thread},         {134, kSetLinkKind, value_set},
+    {63, kPeer0, reading},            {71, kResetLinks, call_only},  {72, kLockstepReset, action},
+    {75, kSendReady, send_value},     {76, kReady, reading},         {77, kClearReady, action},
+    {80, kPeerName, check},           {81, kLinkFlag, plain_query},  {82, kSetLinkFlag, value_set},
+    {83, kCountdown, send_value},     {84, kCountDown, reading},     {85, kFirstRole, send_value},
+    {90, kClearEvents, action},       {91, 0, player_query},         {100, kCtlError, reading},
+    {101, 0, nothing},                {102, kOwnOptions, action},    {111, kRoomName, check},
+    {113, kCountLinks, reading},      {114, kOwnIndex, plain_query}, {115, kNotSeveral, plain_query},
+    {116, kUpdateHello, call_only},   {117, kStopWorkers, action},   {121, kCloseAll, reading},
+    {122, kCheckLinks, reading},      {123, kLinkError, reading},    {130, kClearOptions, action},
+    {131, kSendOptions, send_value},  {132, kOptions, reading},      {133, 0, poll_in_thread},
+    {134, kSetLinkKind, value_set},
 };
 constexpr SeqSubTable kTable = SeqSubTableOf(kRows);
 

@@ -444,4 +444,65 @@ TEST(AdhocSessionMsgs, AnIdListOfUnknownIdsIsNotTaken) {
   }
 }
 
+// Player 1 and 3 stand against 0 and 2; each pair on one character in one colour moves the
+// second side's colour (0 and 1 swap, 2 gives 0, 3 stays); a four-player battle is left.
+TEST(AdhocSessionMsgs, TheSecondSideMovesOffAColourItSharesOnOneCharacter) {
+  struct Case {
+    const char* name;
+    u32 flags, mode;
+    std::vector<u32> characters, colours, want;
+  };
+  constexpr u32 kFourPlayers = 0x80000000;
+  const Case cases[] = {
+      {"colour 0 becomes 1", 0, 0, {5, 5, 7, 8}, {0, 0, 0, 0}, {0, 1, 0, 0}},
+      {"colour 1 becomes 0, by the second's own colour", 0, 1, {5, 5, 7, 8}, {1, 1, 0, 0}, {1, 0, 0, 0}},
+      {"colour 2 becomes 0", 0, 0, {5, 5, 7, 8}, {2, 2, 0, 0}, {2, 0, 0, 0}},
+      {"colour 3 stays", 0, 0, {5, 5, 7, 8}, {3, 3, 0, 0}, {3, 3, 0, 0}},
+      {"both pairs", 0, 0, {5, 5, 7, 7}, {0, 0, 2, 2}, {0, 1, 2, 0}},
+      {"other characters keep their colours", 0, 0, {5, 6, 7, 8}, {1, 1, 1, 1}, {1, 1, 1, 1}},
+      {"another colour is no conflict", 0, 0, {5, 5, 7, 8}, {1, 2, 1, 1}, {1, 2, 1, 1}},
+      {"player 3 against player 0", 0, 0, {5, 6, 7, 5}, {1, 1, 1, 1}, {1, 1, 1, 0}},
+      {"player 1 against player 2 after player 0", 0, 0, {5, 5, 5, 6}, {0, 0, 1, 0}, {0, 0, 1, 0}},
+      {"a four-player battle is left alone", kFourPlayers, 0, {5, 5, 7, 7}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    Session s(0, 1);
+    s.g.store(symbols::sym_GameBattle, c.flags);
+    for (u32 p = 0; p < 4; ++p) {
+      s.g.store(s.entry(p, kCharacter), c.characters[p]);
+      s.g.store(s.entry(p, kForm), c.colours[p]);
+    }
+    s.call(symbols::sym_NetResolveColours, {c.mode});
+    std::vector<u32> colours;
+    for (u32 p = 0; p < 4; ++p) colours.push_back(s.g.load(s.entry(p, kForm)));
+    EXPECT_EQ(colours, c.want) << c.name;
+    for (u32 p = 0; p < 4; ++p) EXPECT_EQ(s.g.load(s.entry(p, kCharacter)), c.characters[p]) << c.name;
+  }
+}
+
+// What the battle rules and fighters read: the own option values, the host's words 34 and 35
+// and the options flag, as the session's messages left them.
+TEST(AdhocSessionMsgs, TheBattleRulesReadTheOwnOptionsTheHostsSettingsAndTheFlag) {
+  Session s(1, 1);
+  const u32 own = s.call(symbols::sym_NetGetOwnOptions);
+  std::vector<u32> values;
+  for (u32 i = 0; i < 10; ++i) values.push_back(s.g.load(own + 4 * i));
+  EXPECT_EQ(values, own_row()) << "player 0's row as the session began";
+  EXPECT_EQ(s.call(symbols::sym_NetGetHostSettingA), 0u);
+  EXPECT_EQ(s.call(symbols::sym_NetGetOptionsFlag), 0u);
+  Bytes m = setup(4, 0, 12, 1);
+  const u32 host_words[4] = {3, 2, 0, 1};  // words 34-37: time option, limit, speed, flag
+  std::memcpy(m.data() + 4 * 34, host_words, sizeof host_words);
+  u32 sum = 0;
+  for (u32 i = 0; i < 58; ++i) sum += word_of(m, i);
+  std::memcpy(m.data() + 4 * 58, &sum, 4);
+  s.deliver(0, m);
+  ASSERT_EQ(s.call(symbols::sym_NetTakeSetups, {1}), 1u);
+  EXPECT_EQ(s.call(symbols::sym_NetGetHostSettingA), 3u);
+  EXPECT_EQ(s.call(symbols::sym_NetGetHostSettingB), 2u);
+  EXPECT_EQ(s.call(symbols::sym_NetGetOptionsFlag), 1u) << "the setup's flag word";
+  s.call(symbols::sym_NetResetSession);
+  EXPECT_EQ(s.call(symbols::sym_NetGetHostSettingB), 0u) << "cleared with the session";
+}
+
 }  // namespace

@@ -14,7 +14,7 @@ namespace {
 
 using kelprun::u32;
 
-enum Block { kSetup, kSetupByScript, kSetupDirect, kSetupCleared, kSetupPaths, kProgress, kSave, kItems, kItemsHeap, kSaveMenu, kNetwork, kNetworkPolled, kBlocks };
+enum Block { kSetup, kSetupByScript, kSetupDirect, kSetupCleared, kSetupPaths, kProgress, kSave, kItems, kItemsHeap, kSaveMenu, kNetwork, kNetworkPolled, kNetworkConsole, kBlocks };
 
 struct ScriptRun {
   u32 frames = 0;
@@ -38,11 +38,12 @@ std::vector<ScriptRun> runs_of(const std::vector<kelprun::u8>& bytes) {
   return runs;
 }
 
-constexpr u32 kPrintf = 0x13A5ABEF, kIoOpen = 0x109F50BC;
+constexpr u32 kPrintf = 0x13A5ABEF, kIoOpen = 0x109F50BC, kGetThreadId = 0x293B45B8;
 std::string printed;
 
 // A fatal stop prints its line (the text is the format itself, a0); the test shows it.
-// There are no files: a data file the script loads is missing.
+// There are no files: a data file the script loads is missing. The thread id the matching's
+// lock asks for is refused, as the Linux build's stand-in does.
 const test_support::RecompiledRun& recompiled_run() {
   static const auto run = test_support::run_recompiled(
       game_script_records_program_program(), [](kelprun::Runtime& runtime) {
@@ -55,6 +56,10 @@ const test_support::RecompiledRun& recompiled_run() {
         kelprun::register_hle(runtime, "IoFileMgrForUser", kIoOpen,
                               [](kelprun::Runtime&, kelprun::AllegrexContext& ctx) {
                                 ctx.gpr(kelprun::AllegrexContext::kV0) = 0x80010002;
+                              });
+        kelprun::register_hle(runtime, "ThreadManForUser", kGetThreadId,
+                              [](kelprun::Runtime&, kelprun::AllegrexContext& ctx) {
+                                ctx.gpr(kelprun::AllegrexContext::kV0) = 0xFFFFFFFF;
                               });
       });
   return run;
@@ -211,12 +216,15 @@ TEST(GameScriptRecords, SaveMenuWorkAreaAndWords) {
 // ranking reads before any answer (-1 and 0 forms), board indexes and a fresh board name, a
 // refused request, the connection's flags after a begin and a stop; the session protocol's
 // rows with no link open (the value table and its inline word, the countdown, the checks'
-// answers); then the forms' lengths and the polling moved to the worker thread.
+// answers); then the forms' lengths; the links' rows (the control error taken once and the
+// events cleared, link 0's role, check, error and channels, the links counted into the
+// session's form), a found peer's and a room member's names (the member's MAC printed on the
+// debug console) and the hello's refresh; and the polling moved to the worker thread.
 TEST(GameScriptRecords, WirelessAndRankingBridges) {
   const auto runs = checked_runs();
   ASSERT_EQ(runs.size(), std::size_t{kBlocks});
   const std::vector<u32>& g = runs[kNetwork].globals;
-  ASSERT_EQ(g.size(), 24u + 21u + 13u + 13u);
+  ASSERT_EQ(g.size(), 24u + 21u + 13u + 13u + 22u);
   const u32 none = 0xFFFFFFFFu;
   const std::vector<u32> wireless = {0, 1, 3, 2, 2, 0x55, 0, 11};
   EXPECT_EQ(std::vector<u32>(g.begin(), g.begin() + 8), wireless);
@@ -229,7 +237,16 @@ TEST(GameScriptRecords, WirelessAndRankingBridges) {
   const std::vector<u32> session = {55, 1, 0, 0, none, 1, 1, not_yet, none, none, none, 1, 1};
   EXPECT_EQ(std::vector<u32>(g.begin() + 45, g.begin() + 58), session);
   for (u32 marker = 22; marker <= 34; ++marker) EXPECT_EQ(g[36 + marker], marker) << "form before marker " << marker;
+  const std::vector<u32> links = {0x7001, 0, 0, 1, 0, 0x80410711, 0, 0x100, 1, 2, 0, 0, 1};
+  EXPECT_EQ(std::vector<u32>(g.begin() + 71, g.begin() + 84), links);
+  const std::vector<u32> names = {0, 0x33207265 /* "er 3" */, 0, 0, 0, 0, 7, 1};
+  EXPECT_EQ(std::vector<u32>(g.begin() + 84, g.begin() + 92), names);
+  EXPECT_EQ(g[92], 35u) << "the lockstep reset's form";
   EXPECT_EQ(runs[kNetworkPolled].globals, std::vector<u32>{1});
+  const std::vector<u32>& console = runs[kNetworkConsole].globals;
+  ASSERT_EQ(console.size(), 33u);
+  EXPECT_EQ(console[0], 1u) << "one line: room entry 1's MAC";
+  EXPECT_STREQ(reinterpret_cast<const char*>(&console[1]), "02:00:00:00:00:02");
 }
 
 }  // namespace

@@ -160,7 +160,9 @@ void test_main(void) {
       reinterpret_cast<const void*>(NetOptionsState), reinterpret_cast<const void*>(NetApplyOwnOptions),
       reinterpret_cast<const void*>(AdhocSetModeWord), reinterpret_cast<const void*>(&GameNetStores),
       reinterpret_cast<const void*>(&GameNetSession), reinterpret_cast<const void*>(&GamePlayerEntries),
-      reinterpret_cast<const void*>(&GameOptions)};
+      reinterpret_cast<const void*>(&GameOptions),        reinterpret_cast<const void*>(NetResolveColours),
+      reinterpret_cast<const void*>(NetGetOwnOptions),   reinterpret_cast<const void*>(NetGetHostSettingA),
+      reinterpret_cast<const void*>(NetGetHostSettingB), reinterpret_cast<const void*>(NetGetOptionsFlag)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 

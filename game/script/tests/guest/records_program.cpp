@@ -14,6 +14,7 @@
 #include "battle/prog_tables.h"
 #include "battle/stage_records.h"
 #include "core/spine/game_records.h"
+#include "core/base/debug_console.h"
 #include "core/base/heap.h"
 #include "core/base/math_tables.h"
 #include "core/base/sys_work.h"
@@ -23,7 +24,9 @@
 #include "gamedata/gd_paths.h"
 #include "gamedata/gd_records.h"
 #include "gamedata/id_list.h"
+#include "network/adhoc_control.h"
 #include "network/adhoc_link.h"
+#include "network/adhoc_matching.h"
 #include "network/ptp_transport.h"
 #include "network/rank_net.h"
 #include "network/rank_session.h"
@@ -321,18 +324,41 @@ const char kCharPart[] = "char_21";
 const char kRuzi[] = "ruzi";
 const char kTimeT[] = "time_t";
 
+constexpr uint8_t kPeerMac[6] = {2, 0, 0, 0, 0, 3};
+constexpr uint8_t kMemberMac[6] = {2, 0, 0, 0, 0, 2};
+
+// Link 0 connected with its channels installed and an error left, not yet in use; one peer
+// heard (in place 2 of the table) and one member in room entry 1; a debug console.
 void wireless_game() {
+  DbgInit(0, 4);
   GameBattle.game_mode = kGameModeWireless;
   AdhocSetSessionForm(3, 2);
+  GameAdhocPeers[0].connected = 1;
+  GameAdhocPeers[0].channels_installed = 1;
+  GameAdhocPeers[0].last_error = static_cast<int32_t>(0x80410711);
+  AdhocHeardPeer& peer = GameAdhocMatching.peers[2];
+  memcpy(peer.mac, kPeerMac, sizeof kPeerMac);
+  memcpy(peer.hello.nickname, "Player 3", 9);
+  AdhocRoomEntry& member = GameAdhocMatching.room[1];
+  memcpy(member.mac, kMemberMac, sizeof kMemberMac);
+  memcpy(member.nickname, "Player 2", 9);
 }
 
-// Then whether the sockets are polled from the worker thread.
+// Then whether the sockets are polled from the worker thread, and the debug console's lines
+// (their count, then the first line's text).
 void run_network() {
   const uint32_t fixture[] = {address_of(GameRankSession.entry_name), address_of(&GameRankNet),
-                              address_of(kCharPart), address_of(kRuzi), address_of(kTimeT)};
+                              address_of(kCharPart), address_of(kRuzi), address_of(kTimeT), 0,
+                              address_of(&GameAdhocControl.events), address_of(&GameAdhocMatching.own),
+                              address_of(&GameAdhocPeers[0]), address_of(GameAdhocMatching.names[1]),
+                              address_of(GameAdhocMatching.room[1].nickname)};
   run(seq_network, seq_network_size, fixture, sizeof fixture / sizeof fixture[0], wireless_game);
   const uint32_t polled[] = {static_cast<uint32_t>(AdhocGetPollInThread())};
   put_words(polled, 1);
+  uint32_t console[1 + kDbgTextBytes / 4] = {GameConsole.count};
+  if (GameConsole.count > 0) memcpy(&console[1], GameConsole.lines[0].text, kDbgTextBytes);
+  put_words(console, sizeof console / sizeof console[0]);
+  DbgFree();
 }
 
 }  // namespace
