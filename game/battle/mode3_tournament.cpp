@@ -149,6 +149,15 @@ Mode3Entry* entry_at(uint32_t address) {
   return &t().entries[(address - first) / sizeof(Mode3Entry)];
 }
 
+enum { kSlotThirdMember = 2 };
+
+// The kind of slot n in the bracket of the current rule's participant count (one copy: the
+// slot queries walk it in loops).
+__attribute__((noinline)) int32_t rule_slot_kind(int32_t n) {
+  const Mode3Rule* const rule = ProgCurrentRule();
+  return rule != nullptr ? ProgSlotKind(rule->participants, n) : 0;
+}
+
 }  // namespace
 
 extern "C" {
@@ -191,9 +200,22 @@ int32_t ProgSlotKind(int32_t count, int32_t n) {
   return static_cast<int32_t>(kGdMode3BracketSlots[row][n]);
 }
 
-int32_t ProgRuleTestBit(int32_t n) {
-  const Mode3Rule* const rule = ProgCurrentRule();
-  return rule != nullptr && ProgSlotKind(rule->participants, n) != 0 ? 1 : 0;
+int32_t ProgRuleTestBit(int32_t n) { return rule_slot_kind(n) != 0 ? 1 : 0; }
+
+int32_t ProgRuleRowIs2(int32_t n) { return rule_slot_kind(n) == kSlotThirdMember ? 1 : 0; }
+
+int32_t ProgRuleNthRow(int32_t n) {
+  for (int32_t row = 0; row < kMode3Entries; ++row) {
+    if (ProgRuleTestBit(row) != 0 && n-- == 0) return row;
+  }
+  return -1;
+}
+
+int32_t ProgRuleRowRank(int32_t n) {
+  if (n >= kMode3Entries) return -1;
+  int32_t rank = -1;
+  for (int32_t row = 0; row <= n; ++row) rank += ProgRuleTestBit(row);
+  return rank;
 }
 
 int32_t ProgSetPair(int32_t n, int32_t side, int32_t entry) {

@@ -73,9 +73,14 @@ int32_t ProgPlayerEntryField(int32_t field, int32_t sub, int32_t player);
 // `count` participants; -1 for a count without a bracket.
 int32_t ProgBracketSize(int32_t n);
 int32_t ProgSlotKind(int32_t count, int32_t n);
-// 1 when slot n (0-63) is used for the current rule's participant count; 0 for an unused
-// slot, any other n, or no current rule.
+// The slots of the current rule's participant count: 1 when slot n (0-63) is used, 1 when it
+// is a group's third member; 0 for another slot, any other n, or no current rule.
 int32_t ProgRuleTestBit(int32_t n);
+int32_t ProgRuleRowIs2(int32_t n);
+// The used slot that is the n-th (from 0) of the used slots, -1 when there are not so many;
+// the number of used slots among 0..n minus 1 (-1 for n outside 0-63).
+int32_t ProgRuleNthRow(int32_t n);
+int32_t ProgRuleRowRank(int32_t n);
 int32_t ProgSetPair(int32_t n, int32_t side, int32_t entry);
 int32_t ProgGetPair(int32_t n, int32_t side);
 int32_t ProgSetResult(int32_t n, int32_t side);

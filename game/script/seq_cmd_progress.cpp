@@ -529,6 +529,8 @@ constexpr SeqSubRow kRows[] = {
     {6, 3, SeqRecordStore},      {7, 2, SeqRecordGet},        {8, 0, SeqRecordUsageCount},
     {215, 1, SeqDataLoad},       {216, 1, SeqDataFree},       {217, 3, SeqDataRowByte},
     {218, 1, SeqDataRowCount},
+    // the rule battle's bracket
+    {167, 2, SeqRuleRow},
     // items, loadouts, custom sets
     {20, 3, SeqItemSlot},        {22, 3, SeqLoadoutField},    {23, 3, SeqItemName},
     {24, 2, SeqMaterialByte},    {25, 2, SeqCustomClear},     {26, 4, SeqCustomSetItem},

@@ -34,6 +34,9 @@ uint32_t* SeqDataFree(const SeqCmd& cmd);
 uint32_t* SeqDataRowByte(const SeqCmd& cmd);
 uint32_t* SeqDataRowCount(const SeqCmd& cmd);
 
+// The rule battle's bracket slots.
+uint32_t* SeqRuleRow(const SeqCmd& cmd);
+
 // Items, loadouts and the custom sets.
 uint32_t* SeqItemSlot(const SeqCmd& cmd);
 uint32_t* SeqLoadoutField(const SeqCmd& cmd);

@@ -55,11 +55,12 @@ TEST(AdhocSessionBooted, WithoutTheAirTheSwitchReadsOffAndTheWatchEndsWithTheSwi
 }
 
 // The end of a wireless battle's scene 12: the links come down, the control layer is waited
-// for (it reports no disconnect here, so every one of the 301 tries runs), ad hoc play ends,
-// and the session's options and speed are handed back before the main loop ends.
+// for, ad hoc play ends, and the session's options and speed are handed back before the main
+// loop ends. The copy only sleeps between its tries, yet its control handler hears the
+// disconnect 100 ms after it was asked for, and the next try ends the wait.
 TEST(AdhocSessionBooted, LeavingAWirelessBattleTakesTheLinksDownAndHandsTheOptionsBack) {
   constexpr u8 kLeave = 8;
-  constexpr u32 kLeftWithReason8 = 13, kSpeed = 4;
+  constexpr u32 kProgressReset = 0, kSpeed = 4;
   const CopyRun run = adhoc_test::play(game_adhoc_stream_booted_program_program(), kLeave, [](TestStation&, u64) {});
   ASSERT_EQ(run.stop, test_support::kAllThreadsEnded);
   Words w{run.words};
@@ -67,12 +68,12 @@ TEST(AdhocSessionBooted, LeavingAWirelessBattleTakesTheLinksDownAndHandsTheOptio
   EXPECT_EQ(w.next(), 1u) << "the datagram sockets opened";
   EXPECT_EQ(w.next(), 1u) << "the datagram worker started";
   EXPECT_EQ(w.next(), 1u) << "one socket open";
-  EXPECT_EQ(w.next(), 301u) << "the give-up request tried 301 times, 20 ms apart";
+  EXPECT_EQ(w.next(), 6u) << "the give-up request answered at its sixth try, 20 ms apart (of 301 at most)";
   EXPECT_EQ(w.next(), 0u) << "the worker stopped";
   EXPECT_EQ(w.next(), 0u) << "no socket open";
   EXPECT_EQ(w.next(), 0u) << "the link's socket closed";
   EXPECT_EQ(w.next(), 0u) << "no session stands";
-  EXPECT_EQ(w.next(), kLeftWithReason8) << "the group left at the end of a battle";
+  EXPECT_EQ(w.next(), kProgressReset) << "left with reason 8 (13), then reset by the give-up request";
   EXPECT_EQ(w.next(), 0u) << "the options no longer exchanged";
   for (u32 p = 0; p < 2; ++p) {
     for (u32 i = 0; i < 10; ++i) EXPECT_EQ(w.next(), 11 + i) << "player " << p << "'s option " << i;

@@ -369,18 +369,21 @@ TEST(Mode3Tournament, BracketsAndTargets) {
 }
 
 // A knockout of eight played to the end with the human winning every battle.
-// Which slots a participant count uses: the brackets as listed (12 and 53 in groups of four
-// whose last member is left out, 53 from group 5 on), nothing for a count without one.
-bool slot_used(int32_t count, int32_t n) {
-  if (n < 0 || n > 63) return false;
+// The kind of each slot for a participant count: the brackets as listed (6, 12 and 53 in
+// groups of four whose last member is left out and whose third is kind 2, 53 from group 5 on),
+// nothing for a count without one.
+int32_t slot_kind(int32_t count, int32_t n) {
+  if (n < 0 || n > 63) return 0;
+  const auto in_threes = [n](bool grouped) { return !grouped ? 1 : n % 4 == 3 ? 0 : n % 4 == 2 ? 2 : 1; };
   switch (count) {
-    case 2: case 4: case 8: case 16: case 32: return n < count;
-    case 6: return n < 7 && n != 3;
-    case 12: return n < 16 && n % 4 != 3;
-    case 53: return n < 20 || n % 4 != 3;
-    default: return false;
+    case 2: case 4: case 8: case 16: case 32: return n < count ? 1 : 0;
+    case 6: return n < 8 ? in_threes(true) : 0;
+    case 12: return n < 16 ? in_threes(true) : 0;
+    case 53: return in_threes(n >= 20);
+    default: return 0;
   }
 }
+bool slot_used(int32_t count, int32_t n) { return slot_kind(count, n) != 0; }
 
 TEST(Mode3Tournament, RuleTestBitIsTheSlotUseOfTheCurrentRulesCount) {
   Mode3Guest g;
@@ -401,6 +404,38 @@ TEST(Mode3Tournament, RuleTestBitIsTheSlotUseOfTheCurrentRulesCount) {
   for (const u32 none : {56u, 0xFFFFFFFFu}) {
     g.current(none);
     EXPECT_EQ(g.scall(symbols::sym_ProgRuleTestBit, {0}), 0) << "no current rule " << none;
+  }
+}
+
+// The script's row queries: a group's third member, the n-th used slot and a used slot's
+// rank, for every count and slot (n from -1 to 64) against the bracket model.
+TEST(Mode3Tournament, RowQueriesWalkTheUsedSlotsOfTheCurrentRulesCount) {
+  Mode3Guest g;
+  for (const int32_t count : {2, 4, 6, 8, 12, 16, 32, 53, 0, 5, 64, -1}) {
+    g.rule(3, kKnockout, count);
+    g.current(3);
+    std::vector<int32_t> used;
+    for (int32_t n = 0; n < 64; ++n) {
+      if (slot_used(count, n)) used.push_back(n);
+    }
+    for (int32_t n = -1; n <= 64; ++n) {
+      SCOPED_TRACE(testing::Message() << count << " participants, n " << n);
+      const u32 arg = static_cast<u32>(n);
+      EXPECT_EQ(g.scall(symbols::sym_ProgRuleRowIs2, {arg}), slot_kind(count, n) == 2 ? 1 : 0);
+      const bool listed = n >= 0 && n < static_cast<int32_t>(used.size());
+      EXPECT_EQ(g.scall(symbols::sym_ProgRuleNthRow, {arg}), listed ? used[n] : -1);
+      const auto below = std::count_if(used.begin(), used.end(), [n](int32_t s) { return s <= n; });
+      EXPECT_EQ(g.scall(symbols::sym_ProgRuleRowRank, {arg}), n > 63 ? -1 : static_cast<int32_t>(below) - 1);
+    }
+  }
+  for (const int32_t count : {6, 12, 53}) {
+    g.rule(3, kKnockout, count);
+    EXPECT_EQ(g.scall(symbols::sym_ProgRuleRowRank, {63}), count - 1) << count << ": a slot for each participant";
+  }
+  for (const u32 none : {56u, 0xFFFFFFFFu}) {
+    g.current(none);
+    EXPECT_EQ(g.scall(symbols::sym_ProgRuleNthRow, {0}), -1) << "no current rule " << none;
+    EXPECT_EQ(g.scall(symbols::sym_ProgRuleRowRank, {63}), -1) << "no current rule " << none;
   }
 }
 

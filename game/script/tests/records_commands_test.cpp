@@ -14,7 +14,7 @@ namespace {
 
 using kelprun::u32;
 
-enum Block { kSetup, kSetupByScript, kSetupDirect, kSetupCleared, kSetupPaths, kProgress, kSave, kItems, kItemsHeap, kSaveMenu, kNetwork, kNetworkPolled, kNetworkConsole, kBlocks };
+enum Block { kSetup, kSetupByScript, kSetupDirect, kSetupCleared, kSetupPaths, kProgress, kSave, kItems, kItemsHeap, kSaveMenu, kNetwork, kNetworkPolled, kNetworkConsole, kRules, kBlocks };
 
 struct ScriptRun {
   u32 frames = 0;
@@ -247,6 +247,20 @@ TEST(GameScriptRecords, WirelessAndRankingBridges) {
   ASSERT_EQ(console.size(), 33u);
   EXPECT_EQ(console[0], 1u) << "one line: room entry 1's MAC";
   EXPECT_STREQ(reinterpret_cast<const char*>(&console[1]), "02:00:00:00:00:02");
+}
+
+// Group 68's rule rows over the current rule's bracket (six participants, then 53): each check
+// of the script as the row's forms give it (the comment beside each check says why).
+TEST(GameScriptRecords, RuleRowsAskTheSlotsOfTheCurrentRulesBracket) {
+  const auto runs = checked_runs();
+  ASSERT_EQ(runs.size(), std::size_t{kBlocks});
+  const auto none = static_cast<u32>(-1);
+  const std::vector<u32> checks = {1, 1, 0, 1, 0,  // used, in both results; a third member
+                                   4, none,        // the n-th used slot
+                                   4, 4, none,     // a slot's rank
+                                   77, 78,         // another form
+                                   3, 22, 1};      // operands as text entries
+  EXPECT_EQ(runs[kRules].globals, checks);
 }
 
 }  // namespace

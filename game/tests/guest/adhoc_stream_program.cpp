@@ -418,6 +418,8 @@ void leave_run() {
   constexpr int32_t kScene = 12, kSpeed = 4, kMainStateAfterWireless = 6;
   constexpr uint32_t kSleep = 20000;
   adhoc_session_start();
+  // As the ad hoc start leaves it: the game's control handler notes the control events.
+  GameAdhocControl.handler_id = sceNetAdhocctlAddHandler(AdhocCtlHandler, nullptr);
   GameBattle.scene_code = kScene;
   GameBattle.battle_flags = 0;
   GameNetSession.exchanged = 1;

@@ -380,6 +380,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(ProgRoundRobin), reinterpret_cast<const void*>(ProgKnockoutPairs),
       reinterpret_cast<const void*>(ProgNextPair), reinterpret_cast<const void*>(ProgNextKnockoutRound),
       reinterpret_cast<const void*>(ProgSlotKind), reinterpret_cast<const void*>(ProgRuleTestBit),
+      reinterpret_cast<const void*>(ProgRuleRowIs2), reinterpret_cast<const void*>(ProgRuleNthRow),
+      reinterpret_cast<const void*>(ProgRuleRowRank),
       reinterpret_cast<const void*>(ProgKnockoutTarget),
       reinterpret_cast<const void*>(ProgShuffleEntries), reinterpret_cast<const void*>(ProgMode3Query),
       reinterpret_cast<const void*>(BtlMode3ResultStep), reinterpret_cast<const void*>(GdSetupBattle),

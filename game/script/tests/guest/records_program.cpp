@@ -47,6 +47,7 @@ SEQ_SCRIPT(save);
 SEQ_SCRIPT(items);
 SEQ_SCRIPT(savemenu);
 SEQ_SCRIPT(network);
+SEQ_SCRIPT(rules);
 
 extern int8_t* SeqDataSlots[4];
 
@@ -361,6 +362,15 @@ void run_network() {
   DbgFree();
 }
 
+// ---- the rule battle's rows of group 68
+
+void run_rules() {
+  TextBindings text;
+  memset(&GameBattle, 0, sizeof GameBattle);
+  const uint32_t fixture[] = {address_of(&GameBattle), address_of(&GameMode3Rules.working[0])};
+  run(seq_rules, seq_rules_size, fixture, sizeof fixture / sizeof fixture[0], nullptr);
+}
+
 }  // namespace
 
 void test_main(void) {
@@ -376,4 +386,5 @@ void test_main(void) {
   run_items();
   run_save_menu();
   run_network();
+  run_rules();
 }

@@ -11,6 +11,7 @@
 #include "air_fixture.h"
 #include "calls/adhoc_calls.h"
 #include "kelprun/runtime.h"
+#include "service/adhoc_state.h"
 #include "shared/adhoc_records.h"
 #include "support/booted_kernel.h"
 #include "support/hle_call.h"
@@ -145,6 +146,43 @@ TEST_F(AdhocServiceTest, ControlEventsReachTheHandlerOnTheCallingThread) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(entry.data() + 4)), "Player 2");
   EXPECT_EQ(std::vector<u8>(entry.begin() + 132, entry.begin() + 138), (std::vector<u8>{2, 0, 0, 0, 0, 2}));
   EXPECT_EQ(rt.memory.load32(kBuffer + 16), 0u) << "the last entry ends the chain";
+}
+
+// A copy that only sleeps until its control state changes makes no wireless call: the
+// disconnect's handler runs as an interrupt on the thread that wakes after the event fell due,
+// however long the sleep that the event falls into.
+TEST_F(AdhocServiceTest, AControlEventThatFallsDueInASleepReachesTheHandlerAsTheSleeperWakes) {
+  constexpr u32 kDelayThread = 0xCEADEB47;
+  join_group();
+  call("sceNetAdhocctlGetState", {kBuffer});  // the connect event, with no handler to hear it
+  ASSERT_EQ(call("sceNetAdhocctlAddHandler", {kHandler, 0x1234}), 0u);
+  ASSERT_EQ(call("sceNetAdhocctlDisconnect", {}), 0u);
+  const kelprun::u64 asked = virtual_time();
+  const u32 ra = 0x08812340;
+  rt.context.ra() = ra;
+
+  ASSERT_TRUE(test_support::call_handler(rt, "ThreadManForUser", kDelayThread, {kCtlEventDelay / 2}));
+  EXPECT_EQ(rt.context.pc(), ra) << "not yet due: the sleeper goes on";
+  EXPECT_FALSE(in_interrupt());
+
+  const u32 sp = rt.context.sp();
+  ASSERT_TRUE(test_support::call_handler(rt, "ThreadManForUser", kDelayThread, {1000000}));
+  EXPECT_EQ(virtual_time(), asked + kCtlEventDelay / 2 + 1000000) << "the sleep is not cut short";
+  ASSERT_EQ(rt.context.pc(), kHandler) << "the handler runs before the sleeper goes on";
+  EXPECT_TRUE(in_interrupt());
+  EXPECT_EQ(rt.context.a0(), static_cast<u32>(kAdhocctlEventDisconnect));
+  EXPECT_EQ(rt.context.a1(), 0u);
+  EXPECT_EQ(rt.context.a2(), 0x1234u);
+  EXPECT_NE(rt.context.sp(), sp) << "on the interrupt stack";
+  return_from_interrupt(rt, rt.context);
+  EXPECT_FALSE(in_interrupt());
+  EXPECT_EQ(rt.context.pc(), ra);
+  EXPECT_EQ(rt.context.sp(), sp);
+  EXPECT_EQ(adhoc_service()->callbacks, 1u);
+
+  rt.memory.store32(kBuffer, 7);
+  EXPECT_EQ(call("sceNetAdhocctlGetState", {kBuffer}), 0u) << "the call runs no handler again";
+  EXPECT_EQ(rt.memory.load32(kBuffer), static_cast<u32>(kAdhocctlDisconnected));
 }
 
 TEST_F(AdhocServiceTest, DatagramsComeWithTheirSender) {

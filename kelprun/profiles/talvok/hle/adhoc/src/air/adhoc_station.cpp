@@ -180,6 +180,13 @@ std::optional<CtlEvent> AdhocStation::take_ctl_event() {
   return event;
 }
 
+std::optional<u64> AdhocStation::next_ctl_event() const {
+  std::optional<u64> due;
+  if (joining_) due = ctl_due_;
+  if (!ctl_events_.empty()) due = std::min(due.value_or(ctl_events_.front().first), ctl_events_.front().first);
+  return due;
+}
+
 std::vector<AirPeer> AdhocStation::group_peers() const {
   std::vector<AirPeer> found;
   if (!connected_) return found;

@@ -30,6 +30,7 @@ namespace {
 // are laid below the calling thread's stack for the length of the call.
 struct OwedCallback {
   u32 function = 0;
+  bool control = false;  // a control handler (else a matching callback)
   u32 args[5] = {};
   bool with_area = false;
   AdhocMatchingEventArea area{};
@@ -62,6 +63,7 @@ void collect_callbacks(AdhocService& service) {
       if (handler.function == 0) continue;
       OwedCallback owed;
       owed.function = handler.function;
+      owed.control = true;
       owed.args[0] = static_cast<u32>(event->event);
       owed.args[1] = static_cast<u32>(event->error);
       owed.args[2] = handler.argument;
@@ -85,6 +87,28 @@ void collect_callbacks(AdhocService& service) {
 }
 
 void serve(Runtime& runtime, AllegrexContext& ctx, const AdhocCallEntry& call);
+
+// While every thread waits, the owed control handlers do not wait for the next wireless call
+// (a thread that sleeps until its control state changes makes none): each is raised as an
+// interrupt, which runs on the thread that wakes next before that thread goes on. The game's
+// handlers only note the event.
+void raise_owed_ctl_handlers() {
+  std::deque<OwedCallback>& owed = air().owed;
+  for (auto it = owed.begin(); it != owed.end();) {
+    if (!it->control) {
+      ++it;
+      continue;
+    }
+    InterruptRequest request;
+    request.handler = it->function;
+    std::copy_n(it->args, 3, request.arguments);
+    request.continuation = [](Runtime&, AllegrexContext&) {
+      if (AdhocService* service = adhoc_service()) service->callbacks += 1;
+    };
+    kernel().pending_interrupts.push_back(std::move(request));
+    it = owed.erase(it);
+  }
+}
 
 // Runs the oldest owed callback on the calling thread; the call itself is served when it
 // returns. False when none is owed or no thread can take one.
@@ -150,6 +174,13 @@ u64 hold_back(u64 now, u64 moment) {
     service->station->link().wait(1);
   }
   service->held_back_ms += wall_milliseconds(*service) - began;
+  collect_callbacks(*service);
+  raise_owed_ctl_handlers();
+  // The clock stops at the next control event, so that its handlers run when it falls due
+  // rather than after the waits it would have jumped over.
+  if (const std::optional<u64> due = service->station->next_ctl_event(); due && *due > now) {
+    allowed = std::min(allowed, *due);
+  }
   return allowed;
 }
 

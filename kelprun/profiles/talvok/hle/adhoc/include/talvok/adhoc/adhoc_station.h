@@ -102,6 +102,8 @@ class AdhocStation {
   kelprun::u32 ctl_disconnect();
   kelprun::i32 ctl_state() const { return connected_ ? 1 : 0; }
   std::optional<CtlEvent> take_ctl_event();
+  // When the next control event falls due (virtual µs); none while none is coming.
+  std::optional<kelprun::u64> next_ctl_event() const;
   // Stations of this group and product heard within the silence span, in station order.
   std::vector<AirPeer> group_peers() const;
   const std::map<kelprun::u8, AirPeer>& peers() const { return peers_; }
