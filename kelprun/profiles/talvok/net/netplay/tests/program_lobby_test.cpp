@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <optional>
@@ -35,16 +36,6 @@ const std::vector<std::string> kProgramSettings = {
     "TALVOK_CONNECTION", "TALVOK_DEV_NETPLAY_FAKE", "TALVOK_LOBBY_LAN", "TALVOK_DEV_LOBBY_CODE",
     "TALVOK_DEV_LOBBY_GO_MS", "TALVOK_LIVE", "TALVOK_DEV_LOBBY_AUTOREADY", "TALVOK_DEV_SPECTATE_AUTO",
     "TALVOK_DEV", "TALVOK_DEV_NETPLAY", "TALVOK_DEV_NETPLAY_ROYALE"};
-
-// A station's settings: a profile file of its own named Kai, and no LAN rooms unless asked.
-ChildEnvironment station_settings(const test_support::TempDir& dir, const ChildEnvironment& more) {
-  ChildEnvironment settings = {{"TALVOK_PROFILE_FILE", (dir.path() / "talvok_profile.ini").string()},
-                               {"TALVOK_PROFILE_NAME", "Kai"},
-                               {"TALVOK_CONNECTION", "lan"},
-                               {"TALVOK_LOBBY_LAN", "0"}};
-  settings.insert(settings.end(), more.begin(), more.end());
-  return settings;
-}
 
 // A UDP port held by a socket of this process (0: any free one); without address reuse no
 // other socket can bind it, with it another copy of the program can. The port is -1 when it
@@ -78,6 +69,21 @@ class HeldPort {
   int fd_ = -1;
   int port_ = -1;
 };
+
+// A UDP port that was free a moment ago.
+int free_udp_port() { return HeldPort(0).port(); }
+
+// A station's settings: a profile file of its own named Kai, a free port for its rooms, and no
+// LAN rooms unless asked.
+ChildEnvironment station_settings(const test_support::TempDir& dir, const ChildEnvironment& more) {
+  ChildEnvironment settings = {{"TALVOK_PROFILE_FILE", (dir.path() / "talvok_profile.ini").string()},
+                               {"TALVOK_PROFILE_NAME", "Kai"},
+                               {"TALVOK_CONNECTION", "lan"},
+                               {"TALVOK_LOBBY_LAN", "0"},
+                               {"TALVOK_NETPLAY_PORT", std::to_string(free_udp_port())}};
+  settings.insert(settings.end(), more.begin(), more.end());
+  return settings;
+}
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -127,8 +133,8 @@ void program_joins_through_the_server(const std::string& fake_line) {
   EXPECT_TRUE(has(result.out, "[station] in the room of Rin\n")) << result.out;
   EXPECT_TRUE(has(result.out, "[lobby] nat: connected by the peer's own network address (" + host_address + ")"))
       << result.out;
-  EXPECT_TRUE(has(result.out, "[station] the match begins: host 0, from the lobby 1, session 1, local players 10, "
-                              "peer " + host_address + "\n"))
+  EXPECT_TRUE(has(result.out, "[station] the match begins: host 0, royale 0, from the lobby 1, session 1, local "
+                              "players 10, peer " + host_address + "\n"))
       << result.out;
   EXPECT_FALSE(has(result.out, "[lobby] LAN:")) << "TALVOK_LOBBY_LAN=0 keeps the LAN socket closed";
   if (!fake_line.empty()) {
@@ -142,16 +148,82 @@ TEST(ProgramLobby, TheProgramJoinsARoomThroughTheServerAndItsMatchBegins) { prog
 
 TEST(ProgramLobby, TheProgramJoinsOverItsFakeLine) { program_joins_through_the_server("40:20:0"); }
 
+// The room code in the program's "[station] room <id> code <code> ..." line; empty before it.
+std::string announced_code(const std::string& out) {
+  const std::size_t line = out.find("[station] room ");
+  const std::size_t at = line == std::string::npos ? line : out.find(" code ", line);
+  if (at == std::string::npos) return "";
+  const std::size_t end = out.find(' ', at + 6);
+  return end == std::string::npos ? "" : out.substr(at + 6, end - at - 6);
+}
+
+// Passes of stations in this process, each round paced as the program's frames, until the
+// condition holds.
+template <typename Condition>
+bool paced_passes(const std::vector<Station*>& stations, Condition done) {
+  return run_bounded(
+      stations,
+      [&](Station& s) {
+        s.pass();
+        if (&s == stations.back()) std::this_thread::sleep_for(14ms);
+      },
+      done, 2000);
+}
+
+TEST(ProgramLobby, TheProgramHostsABattleRoyaleThroughTheServerAndItsMatchBegins) {
+  ServerThread server;
+  test_support::TempDir dir;
+  RunningChild program({TALVOK_PROGRAM_LOBBY_STATION, "royale"},
+                       station_settings(dir, {{"TALVOK_LOBBY_SERVER", server.endpoint()}}), kProgramSettings);
+  std::vector<std::unique_ptr<Station>> guests;
+  std::vector<Station*> stations;
+  for (int slot = 1; slot <= 3; ++slot) {
+    guests.push_back(std::make_unique<Station>("G" + std::to_string(slot), "", server.endpoint(),
+                                               std::vector<std::string>{"127.0.0.1"}, netplay_fingerprint()));
+    guests.back()->lan->close();
+    stations.push_back(guests.back().get());
+  }
+  std::string code;
+  ASSERT_TRUE(paced_passes(stations, [&] { return !(code = announced_code(program.output_so_far())).empty(); }))
+      << program.output_so_far();
+  // One at a time, so that the slots follow the order of joining.
+  for (int slot = 1; slot <= 3; ++slot) {
+    Station& guest = *guests[static_cast<std::size_t>(slot - 1)];
+    guest.client->join_room(nullptr, code, true);
+    ASSERT_TRUE(paced_passes(stations, [&] { return guest.state().screen == 6; }))
+        << "slot " << slot << "\n" << guest.logs.back() << "\n" << program.output_so_far();
+    EXPECT_EQ(guest.state().my_slot, slot);
+  }
+  for (Station* guest : stations) ASSERT_TRUE(guest->client->toggle_ready());
+  const bool begun = paced_passes(stations, [&] {
+    return std::all_of(stations.begin(), stations.end(), [](Station* s) { return s->started == 3; }) &&
+           has(program.output_so_far(), "[station] the match begins");
+  });
+  program.send_signal(SIGUSR1);
+  const test_support::ChildResult result = program.wait(10s);
+  ASSERT_TRUE(begun) << result.out << result.err;
+  ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
+
+  EXPECT_TRUE(has(result.out, "[lobby] battle royale: GO 1\n")) << result.out;
+  EXPECT_TRUE(
+      has(result.out, "[lobby] battle royale: all four ready: First to 3, slot 0, on to the character select\n"))
+      << result.out;
+  EXPECT_TRUE(has(result.out, "[local] the next online handoff is Battle Royale's\n")) << result.out;
+  EXPECT_TRUE(has(result.out, "[station] the match begins: host 1, royale 1, from the lobby 1, session 1, local "
+                              "players 1, peer 127.0.0.1:" + std::to_string(guests[0]->transport.local_port()) + "\n"))
+      << result.out;
+  for (int slot = 1; slot <= 3; ++slot) {
+    Station& guest = *guests[static_cast<std::size_t>(slot - 1)];
+    EXPECT_TRUE(guest.logged("[lobby] battle royale: all four ready: First to 3, slot " + std::to_string(slot)));
+    EXPECT_EQ(guest.state().opponent.name, "Kai") << "a guest's opponent record is its host";
+  }
+}
+
 TEST(ProgramLobby, EachSettingEndsAsTheLobbySays) {
   const HeldPort netplay_port(0);
   ASSERT_GT(netplay_port.port(), 0);
   const std::string held = std::to_string(netplay_port.port());
-  int free_port = 0;
-  {
-    const HeldPort probe(0);
-    free_port = probe.port();
-  }
-  const std::string free = std::to_string(free_port);
+  const std::string free = std::to_string(free_udp_port());
   enum class LanHolder { nothing, another_copy, a_program_without_reuse };
   struct Case {
     const char* what;

@@ -3,10 +3,12 @@
 // 16 ms, as the online loop calls them. Its lines go to standard output beside the lobby's.
 //
 //   program_lobby_station enter   enters the online screens and tells what the session has
-//   program_lobby_station host    creates a room from the menu and tells its port
+//   program_lobby_station host    creates a room from the menu and tells its code and port
 //   program_lobby_station join    quick matches, readies up in the room found, waits for the
 //                                 match to begin, then stays until SIGUSR1 (the other side's
 //                                 handshake still hears it)
+//   program_lobby_station royale  creates a private battle royale room, readies up once three
+//                                 guests are in, then as join
 // Exits 0 when the mode's end was reached within 30 s, 1 when not.
 #include <csignal>
 #include <chrono>
@@ -39,6 +41,12 @@ LobbyInput cross() {
 LobbyInput pad_down() {
   LobbyInput input;
   input.pad_down = input.down = true;
+  return input;
+}
+
+LobbyInput pad_right() {
+  LobbyInput input;
+  input.pad_right = input.right = true;
   return input;
 }
 
@@ -79,17 +87,57 @@ int enter(ProgramStation& station) {
   return 0;
 }
 
-int host(ProgramStation& station) {
+// Create Room from the menu, its mode row stepped `mode_steps` times and its private row
+// turned on when asked, then Create; true once this copy hosts the room.
+bool create_room(ProgramStation& station, int mode_steps, bool is_private) {
   for (int n = 0; n < 3; ++n) station.frame(pad_down());
-  station.frame(cross());  // Create Room
-  for (int n = 0; n < 6; ++n) station.frame(pad_down());
-  station.frame(cross());  // Create
-  if (!station.frames_until([&](int) { return station.state().screen == 6 && station.state().room_role == 1; })) {
+  station.frame(cross());
+  station.frame(pad_down());
+  for (int n = 0; n < mode_steps; ++n) station.frame(pad_right());
+  station.frame(pad_down());
+  if (is_private) station.frame(cross());
+  for (int n = 0; n < 4; ++n) station.frame(pad_down());
+  station.frame(cross());
+  LobbyState& state = station.state();
+  if (!station.frames_until([&](int) { return state.screen == 6 && state.room_role == 1; })) {
     say("no room was made");
+    return false;
+  }
+  say("room " + state.room_id + " code " + state.room_code + " on UDP port " +
+      std::to_string(program_netplay().transport.local_port()));
+  return true;
+}
+
+// Readies up and waits for the match to begin; then stays until told to end.
+int ready_until_the_match(ProgramStation& station) {
+  station.frame(cross());
+  if (!station.frames_until([](int result) { return result == kLobbyMatchBegins; })) {
+    say("the match did not begin");
     return 1;
   }
-  say("room " + station.state().room_id + " on UDP port " + std::to_string(program_netplay().transport.local_port()));
+  const NetplayState& netplay = netplay_state();
+  say("the match begins: host " + std::to_string(netplay.is_host) + ", royale " + std::to_string(netplay.royale) +
+      ", from the lobby " + std::to_string(netplay.from_lobby) + ", session " +
+      std::to_string(static_cast<bool>(netplay.exchange)) + ", local players " +
+      std::to_string(local_players().local_mask) + ", peer " + program_netplay().transport.peer_text());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (g_told_to_end == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   return 0;
+}
+
+int host(ProgramStation& station) { return create_room(station, 0, false) ? 0 : 1; }
+
+int royale(ProgramStation& station) {
+  if (!create_room(station, 2, true)) return 1;
+  const LobbyState& state = station.state();
+  const auto full = [&](int) { return state.slots[1].present && state.slots[2].present && state.slots[3].present; };
+  if (!station.frames_until(full)) {
+    say("the room did not fill");
+    return 1;
+  }
+  return ready_until_the_match(station);
 }
 
 int join(ProgramStation& station) {
@@ -100,21 +148,7 @@ int join(ProgramStation& station) {
     return 1;
   }
   say("in the room of " + state.opponent.name);
-  station.frame(cross());  // ready
-  if (!station.frames_until([](int result) { return result == kLobbyMatchBegins; })) {
-    say("the match did not begin");
-    return 1;
-  }
-  const NetplayState& netplay = netplay_state();
-  say("the match begins: host " + std::to_string(netplay.is_host) + ", from the lobby " +
-      std::to_string(netplay.from_lobby) + ", session " + std::to_string(static_cast<bool>(netplay.exchange)) +
-      ", local players " + std::to_string(local_players().local_mask) + ", peer " +
-      program_netplay().transport.peer_text());
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (g_told_to_end == 0 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return 0;
+  return ready_until_the_match(station);
 }
 
 int run(const std::string& mode) {
@@ -131,6 +165,7 @@ int run(const std::string& mode) {
   if (mode == "enter") return enter(station);
   if (mode == "host") return host(station);
   if (mode == "join") return join(station);
+  if (mode == "royale") return royale(station);
   say("unknown mode " + mode);
   return 1;
 }
