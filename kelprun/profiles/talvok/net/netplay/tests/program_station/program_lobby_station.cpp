@@ -10,8 +10,8 @@
 //   program_lobby_station royale  creates a private battle royale room, readies up once three
 //                                 guests are in, then as join
 // Exits 0 when the mode's end was reached within 30 s, 1 when not.
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -29,8 +29,9 @@ namespace talvok {
 namespace {
 
 constexpr int kKeyboard = 4;
-volatile std::sig_atomic_t g_told_to_end = 0;
 constexpr int kMaxFrames = 1800;
+// Set by SIGUSR1: the test has seen what it waited for.
+volatile std::sig_atomic_t g_told_to_end = 0;
 
 LobbyInput cross() {
   LobbyInput input;
