@@ -25,7 +25,7 @@ using kelprun::u32;
 constexpr u32 kEntries = 0x08A4037C;
 constexpr u32 kSeed = 0x08BB5D88;
 
-// What a copy ends with, as plain bytes that cross a pipe.
+// What a copy ends with, as plain bytes that cross from one process to the other.
 struct Outcome {
   bool went = false;
   bool exchanged = false;
