@@ -63,7 +63,10 @@ asan_tests() {
 # watcher calls and the stall's wait, and the export's pipe thread under 2,000 frames into a
 # stalling reader and live recording's encoder thread leaving frames out and stopped mid-stream,
 # and lobby stations on loopback sockets (each transport's keep-alive thread beside the main
-# thread's pump and tick, the lobby server's and the NAT router's threads).
+# thread's pump and tick, the lobby server's and the NAT router's threads), and a room's
+# handshake and battle-start exchange between two copies in two processes (the transports'
+# threads beside each copy's polls), and the program's lobby in a process of its own (its
+# shared socket's thread beside its online screens) joining and hosting rooms.
 tsan_targets=(talvok_gpu_tests frame_scene_tests talvok_pads_tests talvok_bgm_tests
               talvok_host_tests talvok_vulkan_tests talvok_edge_scaler_tests talvok_mesh_pack_tests
               talvok_stage_look_tests talvok_live_view_tests talvok_capture_tests talvok_netplay_tests)
@@ -85,7 +88,7 @@ tsan_tests() (
   build-tsan/kelprun/profiles/talvok/net/live_view/talvok_live_view_tests \
     --gtest_filter='LoopbackMatch.*:WatcherTest.AStall*'
   build-tsan/kelprun/profiles/talvok/capture/talvok_capture_tests --gtest_filter='FramePipe.*:LiveRecording.*'
-  build-tsan/kelprun/profiles/talvok/net/netplay/talvok_netplay_tests --gtest_filter='LobbyRoomsLoopback.*'
+  build-tsan/kelprun/profiles/talvok/net/netplay/talvok_netplay_tests --gtest_filter='LobbyRoomsLoopback.*:LobbyLoopback.*:ProgramLobby.*'
 )
 
 # `beside <log> <first> <second>`: both functions at once, the second's output kept in the log

@@ -38,8 +38,11 @@ struct Station {
   std::unique_ptr<LobbyClient> client;
   int started = 0;
 
+  // `fingerprint` is the build's that the room handshake compares: the program's own when the
+  // other side is the program.
   Station(const std::string& name, const std::string& fake_line, const std::string& server = "lan",
-          std::vector<std::string> local_addresses = {"127.0.0.1"}) {
+          std::vector<std::string> local_addresses = {"127.0.0.1"}, kelprun::u64 fingerprint = 0x5151)
+      : socket{*netplay, transport, fingerprint} {
     netplay->log = &netplay_log;
     environment["TALVOK_LOBBY_SERVER"] = server;
     environment["TALVOK_CONNECTION"] = "lan";

@@ -19,6 +19,8 @@ namespace {
 LobbySystem program_lobby_system() {
   LobbySystem system = machine_lobby_system();
   system.set_rounds_override = set_rounds_override;
+  // The title menu's selection then becomes the battle royale's.
+  system.mark_royale_handoff = set_royale_next;
   system.spectating = [] {
     const ReplayLinks& links = replay_links();
     return links.spectate_status && links.spectate_status().watching;
