@@ -1,10 +1,11 @@
 // Group 88 recompiled on the two test fighters and the fixture's zeroed shot (r13): every row
 // ends where its length says; the field selectors write their offsets of fighter 0's slot
 // records (x 0.01, 0x24's OR, 0x25's add, the pairs, the random forms against host models of
-// the effect generator); the row tables' loads; shots fired from the slot's records with
-// their kind set-up, set and binding, counted and found by id; the fighter's shot sources;
-// the aim at the shot three frames back against atan2; and slots, rows, pairs, sources,
-// registers, missing entries and undefined selectors stop.
+// the effect generator, floats kept as integer hundredths); the row tables' loads; shots fired
+// from the slot's records with their kind set-up, set and binding, counted (live, by effect
+// number) and found by id; the shot's word; the shot system started once and ended; the
+// fighter's shot sources; the aim at the shot three frames back against atan2; and slots,
+// rows, pairs, sources, registers, missing entries, null shots and undefined selectors stop.
 #include <gtest/gtest.h>
 
 #include <cmath>
