@@ -190,6 +190,13 @@ TEST(ShotCases, RowTableLoadsAndTheirRows) {
   EXPECT_EQ(g[3], 8u);
   EXPECT_EQ(g[4], 5u) << "the parameters alone";
   EXPECT_EQ(g[5], 3u) << "which keep the from-table words";
+  // Another selector reads nothing more and loads nothing: the word behind it runs as an
+  // instruction (nop6, 0x600), which read as a column would name an unset entry and stop.
+  const std::vector<u32> other = globals_of("  shot_def_field r2, 0\n  .word 9\n  mov r9, #" + num(kFromTable) +
+                                            "\n  mov [r9+0], #4\n  shot_load_def_row r2, 3, 0x600\n  mov r10, #" +
+                                            num(kDefinitions) + "\n  mov [h44+0], [r10+0]\n  mov [h44+4], [r9+0]\n"
+                                            "  mov [h44+8], #1\n");
+  EXPECT_EQ(std::vector<u32>(other.begin(), other.begin() + 3), (std::vector<u32>{9, 4, 1}));
   // A missing entry (-1) stops the load.
   fighter_guest::check_faults({{"row_b_set #0, 0, erow\n  jmp go\nerow: .word -1\ngo: shot_load_def_row r2, 1, 0",
                                 "row table entry missing"}},
