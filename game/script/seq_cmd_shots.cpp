@@ -14,6 +14,7 @@
 #include "battle/shots/shot_queries.h"
 #include "battle/shots/shot_setup.h"
 #include "core/base/math_tables.h"
+#include "core/base/seq_numbers.h"
 #include "effects/common/eft_rand.h"
 #include "render3d/shadow/shadow.h"
 #include "script/seq_commands.h"
@@ -36,7 +37,9 @@ int32_t slot_of(const SeqCmd& cmd, const uint32_t* operand) {
 }
 
 uint32_t* words_of(void* record) { return static_cast<uint32_t*>(record); }
-float as_float(uint32_t word) { return SeqFloat(&word); }
+// The parameter record keeps its offsets and speeds as integer hundredths: a float given for
+// one is stored as its integer part.
+uint32_t hundredths_word(float value) { return static_cast<uint32_t>(SeqTruncate(value)); }
 uint32_t float_word(float value) {
   uint32_t bits;
   memcpy(&bits, &value, sizeof bits);
@@ -226,7 +229,7 @@ void write_field(const SeqCmd& cmd, uint32_t* record, const Field& field, SeqInl
       return;
     case kRandomFirst: {
       const float lo = in.real(), hi = in.real();
-      *at = float_word(effect_rand(lo, hi));
+      *at = hundredths_word(effect_rand(lo, hi));
       store_run(record, field.offset + 4, 3, in);
       return;
     }
@@ -234,11 +237,13 @@ void write_field(const SeqCmd& cmd, uint32_t* record, const Field& field, SeqInl
       *at = static_cast<uint32_t>(in.word());
       for (uint32_t i = 1; i <= 3; ++i) {
         const float lo = in.real(), hi = in.real();
-        at[i] = float_word(effect_rand(lo, hi));
+        at[i] = hundredths_word(effect_rand(lo, hi));
       }
       return;
     case kAddFloats:
-      for (uint32_t i = 0; i < field.count; ++i) at[i] = float_word(as_float(at[i]) + in.real());
+      for (uint32_t i = 0; i < field.count; ++i) {
+        at[i] = hundredths_word(static_cast<float>(static_cast<int32_t>(at[i])) + in.real());
+      }
       return;
     case kUndefined: break;
   }

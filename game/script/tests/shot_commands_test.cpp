@@ -1,10 +1,11 @@
 // Group 88 recompiled on the two test fighters and the fixture's zeroed shot (r13): every row
 // ends where its length says; the field selectors write their offsets of fighter 0's slot
 // records (x 0.01, 0x24's OR, 0x25's add, the pairs, the random forms against host models of
-// the effect generator); the row tables' loads; shots fired from the slot's records with
-// their kind set-up, set and binding, counted and found by id; the fighter's shot sources;
-// the aim at the shot three frames back against atan2; and slots, rows, pairs, sources,
-// registers, missing entries and undefined selectors stop.
+// the effect generator, floats kept as integer hundredths); the row tables' loads; shots fired
+// from the slot's records with their kind set-up, set and binding, counted (live, by effect
+// number) and found by id; the shot's word; the shot system started once and ended; the
+// fighter's shot sources; the aim at the shot three frames back against atan2; and slots,
+// rows, pairs, sources, registers, missing entries, null shots and undefined selectors stop.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -127,6 +128,7 @@ struct EffectSeed {
     return seed >> 16;
   }
   int32_t integer(int32_t lo, int32_t hi) { return lo + static_cast<int32_t>((top() * static_cast<u32>(hi - lo)) >> 16); }
+  float real(float lo, float hi) { return lo + (static_cast<float>(top()) * (hi - lo)) / 65536.0f; }
 };
 
 TEST(ShotCases, ParameterSelectorsAndTheirRandomForms) {
@@ -135,13 +137,12 @@ TEST(ShotCases, ParameterSelectorsAndTheirRandomForms) {
       "  shot_param_field r2, 6\n  .word 11, 12, 13, 14, 15, 16\n  shot_param_field r2, 8\n  .word 21, 22\n",
       kParameters, {4, 16, 40, 72, 80, 84, 88, 96, 64, 68});
   EXPECT_EQ(std::vector<u32>(plain.begin(), plain.begin() + 10), (std::vector<u32>{1, 4, 9, 11, 13, 0, 14, 16, 21, 22}));
-  // 7 adds floats to +8, +12, +16.
-  const std::vector<u32> added = record_words("  shot_param_field r2, 0\n  .word 0, " + f(1.5f) + ", " + f(-2.0f) + ", 0\n"
-                                              "  shot_param_field r2, 7\n  .word " + f(0.25f) + ", " + f(0.5f) + ", " + f(2.0f) + "\n",
+  // 7 adds floats to the integer hundredths +8, +12, +16, keeping the sum's integer part
+  // (toward zero; beyond 32 bits 0x7FFFFFFF).
+  const std::vector<u32> added = record_words("  shot_param_field r2, 0\n  .word 0, 150, -200, 0\n"
+                                              "  shot_param_field r2, 7\n  .word " + f(0.75f) + ", " + f(0.5f) + ", " + f(3.0e9f) + "\n",
                                               kParameters, {8, 12, 16});
-  EXPECT_EQ(added[0], float_bits(1.75f));
-  EXPECT_EQ(added[1], float_bits(-1.5f));
-  EXPECT_EQ(added[2], float_bits(2.0f));
+  EXPECT_EQ(std::vector<u32>(added.begin(), added.begin() + 3), (std::vector<u32>{150, static_cast<u32>(-199), 0x7FFFFFFFu}));
   // 2: four angles drawn from their ranges; the seed starts at 0 in the fixture's memory, so
   // the draws follow the model from 0.
   EffectSeed model{0};
@@ -153,13 +154,20 @@ TEST(ShotCases, ParameterSelectorsAndTheirRandomForms) {
   EXPECT_EQ(drawn[0], 7u);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(static_cast<int32_t>(drawn[1 + i]), angles[i]) << i;
   EXPECT_EQ(drawn[3], 1000u) << "a range of one value";
-  // 5 and 9: effect_rand over float ranges; equal ends give the end itself.
-  const std::vector<u32> floats = record_words("  shot_param_field r2, 5\n  .word " + f(2.5f) + ", " + f(2.5f) + ", 3, 4, 5\n"
-                                               "  shot_param_field r2, 9\n  .word 6, " + f(1.0f) + ", " + f(1.0f) + ", " + f(-3.0f) +
-                                                   ", " + f(-3.0f) + ", " + f(0.0f) + ", " + f(0.0f) + "\n",
+  // 5 and 9: effect_rand over float ranges, stored as the draw's integer part (the offsets and
+  // the speed are integer hundredths); the draws follow the model from seed 0.
+  EffectSeed seed{0};
+  const auto part = [&seed](float lo, float hi) { return static_cast<u32>(static_cast<int32_t>(seed.real(lo, hi))); };
+  const u32 speed = part(0.0f, 100000.0f), x = part(-300.0f, 300.0f), y = part(10.5f, 10.5f), z = part(-7.9f, -7.9f);
+  const std::vector<u32> floats = record_words("  shot_param_field r2, 5\n  .word " + f(0.0f) + ", " + f(100000.0f) + ", 3, 4, 5\n"
+                                               "  shot_param_field r2, 9\n  .word 6, " + f(-300.0f) + ", " + f(300.0f) + ", " +
+                                                   f(10.5f) + ", " + f(10.5f) + ", " + f(-7.9f) + ", " + f(-7.9f) + "\n",
                                                kParameters, {48, 52, 56, 60, 4, 8, 12, 16});
-  EXPECT_EQ(std::vector<u32>(floats.begin(), floats.begin() + 8),
-            (std::vector<u32>{float_bits(2.5f), 3, 4, 5, 6, float_bits(1.0f), float_bits(-3.0f), float_bits(0.0f)}));
+  EXPECT_EQ(std::vector<u32>(floats.begin(), floats.begin() + 8), (std::vector<u32>{speed, 3, 4, 5, 6, x, y, z}));
+  EXPECT_EQ(speed, 57u);
+  EXPECT_EQ(x, static_cast<u32>(-229)) << "toward zero";
+  EXPECT_EQ(y, 10u);
+  EXPECT_EQ(z, static_cast<u32>(-7));
 }
 
 TEST(ShotCases, RowTableLoadsAndTheirRows) {
@@ -182,6 +190,13 @@ TEST(ShotCases, RowTableLoadsAndTheirRows) {
   EXPECT_EQ(g[3], 8u);
   EXPECT_EQ(g[4], 5u) << "the parameters alone";
   EXPECT_EQ(g[5], 3u) << "which keep the from-table words";
+  // Another selector reads nothing more and loads nothing: the word behind it runs as an
+  // instruction (nop6, 0x600), which read as a column would name an unset entry and stop.
+  const std::vector<u32> other = globals_of("  shot_def_field r2, 0\n  .word 9\n  mov r9, #" + num(kFromTable) +
+                                            "\n  mov [r9+0], #4\n  shot_load_def_row r2, 3, 0x600\n  mov r10, #" +
+                                            num(kDefinitions) + "\n  mov [h44+0], [r10+0]\n  mov [h44+4], [r9+0]\n"
+                                            "  mov [h44+8], #1\n");
+  EXPECT_EQ(std::vector<u32>(other.begin(), other.begin() + 3), (std::vector<u32>{9, 4, 1}));
   // A missing entry (-1) stops the load.
   fighter_guest::check_faults({{"row_b_set #0, 0, erow\n  jmp go\nerow: .word -1\ngo: shot_load_def_row r2, 1, 0",
                                 "row table entry missing"}},
@@ -223,6 +238,8 @@ TEST(ShotCases, FaultsStopTheGame) {
                                 "row table entry missing"},
                                {"shot_load_def_row r3, 1, 0", "row table entry missing"},
                                {"shot_fire #0, #0, 0, 0, 0, -1, 0", "null object"},
+                               {"shot_aim_angle r2, #0", "null object"},
+                               {"shot_set_word #0, #1", "null object"},
                                {"mov [r2+0], #12\n  shot_fire r2, #0, 0, 0, 0, -1, 0", "slot outside 0-11"},
                                {"88.13", "unknown sub-command"}},
                               88);
@@ -342,6 +359,39 @@ TEST(ShotQueries, CountLiveAndFindById) {
   // The shot of id 1001 is the second: the third is r10, the first r12.
   EXPECT_NE(g[20 / 4], g[24 / 4]);
   EXPECT_NE(g[20 / 4], g[12 / 4]);
+}
+
+TEST(ShotQueries, CountByEffectNumberAndSetTheWord) {
+  // Effect numbers 17, 17, 18 (word +1160); fighter 1 has none.
+  const std::string body = kFireTables +
+                           "  shot_fire r2, #0, 0, 17, 0, 0, 0\n  shot_fire r2, #0, 0, 17, 0, 0, 0\n"
+                           "  shot_fire r2, #0, 0, 18, 0, 0, 0\n  shot_count_kind r2, 17\n  mov [h44+0], r19\n"
+                           "  shot_count_kind r2, 18\n  mov [h44+4], r19\n  shot_count_kind r2, 0\n  mov [h44+8], r19\n"
+                           "  shot_count_kind r3, 17\n  mov [h44+12], r19\n  shot_count_kind #0, 17\n  mov [h44+16], r19\n";
+  const std::vector<u32> counts = globals_of(body);
+  EXPECT_EQ(std::vector<u32>(counts.begin(), counts.begin() + 5), (std::vector<u32>{2, 1, 0, 0, 0}));
+  // 88/5 stores B's word as it stands into +1092.
+  for (const u32 value : {7u, float_bits(2.5f), 0xFFFFFFFFu}) {
+    const std::vector<u32> g = globals_of("  mov r9, #" + num(static_cast<int32_t>(value)) +
+                                          "\n  shot_set_word r13, r9\n  mov [h44+0], [r13+1092]\n  mov [h44+4], [r13+1088]\n");
+    EXPECT_EQ(g[0], value);
+    EXPECT_EQ(g[1], 0u) << "the word before is kept";
+  }
+}
+
+TEST(ShotQueries, TheSystemStartsOnceAndEnds) {
+  // A second start keeps the pool and its shots; after the end nothing is fired.
+  const std::string body = kFireTables +
+                           "  shot_fire r2, #0, 0, 0, 0, 0, 0\n  shot_system_init\n  shot_count_live r2, 0\n"
+                           "  mov [h44+0], r19\n  shot_fire r2, #0, 0, 0, 0, 0, 0\n  mov [h44+4], r19\n"
+                           "  shot_count_live r2, 0\n  mov [h44+8], r19\n  shot_reset_all\n  mov r19, #5\n"
+                           "  shot_fire r2, #0, 0, 0, 0, 0, 0\n  mov [h44+12], r19\n  mov [h44+16], r21\n";
+  const std::vector<u32> g = globals_of(body);
+  EXPECT_EQ(g[0], 1u);
+  EXPECT_NE(g[1], 0u);
+  EXPECT_EQ(g[2], 2u);
+  EXPECT_EQ(g[3], 0u);
+  EXPECT_EQ(g[4], 0u);
 }
 
 TEST(ShotQueries, TheShotTaskEndsAShotAfterItsLife) {
