@@ -48,4 +48,7 @@ SdkVec3 angles_on(const SdkMat4* node, int32_t a, int32_t b);
 // Degrees (a float word) in 16-bit angle units, truncated.
 int32_t degrees_angle(float degrees);
 
+// Command 32's rows other than the fading light's.
+uint32_t* fighter_rows(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
+
 }  // namespace eft_cmd

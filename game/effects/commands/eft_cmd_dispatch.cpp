@@ -10,7 +10,7 @@ const EftCmdFn EftCmdTable[kEftCommands] = {
     nullptr, nullptr,  // 10-19
     EftCmdBeam, EftCmdScreenBreak, nullptr, nullptr, nullptr, EftCmdEmitter, EftCmdParticle, EftCmdFrame, nullptr,
     nullptr,  // 20-29
-    nullptr, EftCmdMessage, EftCmdFighter, EftCmdDebugShape,  // 30-33
+    EftCmdAsk, EftCmdMessage, EftCmdFighter, EftCmdDebugShape,  // 30-33
 };
 
 uint32_t* EftCmdDispatch(void* context, void* thread, uint32_t* pc, int caller) {

@@ -1,0 +1,86 @@
+// Commands 30 and 32 from an effect script, recompiled and under qemu-mipsel: questions asked
+// of test tasks on a list that answer while the message is sent, the nearest body part on a
+// 22-node model, and the fighter rows on a test-written fighter (slot 2, standing at (0, 5, 0)
+// with its target at (3, -2, 4)).
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <vector>
+
+#include "script_run.h"
+
+namespace {
+
+using kelprun::u32;
+using Words = std::vector<u32>;
+
+constexpr u32 kNone = 0xFFFFFFFFu, kUntouched = 0xCAFEu, U = kUntouched;
+
+u32 f(float v) { return std::bit_cast<u32>(v); }
+
+class FighterCommands : public effect_test::ProgramRun<4> {};
+
+// Per ask: the words taken, the asker's two results (U: not written), the kill code, id and
+// whether the owner word is null, then per handler the messages it saw and its r27, r28, r3.
+TEST_F(FighterCommands, QuestionsAnsweredAndValuesTakenWhileTheMessageIsSent) {
+  const Words want = {
+      6, 0, 0, 5, 9, 1, 1, U, U, U, 1, U, U, U,        // nobody answers
+      6, 1, 77, 5, 102, 1, 1, U, U, U, 1, U, U, U,     // the first answer wins; the fighter's owner id
+      6, 0, 0, 5, 9, 1, 1, 0, 0, U, 1, U, U, U,        // a nested ask answers 0 and sends nothing
+      6, 1, 88, 5, 9, 1, 1, U, U, U, 1, U, U, U,       // the next ask is answered again
+      8, 1, U, 5, 9, 1, 1, 1, U, 55, 1, 1, U, 55,      // both handlers take the value
+      6, 0, 0, 5, 9, 1, 1, 0, U, U, 1, 0, U, U,        // a take during an ask gets nothing
+      8, 0, U, 5, 102, 1, 1, U, U, U, 1, U, U, U,      // an offer nobody takes; an answer ignored
+      1, 0, U,                                         // a take outside any ask
+      2,                                               // an answer outside any ask, dropped:
+      6, 0, 0, 5, 9, 1, 1, U, U, U, 1, U, U, U,        // the next ask finds no answer
+      kNone, 1,                                        // sub-code 6 stops the instance
+  };
+  EXPECT_EQ(part(0), want);
+}
+
+TEST_F(FighterCommands, NearestBodyPartKeepsTheLowerOnATieAndListsEndAtTheirLastNode) {
+  const Words want = {
+      3, 0, 0, 3, 1, 1, 3, 8, 8,           // a tie at distance 1 keeps part 0; parts 1 and 8
+      3, kNone, kNone, 3, kNone, kNone,    // no fighter, no node: -1
+      7, 0, 18, 9, 7, 1, kNone, 0,         // part 4: node 18 of weight 9 at 2; the list's end at 3
+      5, 0, 5, 1, 5, 1, 5, 1,              // part 6 goes on at 3 and ends at 4; part 9 and index 5 end
+      3, U,                                // another form takes its word and answers nothing
+  };
+  EXPECT_EQ(part(1), want);
+}
+
+TEST_F(FighterCommands, FighterRowsAnswerFromTheRecordAndCountersClampAtZero) {
+  Words want = {
+      9, U, U, 13, U, U, 13, U, U, 5, U, U,        // 0-3 take their words only
+      2, 1, 2, 1, 2, 1,                            // the stage colour, its byte 2, part 5 nothing
+      4, 1, 1, 4, 0, 0, 4, 0, 0, 4, 0, 0,          // 8: airborne only; falling, word 0 bit 0x8, grounded
+      4, 0, 0, 4, 0, 0,                            // a zero check, no fighter
+      5, 1,                                        // 9/0: the status slot of kind 5
+      3, f(1), f(1), 3, f(5), f(5), 3, 0, 0,       // 9/1 the motion rate, 9/2 the distance, no fighter
+      3, U, U, 3, U, U,                            // 9/3 nothing; 10 with no fighter
+      3, 1, f(5), 3, 0, f(5), 3, 0, 0,             // 11: reached at 4, not at 6, no target
+      5, 0xF, 0xF, 7, 0xF, 0xF, 5, 0, 0,           // 15 and 16 on input word 2; no fighter
+      2, 123, 123, 2, 0, 0, 2, 7, 7, 2, kNone, kNone,  // 21 motion word 7, 24 the attack window
+  };
+  // Per operation: the words, both results, r3 (the value, or the counter read).
+  const Words counters = {
+      5, U, U, 5,   5, U, U, 3,   5, 8, 8, 8,   5, U, U, 10,  5, 0, 0, 0,  5, U, U, 9,  // 40 on A; 4 nothing
+      5, U, U, 4,   5, U, U, 9,   5, U, U, 2,   5, 11, 11, 11, 5, U, U, 20, 5, 0, 0, 0,  // 41 on B
+      5, 4, 4, 4,   5, U, U, 1,                                                         // A kept; 8 nothing
+  };
+  want.insert(want.end(), counters.begin(), counters.end());
+  EXPECT_EQ(part(2), want);
+}
+
+TEST_F(FighterCommands, UnknownRowsAndFormsStopAndQemuAsRecompiled) {
+  EXPECT_EQ(part(3), (Words{kNone, 1, kNone, 1, kNone, 1}));
+  ASSERT_EQ(lines_.size(), 4u);
+  EXPECT_EQ(lines_[0], "[game] effect script opcode 90 sub 30 at +0x0: unknown sub-code of effect command 30\n");
+  EXPECT_EQ(lines_[1], "[game] effect script opcode 90 sub 32 at +0x0: unknown sub-code of effect command 32\n");
+  EXPECT_EQ(lines_[2], "[game] effect script opcode 90 sub 32 at +0x0: unknown form of effect command 32\n");
+  EXPECT_EQ(lines_[3], "[game] effect script opcode 90 sub 32 at +0x0: unknown sub-code of effect command 32\n");
+  EXPECT_EQ(qemu_, log_) << test_support::first_word_difference(effect_test::bytes_of(log_), effect_test::bytes_of(qemu_));
+}
+
+}  // namespace
