@@ -8,7 +8,7 @@ const EftCmdFn EftCmdTable[kEftCommands] = {
     EftCmdStrands, EftCmdEmitTrail,  // 0-9
     EftCmdSplineBand, EftCmdChainBand, EftCmdNodeTween, EftCmdLensFlare, EftCmdRipple, EftCmdTrailRibbon, EftCmdScreenWave, nullptr,
     nullptr, nullptr,  // 10-19
-    EftCmdBeam, EftCmdScreenBreak, nullptr, nullptr, nullptr, EftCmdEmitter, EftCmdParticle, EftCmdFrame, nullptr,
+    EftCmdBeam, EftCmdScreenBreak, nullptr, EftCmdShot, nullptr, EftCmdEmitter, EftCmdParticle, EftCmdFrame, nullptr,
     nullptr,  // 20-29
     EftCmdAsk, EftCmdMessage, EftCmdFighter, EftCmdDebugShape,  // 30-33
 };

@@ -1,10 +1,13 @@
-// Commands 30 and 32 from an effect script, recompiled and under qemu-mipsel: questions asked
-// of test tasks on a list that answer while the message is sent, the nearest body part on a
-// 22-node model, and the fighter rows on a test-written fighter (slot 2, standing at (0, 5, 0)
-// with its target at (3, -2, 4)).
+// Commands 30, 32 and 23 from an effect script, recompiled and under qemu-mipsel: questions
+// asked of test tasks on a list that answer while the message is sent, the nearest body part
+// on a 22-node model, the fighter rows on a test-written fighter (slot 2, standing at
+// (0, 5, 0) with its target at (3, -2, 4)), and the shots' per-slot tables of its slot.
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <iterator>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "script_run.h"
@@ -73,13 +76,41 @@ TEST_F(FighterCommands, FighterRowsAnswerFromTheRecordAndCountersClampAtZero) {
   EXPECT_EQ(part(2), want);
 }
 
+// Every form of the per-slot tables on slot 2: the words each takes, then the entries' words.
+TEST_F(FighterCommands, ShotSlotTablesStageBodiesAndBodyPartsByRow) {
+  Words want = {4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 6, 4, 3, 4};  // parameter forms 0-13
+  // Words 0-5, 12, 29, 30, 31, 33, 38, 39, 40, 58: form 8 adds bit 0x8 to word 4, form 12
+  // clears word 58, forms 5, 9 and 10 write nothing.
+  const Words params = {100, 0, 0, 101, 110, 103, 104, 106, 206, 107, 207, 108, 208, 113, 0};
+  const Words kind_words = {7, 6, 6, 8, 4, 7, 8, 9};  // kind forms 0, 7, 1-6
+  // Words 0-23: floats added by form 7, random parts of 0, form 5's draw between 2.5 and 2.5.
+  const Words kinds = {0,  f(1.5f), f(2.25f), f(2), 8,  100, 200, 0,  0,  9,  0,  f(2.5f),
+                       14, 15,      16,       0,    0,  17,  18,  19, 0,  21, 22, 23};
+  for (const Words* w : {&params, &kind_words, &kinds}) want.insert(want.end(), w->begin(), w->end());
+  const Words rest = {
+      4, 4, 1,           // slot 12 writes neither table nor what lies past it
+      4, 100,            // no fighter: nothing
+      3, 1, 1, 1,        // a stage body of two parts, in the scene
+      3, 1, 3, 0,        // its flag bit 0x1 set, cleared
+      3, 0, 0, 3,        // no shot
+      3, 5, 5, 3, kNone, kNone,  // 39 near node 7; no fighter
+  };
+  want.insert(want.end(), rest.begin(), rest.end());
+  EXPECT_EQ(part(3), want);
+}
+
 TEST_F(FighterCommands, UnknownRowsAndFormsStopAndQemuAsRecompiled) {
-  EXPECT_EQ(part(3), (Words{kNone, 1, kNone, 1, kNone, 1}));
-  ASSERT_EQ(lines_.size(), 4u);
-  EXPECT_EQ(lines_[0], "[game] effect script opcode 90 sub 30 at +0x0: unknown sub-code of effect command 30\n");
-  EXPECT_EQ(lines_[1], "[game] effect script opcode 90 sub 32 at +0x0: unknown sub-code of effect command 32\n");
-  EXPECT_EQ(lines_[2], "[game] effect script opcode 90 sub 32 at +0x0: unknown form of effect command 32\n");
-  EXPECT_EQ(lines_[3], "[game] effect script opcode 90 sub 32 at +0x0: unknown sub-code of effect command 32\n");
+  EXPECT_EQ(part(4), (Words{kNone, 1, kNone, 1, kNone, 1, kNone, 1, kNone, 1, kNone, 1}));
+  // Each instance stopped, in order: its command and what was wrong.
+  const std::pair<const char*, const char*> stops[] = {{"30", "unknown sub-code"}, {"32", "unknown sub-code"},
+                                                       {"32", "unknown form"},     {"32", "unknown sub-code"},
+                                                       {"23", "unknown sub-code"}, {"23", "unknown form"},
+                                                       {"23", "unknown form"}};
+  ASSERT_EQ(lines_.size(), std::size(stops));
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    const std::string c = stops[i].first;
+    EXPECT_EQ(lines_[i], "[game] effect script opcode 90 sub " + c + " at +0x0: " + stops[i].second + " of effect command " + c + "\n");
+  }
   EXPECT_EQ(qemu_, log_) << test_support::first_word_difference(effect_test::bytes_of(log_), effect_test::bytes_of(qemu_));
 }
 

@@ -1,12 +1,15 @@
-// Commands 30 (questions) and 32 (fighters, body parts, counters) from an effect script. The
+// Commands 30 (questions), 32 (fighters, body parts, counters) and 23 (the shots' per-slot
+// tables, stage bodies, body parts) from an effect script. The
 // questions go to list 21, where test tasks answer through their own instance while the
 // message is being sent; the body parts are asked of a 22-node model whose reference nodes
 // the cases place.
 #include "core/base/sys_work.h"
 #include "core/base/task.h"
+#include "battle/shots/shot_pool.h"
 #include "effects/commands/eft_commands.h"
 #include "effects/common/eft_lookups.h"
 #include "effects/system/eft_kills.h"
+#include "fighters/stage_collision.h"
 #include "render3d/gmo/gmo_model.h"
 #include "render3d/model/model_instance.h"
 #include "render3d/model/model_node.h"
@@ -34,6 +37,7 @@ struct BodyModel {
 FIXED_ADDRESS BodyModel body;
 FIXED_ADDRESS FighterObject fighter;
 FIXED_ADDRESS FighterObject target;
+FIXED_ADDRESS ShotObject shot;
 
 // Every node far off at (100, 100, 100), its node state's world matrix the bone's.
 void build_body() {
@@ -257,6 +261,58 @@ void fighter_rows(EftScript* s) {
   }
 }
 
+// Command 23: every form of the per-slot tables on slot 2 (the words each takes, then the
+// entries' words), slot 12 and no fighter writing nothing; the shot's stage body; the nearest
+// body part's answer.
+void shot_rows(EftScript* s) {
+  const uint32_t f = address(&fighter);
+  uint32_t* params = reinterpret_cast<uint32_t*>(&ShotScratchParams[2]);
+  uint32_t* kinds = reinterpret_cast<uint32_t*>(&ShotScratchKinds[2]);
+  memset(ShotScratchParams, 0, sizeof ShotScratchParams);
+  memset(ShotScratchKinds, 0, sizeof ShotScratchKinds);
+  for (uint32_t form = 0; form < 14; ++form) result_put(run(s, {cmd(23, 27, kImm), f, form, 100 + form, 200 + form, 300 + form}));
+  const uint32_t written[] = {0, 1, 2, 3, 4, 5, 12, 29, 30, 31, 33, 38, 39, 40, 58};
+  for (const uint32_t w : written) result_put(params[w]);
+  const uint32_t kind_forms[][7] = {{0, 0, f32(1), f32(2), f32(3)},
+                                    {7, f32(0.5f), f32(0.25f), f32(-1)},
+                                    {1, 5, 6, 7},
+                                    {2, 8, 100, 0, 200, 0},
+                                    {3, 9},
+                                    {4, 10, 11, 12, 13},
+                                    {5, f32(2.5f), f32(2.5f), 14, 15, 16},
+                                    {6, 17, 18, 19, 21, 22, 23}};
+  for (const auto& k : kind_forms) {
+    uint32_t words[10] = {cmd(23, 28, kImm), f};
+    memcpy(words + 2, k, sizeof k);
+    result_put(run(s, words));
+  }
+  for (int w = 0; w < 24; ++w) result_put(kinds[w]);
+  // Slot 12 (whose entry would lie past the table) and no fighter: nothing, the same words.
+  fighter.slot = 12;
+  result_put(run(s, {cmd(23, 27, kImm), f, 0, 55}));
+  result_put(run(s, {cmd(23, 28, kImm), f, 3, 55}));
+  result_put(ShotScratchKinds[0].kind == 0 && ShotScratchKinds[1].kind_words[9] == 0);
+  fighter.slot = 2;
+  result_put(run(s, {cmd(23, 27, kImm), 0, 0, 55}));
+  result_put(params[0]);
+  // 30 gives the shot a body of 2 parts in the scene; 31 sets and clears its flag bit 0x1.
+  memset(&shot, 0, sizeof shot);
+  const uint32_t a = address(&shot);
+  row(s, {cmd(23, 30, kImm), a, 2});
+  const auto* body = reinterpret_cast<const StageCollisionObject*>(static_cast<uintptr_t>(shot.stage_object));
+  result_put(body != nullptr && body->parts.next != &body->parts && body->parts.next->next->next == &body->parts);
+  result_put(run(s, {cmd(23, 31, kImm), a, 7}));
+  result_put(body != nullptr ? body->flags & 1 : kUntouched);
+  result_put(run(s, {cmd(23, 31, kImm), a, 0}));
+  result_put(body != nullptr ? body->flags & 1 : kUntouched);
+  row(s, {cmd(23, 30, kImm), 0, 2});
+  result_put(run(s, {cmd(23, 31, kImm), 0, 1}));
+  // 39: 5 near a part (node 7 at (1, 0, 0)); no fighter -1.
+  set_r(s, 3, f32(1)), set_r(s, 4, 0), set_r(s, 5, 0);
+  row(s, {cmd(23, 39, kImm), f, kReg3});
+  row(s, {cmd(23, 39, kImm), 0, kReg3});
+}
+
 }  // namespace
 
 void report_fighter_commands() {
@@ -274,10 +330,14 @@ void report_fighter_commands() {
   body_parts(s);
   result_put(kMark);
   fighter_rows(s);
+  result_put(kMark);
+  StgColInit();
+  shot_rows(s);
   EftScriptFree(s);
   result_put(kMark);
   // Unknown rows and forms stop the instance.
-  const uint32_t wrong[][4] = {{cmd(32, 17, kImm), 0}, {cmd(32, 15, kImm), 0, 1, imm}, {cmd(32, 42, kImm), 0}};
+  const uint32_t wrong[][4] = {{cmd(32, 17, kImm), 0},     {cmd(32, 15, kImm), 0, 1, imm}, {cmd(32, 42, kImm), 0},
+                               {cmd(23, 0, kImm), 0},      {cmd(23, 27, kImm), 0, 14},     {cmd(23, 28, kImm), 0, 8}};
   for (const auto& w : wrong) {
     EftScript* t = instance();
     result_put(run(t, w));
