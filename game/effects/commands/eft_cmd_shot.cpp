@@ -1,6 +1,8 @@
-// Command 23's rows over the records this build keeps for shots: the per-slot parameter and
-// kind tables the shot spawner reads (27, 28), a shot's stage-collision body (30, 31) and the
-// body part nearest a point (39). Each form takes its form word and the words it names.
+// Command 23's rows over the records this build keeps for shots: the spawn definition dropped
+// (1), changes queued for the shot's after-hits change (2), the per-slot parameter and kind
+// tables the shot spawner reads (27, 28), a shot's stage-collision body (30, 31), the body
+// part nearest a point (39) and a fighter's shots of one id counted (45). Each form takes its
+// form word and the words it names.
 #include "battle/shots/shot_pool.h"
 #include "effects/commands/eft_body_parts.h"
 #include "effects/commands/eft_cmd_cells.h"
@@ -88,6 +90,31 @@ uint32_t* slot_table(void* context, void* thread, uint32_t* pc, uint32_t sub, in
   return w + 1 + kKindForms[form].words;
 }
 
+// 2: form w0's words queued as the after-hits change's values, its mask bit set (form 0: the
+// hit count it applies at, no bit). Hundredths are floats.
+constexpr uint8_t kChangeWords[] = {1, 3, 5, 1, 3, 4};
+uint32_t* queue_change(void* context, void* thread, uint32_t* pc, int caller) {
+  uint32_t* a = nullptr;
+  uint32_t* w = EftCmdOperand(context, thread, &a, pc, caller);
+  const uint32_t form = *w++;
+  if (form >= sizeof kChangeWords) return EftCmdMalformed(context, pc, caller, "unknown form of effect command 23");
+  auto* shot = reinterpret_cast<ShotObject*>(EftAddress(*a));
+  if (shot == nullptr) return w + kChangeWords[form];
+  uint32_t* v = shot->change_values;
+  const auto hundredths = [&](int i) { return as_word(as_float(w[i]) * 0.01f); };
+  switch (form) {
+    case 0: shot->change_at = static_cast<int32_t>(w[0]); break;
+    case 1: v[4] = w[0], v[5] = w[1], v[3] = w[2]; break;  // the set's three reactions
+    case 2: v[7] = w[0], v[8] = w[1], v[9] = hundredths(2), v[10] = hundredths(3), v[11] = w[4]; break;
+    case 3: v[6] = w[0]; break;
+    case 4: v[0] = w[0], v[1] = w[1] | 4, v[2] = w[2]; break;  // the attack words, bit 0x4 kept on
+    default:
+      for (int i = 0; i < 4; ++i) v[12 + i] = hundredths(i);
+  }
+  if (form > 0) shot->change_flags |= 1u << (form - 1);
+  return w + kChangeWords[form];
+}
+
 // 30: a stage-collision body of w0 parts for the shot, in the scene (1) or not (0).
 uint32_t* stage_body(void* context, void* thread, uint32_t* pc, int caller) {
   uint32_t* a = nullptr;
@@ -107,6 +134,7 @@ uint32_t* stage_body(void* context, void* thread, uint32_t* pc, int caller) {
 }  // namespace
 
 extern "C" uint32_t* EftCmdShot(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller) {
+  if (sub == 2) return queue_change(context, thread, pc, caller);
   if (sub == 27 || sub == 28) return slot_table(context, thread, pc, sub, caller);
   if (sub == 30) return stage_body(context, thread, pc, caller);
   if (sub == 31) {
@@ -116,6 +144,19 @@ extern "C" uint32_t* EftCmdShot(void* context, void* thread, uint32_t* pc, uint3
     if (auto* body = shot != nullptr ? reinterpret_cast<StageCollisionObject*>(EftAddress(shot->stage_object)) : nullptr) {
       body->flags = (body->flags & ~1u) | (*w != 0);
     }
+    return w + 1;
+  }
+  if (sub == 1 || sub == 45) {
+    uint32_t* a = nullptr;
+    uint32_t* w = EftCmdOperand(context, thread, &a, pc, caller);
+    if (sub == 1) {
+      if (auto* shot = reinterpret_cast<ShotObject*>(EftAddress(*a))) shot->definition = nullptr;
+      return w;
+    }
+    // 45: the fighter's shots with id w0.
+    uint32_t n = 0;
+    ChrForEachShot(fighter_at(a), [&](const ShotObject* shot) { n += shot->id == static_cast<int32_t>(*w); });
+    EftCmdSetResults(thread, n, caller);
     return w + 1;
   }
   if (sub != 39) return EftCmdMalformed(context, pc, caller, "unknown sub-code of effect command 23");

@@ -76,7 +76,8 @@ TEST_F(FighterCommands, FighterRowsAnswerFromTheRecordAndCountersClampAtZero) {
   EXPECT_EQ(part(2), want);
 }
 
-// Every form of the per-slot tables on slot 2: the words each takes, then the entries' words.
+// Every form of the per-slot tables on slot 2 (the words each takes, then the entries' words),
+// then the shot rows.
 TEST_F(FighterCommands, ShotSlotTablesStageBodiesAndBodyPartsByRow) {
   Words want = {4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 6, 4, 3, 4};  // parameter forms 0-13
   // Words 0-5, 12, 29, 30, 31, 33, 38, 39, 40, 58: form 8 adds bit 0x8 to word 4, form 12
@@ -94,18 +95,23 @@ TEST_F(FighterCommands, ShotSlotTablesStageBodiesAndBodyPartsByRow) {
       3, 1, 3, 0,        // its flag bit 0x1 set, cleared
       3, 0, 0, 3,        // no shot
       3, 5, 5, 3, kNone, kNone,  // 39 near node 7; no fighter
+      4, 4, 6, 6, 8, 8, 4, 4, 6, 6, 7, 7,  // 2's forms 0-5, on the shot and on none
+      3, 0x1F,                             // the hit count; a mask bit for each of forms 1-5
+      9, 12, 12, 7, 5, 6, 11, 8, 9, f(2.5f), f(0.5f), 10, f(1), f(2), f(3), f(4),  // the values
+      2, 1,                                // 1: no definition
+      3, 2, 2, 3, 0, 0, 3, 0, 0,           // 45: two shots of id 1005, none of 1006, no fighter
   };
   want.insert(want.end(), rest.begin(), rest.end());
   EXPECT_EQ(part(3), want);
 }
 
 TEST_F(FighterCommands, UnknownRowsAndFormsStopAndQemuAsRecompiled) {
-  EXPECT_EQ(part(4), (Words{kNone, 1, kNone, 1, kNone, 1, kNone, 1, kNone, 1, kNone, 1}));
+  EXPECT_EQ(part(4), (Words{kNone, 1, kNone, 1, kNone, 1, kNone, 1, kNone, 1, kNone, 1, kNone, 1}));
   // Each instance stopped, in order: its command and what was wrong.
   const std::pair<const char*, const char*> stops[] = {{"30", "unknown sub-code"}, {"32", "unknown sub-code"},
                                                        {"32", "unknown form"},     {"32", "unknown sub-code"},
                                                        {"23", "unknown sub-code"}, {"23", "unknown form"},
-                                                       {"23", "unknown form"}};
+                                                       {"23", "unknown form"},     {"23", "unknown form"}};
   ASSERT_EQ(lines_.size(), std::size(stops));
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const std::string c = stops[i].first;

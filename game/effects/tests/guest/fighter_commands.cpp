@@ -38,6 +38,7 @@ FIXED_ADDRESS BodyModel body;
 FIXED_ADDRESS FighterObject fighter;
 FIXED_ADDRESS FighterObject target;
 FIXED_ADDRESS ShotObject shot;
+FIXED_ADDRESS ShotObject second_shot;
 
 // Every node far off at (100, 100, 100), its node state's world matrix the bone's.
 void build_body() {
@@ -263,7 +264,7 @@ void fighter_rows(EftScript* s) {
 
 // Command 23: every form of the per-slot tables on slot 2 (the words each takes, then the
 // entries' words), slot 12 and no fighter writing nothing; the shot's stage body; the nearest
-// body part's answer.
+// body part's answer; queued changes; the dropped definition; shots counted by id.
 void shot_rows(EftScript* s) {
   const uint32_t f = address(&fighter);
   uint32_t* params = reinterpret_cast<uint32_t*>(&ShotScratchParams[2]);
@@ -311,6 +312,34 @@ void shot_rows(EftScript* s) {
   set_r(s, 3, f32(1)), set_r(s, 4, 0), set_r(s, 5, 0);
   row(s, {cmd(23, 39, kImm), f, kReg3});
   row(s, {cmd(23, 39, kImm), 0, kReg3});
+  // 2: each form's values queued for the after-hits change with its mask bit; no shot takes
+  // the same words. 1 drops the definition.
+  const uint32_t changes[][6] = {{0, 3},        {1, 5, 6, 7},   {2, 8, 9, f32(250), f32(50), 10},
+                                 {3, 11},       {4, 9, 8, 12},  {5, f32(100), f32(200), f32(300), f32(400)}};
+  for (const auto& c : changes) {
+    uint32_t words[8] = {cmd(23, 2, kImm), a};
+    memcpy(words + 2, c, sizeof c);
+    result_put(run(s, words));
+    words[1] = 0;
+    result_put(run(s, words));
+  }
+  result_put(static_cast<uint32_t>(shot.change_at));
+  result_put(shot.change_flags);
+  for (const uint32_t v : shot.change_values) result_put(v);
+  shot.definition = reinterpret_cast<ShotSpawnRecord*>(&second_shot);
+  result_put(run(s, {cmd(23, 1, kImm), a}));
+  result_put(shot.definition == nullptr);
+  // 45: two of the fighter's shots have id 1005.
+  ShotListNode* head = ChrShotListHead(&fighter);
+  memset(&second_shot, 0, sizeof second_shot);
+  shot.id = second_shot.id = 1005;
+  *head = {kShotListEnd, &second_shot.node, &shot.node};
+  shot.node = {a, head, &second_shot.node};
+  second_shot.node = {address(&second_shot), &shot.node, head};
+  row(s, {cmd(23, 45, kImm), f, 1005});
+  row(s, {cmd(23, 45, kImm), f, 1006});
+  row(s, {cmd(23, 45, kImm), 0, 1005});
+  memset(head, 0, sizeof *head);
 }
 
 }  // namespace
@@ -337,7 +366,8 @@ void report_fighter_commands() {
   result_put(kMark);
   // Unknown rows and forms stop the instance.
   const uint32_t wrong[][4] = {{cmd(32, 17, kImm), 0},     {cmd(32, 15, kImm), 0, 1, imm}, {cmd(32, 42, kImm), 0},
-                               {cmd(23, 0, kImm), 0},      {cmd(23, 27, kImm), 0, 14},     {cmd(23, 28, kImm), 0, 8}};
+                               {cmd(23, 0, kImm), 0},      {cmd(23, 27, kImm), 0, 14},     {cmd(23, 28, kImm), 0, 8},
+                               {cmd(23, 2, kImm), 0, 6}};
   for (const auto& w : wrong) {
     EftScript* t = instance();
     result_put(run(t, w));
