@@ -139,6 +139,16 @@ const Row kRows[] = {
     {"effect_fighter_input_masked", "FII", -1}, {"effect_fighter_motion", "F", -1},
     {"effect_fighter_attack_window", "F", -1}, {"effect_fighter_counter", "FIW", -1},
     {"effect_fighter_counters", "FIW", -1},
+    // Shots (no shot in the fixture: their rows take a null one), per-slot tables, body parts.
+    {"effect_shot_drop_definition", "N", -1}, {"effect_shot_change_hits", "N", -1},
+    {"effect_shot_change_reactions", "N", -1}, {"effect_shot_change_trajectory", "N", -1},
+    {"effect_shot_change_height", "N", -1}, {"effect_shot_change_attack", "N", -1},
+    {"effect_shot_change_push", "N", -1}, {"effect_shot_param_word", "F", -1}, {"effect_shot_param_pair", "F", -1},
+    {"effect_shot_param_skip", "F", -1}, {"effect_shot_param_clear", "F", -1}, {"effect_shot_kind_words", "F", -1},
+    {"effect_shot_kind_three", "F", -1}, {"effect_shot_kind_random", "F", -1}, {"effect_shot_kind_word", "F", -1},
+    {"effect_shot_kind_draw", "F", -1}, {"effect_shot_kind_six", "F", -1}, {"effect_shot_kind_add", "F", -1},
+    {"effect_shot_stage_body", "N", -1}, {"effect_shot_stage_flag", "N", -1}, {"effect_shot_body_part", "FV", -1},
+    {"effect_shot_count", "F", -1},
 };
 
 // The message and question rows and those that end, free, stop or kill things: the objects a program made
@@ -256,7 +266,7 @@ std::string text(Reader& r) { return r.byte() % 8 == 0 ? '"' + std::string(70, '
 
 // The first inline word of the forms whose shape hangs on it: an inline name (0) or one at the
 // address in A; a debug sphere, capsule or line; the ring rows that take operands (form 1); the
-// body-part, status, motion, distance and input forms.
+// body-part, status, motion, distance and input forms; the shots' change and table forms.
 std::string form_word_of(const std::string& name) {
   static const std::pair<const char*, const char*> kForms[] = {
       {"effect_set_find_named", "0"}, {"effect_set_find_at", "1"},    {"effect_debug_sphere", "0"},
@@ -264,7 +274,12 @@ std::string form_word_of(const std::string& name) {
       {"effect_ring_colours_by", "1"}, {"effect_ring_node_by", "1"},  {"effect_ring_scale_all", "1"},
       {"effect_body_part_node_at", "0"}, {"effect_body_part_ends", "1"}, {"effect_fighter_status_slot", "0"},
       {"effect_fighter_motion_rate", "1"}, {"effect_fighter_target_distance", "2"}, {"effect_fighter_input", "0"},
-      {"effect_fighter_input_masked", "0"}};
+      {"effect_fighter_input_masked", "0"}, {"effect_shot_change_hits", "0"}, {"effect_shot_change_reactions", "1"},
+      {"effect_shot_change_trajectory", "2"}, {"effect_shot_change_height", "3"}, {"effect_shot_change_attack", "4"},
+      {"effect_shot_change_push", "5"}, {"effect_shot_param_word", "0"}, {"effect_shot_param_pair", "6"},
+      {"effect_shot_param_skip", "10"}, {"effect_shot_param_clear", "12"}, {"effect_shot_kind_words", "0"},
+      {"effect_shot_kind_three", "1"}, {"effect_shot_kind_random", "2"}, {"effect_shot_kind_word", "3"},
+      {"effect_shot_kind_draw", "5"}, {"effect_shot_kind_six", "6"}, {"effect_shot_kind_add", "7"}};
   for (const auto& [form, word] : kForms) {
     if (name == form) return word;
   }

@@ -290,9 +290,12 @@ void shot_rows(EftScript* s) {
   for (int w = 0; w < 24; ++w) result_put(kinds[w]);
   // Slot 12 (whose entry would lie past the table) and no fighter: nothing, the same words.
   fighter.slot = 12;
-  result_put(run(s, {cmd(23, 27, kImm), f, 0, 55}));
-  result_put(run(s, {cmd(23, 28, kImm), f, 3, 55}));
-  result_put(ShotScratchKinds[0].kind == 0 && ShotScratchKinds[1].kind_words[9] == 0);
+  const uint32_t* past_params = reinterpret_cast<const uint32_t*>(ShotScratchParams + kShotSlots);
+  const uint32_t* past_kinds = reinterpret_cast<const uint32_t*>(ShotScratchKinds + kShotSlots) + 9;
+  const uint32_t before[2] = {*past_params, *past_kinds};
+  result_put(run(s, {cmd(23, 27, kImm), f, 0, before[0] + 1}));
+  result_put(run(s, {cmd(23, 28, kImm), f, 3, before[1] + 1}));
+  result_put(*past_params == before[0] && *past_kinds == before[1]);
   fighter.slot = 2;
   result_put(run(s, {cmd(23, 27, kImm), 0, 0, 55}));
   result_put(params[0]);
