@@ -22,12 +22,6 @@ using eft_cmd::Instr;
 
 constexpr uint32_t kAirborne = 0x2, kFalling = 0x4, kStatus0Bit8 = 0x8;
 
-uint32_t as_word(float v) {
-  uint32_t w;
-  memcpy(&w, &v, sizeof w);
-  return w;
-}
-
 // Counter A (0) or B (1): the record's last two words.
 int32_t* counter(FighterObject* f, int which) {
   return reinterpret_cast<int32_t*>(reinterpret_cast<uint8_t*>(f) + kFighterObjectBytes - 8 + 4 * which);
@@ -75,10 +69,10 @@ uint32_t* fighter_state(void* context, void* thread, uint32_t* pc, int caller) {
     EftCmdSetResults(thread, EftWordOf(ChrStatusFind(f, EftInt(kind))), caller);
     return next;
   }
-  if (*w == 1) EftCmdSetResults(thread, f != nullptr ? as_word(BtlMotionRate(f)) : 0, caller);
+  if (*w == 1) EftCmdSetResults(thread, f != nullptr ? eft_cmd::float_word(BtlMotionRate(f)) : 0, caller);
   if (*w == 2) {
     const float d = ground_distance(f);
-    EftCmdSetResults(thread, as_word(d < 0 ? 0.0f : d), caller);
+    EftCmdSetResults(thread, eft_cmd::float_word(d < 0 ? 0.0f : d), caller);
   }
   return w + 1;
 }
@@ -102,7 +96,7 @@ uint32_t* target_reach(void* context, void* thread, uint32_t* pc, int caller) {
   uint32_t* w = EftCmdOperand(context, thread, &a, pc, caller);
   const float d = ground_distance(fighter_at(a));
   *EftCmdResultReg(thread, kSeqCondition, caller) = d >= 0 && d >= EftFloat(w);
-  *EftCmdResultReg(thread, kSeqResult, caller) = as_word(d < 0 ? 0.0f : d);
+  *EftCmdResultReg(thread, kSeqResult, caller) = eft_cmd::float_word(d < 0 ? 0.0f : d);
   return w + 1;
 }
 

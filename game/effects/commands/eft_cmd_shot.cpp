@@ -8,7 +8,6 @@
 #include "effects/commands/eft_cmd_cells.h"
 #include "effects/common/eft_rand.h"
 #include "fighters/stage_collision.h"
-#include "sdk/string.h"
 
 namespace {
 
@@ -40,17 +39,6 @@ uint32_t* entry_of(T* table, const FighterObject* f) {
   return reinterpret_cast<uint32_t*>(&table[f->slot]);
 }
 
-float as_float(uint32_t w) {
-  float v;
-  memcpy(&v, &w, sizeof v);
-  return v;
-}
-uint32_t as_word(float v) {
-  uint32_t w;
-  memcpy(&w, &v, sizeof w);
-  return w;
-}
-
 void write_params(uint32_t* e, uint32_t form, const uint32_t* w) {
   const TableForm& t = kParamForms[form];
   if (t.first != kNone) e[t.first] = t.words > 0 ? w[0] : 0;
@@ -67,10 +55,10 @@ void write_kinds(uint32_t* e, uint32_t form, const uint32_t* w) {
     e[5] = w[1] + static_cast<uint32_t>(EftRandInt(0, static_cast<int32_t>(w[2])));
     e[6] = w[3] + static_cast<uint32_t>(EftRandInt(0, static_cast<int32_t>(w[4])));
   } else if (form == 5) {
-    e[11] = as_word(effect_rand(as_float(w[0]), as_float(w[1])));
+    EftSetFloat(&e[11], effect_rand(EftFloat(&w[0]), EftFloat(&w[1])));
     for (uint32_t i = 0; i < 3; ++i) e[12 + i] = w[2 + i];
   } else if (form == 7) {
-    for (uint32_t i = 0; i < 3; ++i) e[1 + i] = as_word(as_float(e[1 + i]) + as_float(w[i]));
+    for (uint32_t i = 0; i < 3; ++i) EftSetFloat(&e[1 + i], EftFloat(&e[1 + i]) + EftFloat(&w[i]));
   }
 }
 
@@ -101,7 +89,7 @@ uint32_t* queue_change(void* context, void* thread, uint32_t* pc, int caller) {
   auto* shot = reinterpret_cast<ShotObject*>(EftAddress(*a));
   if (shot == nullptr) return w + kChangeWords[form];
   uint32_t* v = shot->change_values;
-  const auto hundredths = [&](int i) { return as_word(as_float(w[i]) * 0.01f); };
+  const auto hundredths = [&](int i) { return eft_cmd::float_word(EftFloat(&w[i]) * 0.01f); };
   switch (form) {
     case 0: shot->change_at = static_cast<int32_t>(w[0]); break;
     case 1: v[4] = w[0], v[5] = w[1], v[3] = w[2]; break;  // the set's three reactions
