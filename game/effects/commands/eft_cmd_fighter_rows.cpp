@@ -155,11 +155,11 @@ uint32_t* fighter_rows(void* context, void* thread, uint32_t* pc, uint32_t sub, 
       EftCmdSetResults(thread, static_cast<uint32_t>(EftNearestBodyPart(f, &point)), caller);
       break;
     }
-    case 8: {
+    case 8: {  // airborne and not yet falling
       const uint32_t s3 = f != nullptr ? f->status[3] : 0;
-      const bool landing = *in.cells[0] != 0 && f != nullptr && (s3 & (kAirborne | kFalling)) == kAirborne &&
-                           (f->status[0] & kStatus0Bit8) == 0;
-      EftCmdSetResults(thread, landing, caller);
+      const bool rising = *in.cells[0] != 0 && f != nullptr && (s3 & (kAirborne | kFalling)) == kAirborne &&
+                          (f->status[0] & kStatus0Bit8) == 0;
+      EftCmdSetResults(thread, rising, caller);
       break;
     }
     case 10: move_to(f, in.cells[1]); break;
