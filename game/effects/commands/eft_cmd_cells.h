@@ -37,6 +37,12 @@ inline FighterObject* fighter_at(const uint32_t* cell) { return reinterpret_cast
 inline ModelInstance* model_at(const uint32_t* cell) { return reinterpret_cast<ModelInstance*>(EftAddress(*cell)); }
 inline SdkVec3 vector_at(const uint32_t* cell) { return {EftFloat(cell), EftFloat(cell + 1), EftFloat(cell + 2)}; }
 inline SdkVec3 translation_of(const SdkMat4& m) { return {m.rows[3].x, m.rows[3].y, m.rows[3].z}; }
+// A float's bits, as a result register holds it.
+inline uint32_t float_word(float v) {
+  uint32_t w;
+  EftSetFloat(&w, v);
+  return w;
+}
 
 // A fighter's model, or null for a null fighter.
 ModelInstance* fighter_model(const FighterObject* fighter);
@@ -47,5 +53,8 @@ const SdkMat4* fighter_node(const FighterObject* fighter, int32_t n);
 SdkVec3 angles_on(const SdkMat4* node, int32_t a, int32_t b);
 // Degrees (a float word) in 16-bit angle units, truncated.
 int32_t degrees_angle(float degrees);
+
+// Command 32's rows other than the fading light's.
+uint32_t* fighter_rows(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
 
 }  // namespace eft_cmd

@@ -8,9 +8,9 @@ const EftCmdFn EftCmdTable[kEftCommands] = {
     EftCmdStrands, EftCmdEmitTrail,  // 0-9
     EftCmdSplineBand, EftCmdChainBand, EftCmdNodeTween, EftCmdLensFlare, EftCmdRipple, EftCmdTrailRibbon, EftCmdScreenWave, nullptr,
     nullptr, nullptr,  // 10-19
-    EftCmdBeam, EftCmdScreenBreak, nullptr, nullptr, nullptr, EftCmdEmitter, EftCmdParticle, EftCmdFrame, nullptr,
+    EftCmdBeam, EftCmdScreenBreak, nullptr, EftCmdShot, nullptr, EftCmdEmitter, EftCmdParticle, EftCmdFrame, nullptr,
     nullptr,  // 20-29
-    nullptr, EftCmdMessage, EftCmdFighter, EftCmdDebugShape,  // 30-33
+    EftCmdAsk, EftCmdMessage, EftCmdFighter, EftCmdDebugShape,  // 30-33
 };
 
 uint32_t* EftCmdDispatch(void* context, void* thread, uint32_t* pc, int caller) {

@@ -1,8 +1,8 @@
-// Command 32's fading-light rows: the point light of slot 3 fading in, holding and fading
+// Command 32 and its fading-light rows: the point light of slot 3 fading in, holding and fading
 // out at a model node (fixed there or following it), at a position, or carried by the camera,
 // and its reset. Offsets, range and attenuation are words in hundredths; the colour word
 // holds red, green and blue from the low byte up.
-#include "effects/commands/eft_commands.h"
+#include "effects/commands/eft_cmd_cells.h"
 #include "effects/script/eft_operands.h"
 #include "render3d/light/scene_lights.h"
 #include "render3d/model/model_instance.h"
@@ -111,6 +111,6 @@ extern "C" uint32_t* EftCmdFighter(void* context, void* thread, uint32_t* pc, ui
       return pc + 1;
     case 51: return at_position(context, thread, pc, caller);
     case 52: return on_camera(context, thread, pc, caller);
-    default: return EftCmdMalformed(context, pc, caller, "unknown sub-code of effect command 32");
+    default: return eft_cmd::fighter_rows(context, thread, pc, sub, caller);
   }
 }

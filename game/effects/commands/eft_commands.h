@@ -73,9 +73,11 @@ uint32_t* EftCmdTrailRibbon(void* context, void* thread, uint32_t* pc, uint32_t 
 uint32_t* EftCmdScreenWave(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
 uint32_t* EftCmdBeam(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
 uint32_t* EftCmdScreenBreak(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
+uint32_t* EftCmdShot(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
 uint32_t* EftCmdEmitter(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
 uint32_t* EftCmdParticle(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
 uint32_t* EftCmdFrame(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
+uint32_t* EftCmdAsk(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
 uint32_t* EftCmdMessage(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
 uint32_t* EftCmdDebugShape(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
 uint32_t* EftCmdFighter(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);

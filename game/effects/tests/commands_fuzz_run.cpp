@@ -127,12 +127,34 @@ const Row kRows[] = {
     {"effect_emit_trail_condition", "OF", -1}, {"effect_emit_trail_owner", "OF", -1},
     {"effect_spline_band_fighter_node", "OF", -1}, {"effect_ripple_matrix", "OX", -1},
     {"effect_trail_launch", "OV", -1}, {"effect_message", "IIFI", -1}, {"effect_message_limited", "IIFII", -1},
+    // Questions, fighters and body parts, fighter counters.
+    {"effect_ask", "III", -1}, {"effect_ask_fighter", "IFI", -1}, {"effect_answer", "I", -1},
+    {"effect_ask_offer", "IIII", -1}, {"effect_ask_offer_fighter", "IFII", -1}, {"effect_take_offer", "W", -1},
+    {"effect_fighter_kept", "N", -1}, {"effect_fighter_kept_long", "N", -1}, {"effect_fighter_kept_long2", "N", -1},
+    {"effect_fighter_kept_pair", "NN", -1}, {"effect_stage_colour", "W", -1}, {"effect_stage_colour_part", "W", -1},
+    {"effect_body_part_nearest", "FV", -1}, {"effect_body_part_node_at", "IIWW", -1}, {"effect_body_part_ends", "II", -1},
+    {"effect_fighter_landing", "IF", -1}, {"effect_fighter_status_slot", "FI", -1}, {"effect_fighter_motion_rate", "F", -1},
+    {"effect_fighter_target_distance", "F", -1}, {"effect_fighter_move", "FV", -1},
+    {"effect_fighter_target_reach", "F", -1}, {"effect_fighter_input", "FI", -1},
+    {"effect_fighter_input_masked", "FII", -1}, {"effect_fighter_motion", "F", -1},
+    {"effect_fighter_attack_window", "F", -1}, {"effect_fighter_counter", "FIW", -1},
+    {"effect_fighter_counters", "FIW", -1},
+    // Shots (no shot in the fixture: their rows take a null one), per-slot tables, body parts.
+    {"effect_shot_drop_definition", "N", -1}, {"effect_shot_change_hits", "N", -1},
+    {"effect_shot_change_reactions", "N", -1}, {"effect_shot_change_trajectory", "N", -1},
+    {"effect_shot_change_height", "N", -1}, {"effect_shot_change_attack", "N", -1},
+    {"effect_shot_change_push", "N", -1}, {"effect_shot_param_word", "F", -1}, {"effect_shot_param_pair", "F", -1},
+    {"effect_shot_param_skip", "F", -1}, {"effect_shot_param_clear", "F", -1}, {"effect_shot_kind_words", "F", -1},
+    {"effect_shot_kind_three", "F", -1}, {"effect_shot_kind_random", "F", -1}, {"effect_shot_kind_word", "F", -1},
+    {"effect_shot_kind_draw", "F", -1}, {"effect_shot_kind_six", "F", -1}, {"effect_shot_kind_add", "F", -1},
+    {"effect_shot_stage_body", "N", -1}, {"effect_shot_stage_flag", "N", -1}, {"effect_shot_body_part", "FV", -1},
+    {"effect_shot_count", "F", -1},
 };
 
-// The message rows and those that end, free, stop or kill things: the objects a program made
+// The message and question rows and those that end, free, stop or kill things: the objects a program made
 // before them may be gone.
 bool may_end_objects(const std::string& name) {
-  for (const char* word : {"kill", "free", "clear", "end", "stop", "remove", "message", "fade", "system"}) {
+  for (const char* word : {"kill", "free", "clear", "end", "stop", "remove", "message", "fade", "system", "ask"}) {
     if (name.find(word) != std::string::npos) return true;
   }
   return false;
@@ -192,12 +214,7 @@ const std::vector<sa::CommandForm>& effect_forms() {
   return forms;
 }
 
-struct Reader {
-  std::span<const u8> bytes;
-  std::size_t at = 0;
-  bool done() const { return at >= bytes.size(); }
-  u8 byte() { return at < bytes.size() ? bytes[at++] : 0; }
-};
+using Reader = effect_test::FuzzBytes;
 
 // One program being written: its lines and which kind of object each object register holds.
 struct Writer {
@@ -248,12 +265,21 @@ std::string word(Reader& r) {
 std::string text(Reader& r) { return r.byte() % 8 == 0 ? '"' + std::string(70, 'n') + '"' : "\"abc\""; }
 
 // The first inline word of the forms whose shape hangs on it: an inline name (0) or one at the
-// address in A; a debug sphere, capsule or line; the ring rows that take operands (form 1).
+// address in A; a debug sphere, capsule or line; the ring rows that take operands (form 1); the
+// body-part, status, motion, distance and input forms; the shots' change and table forms.
 std::string form_word_of(const std::string& name) {
   static const std::pair<const char*, const char*> kForms[] = {
       {"effect_set_find_named", "0"}, {"effect_set_find_at", "1"},    {"effect_debug_sphere", "0"},
       {"effect_debug_capsule", "2"},  {"effect_debug_line", "3"},     {"effect_ring_times_by", "1"},
-      {"effect_ring_colours_by", "1"}, {"effect_ring_node_by", "1"},  {"effect_ring_scale_all", "1"}};
+      {"effect_ring_colours_by", "1"}, {"effect_ring_node_by", "1"},  {"effect_ring_scale_all", "1"},
+      {"effect_body_part_node_at", "0"}, {"effect_body_part_ends", "1"}, {"effect_fighter_status_slot", "0"},
+      {"effect_fighter_motion_rate", "1"}, {"effect_fighter_target_distance", "2"}, {"effect_fighter_input", "0"},
+      {"effect_fighter_input_masked", "0"}, {"effect_shot_change_hits", "0"}, {"effect_shot_change_reactions", "1"},
+      {"effect_shot_change_trajectory", "2"}, {"effect_shot_change_height", "3"}, {"effect_shot_change_attack", "4"},
+      {"effect_shot_change_push", "5"}, {"effect_shot_param_word", "0"}, {"effect_shot_param_pair", "6"},
+      {"effect_shot_param_skip", "10"}, {"effect_shot_param_clear", "12"}, {"effect_shot_kind_words", "0"},
+      {"effect_shot_kind_three", "1"}, {"effect_shot_kind_random", "2"}, {"effect_shot_kind_word", "3"},
+      {"effect_shot_kind_draw", "5"}, {"effect_shot_kind_six", "6"}, {"effect_shot_kind_add", "7"}};
   for (const auto& [form, word] : kForms) {
     if (name == form) return word;
   }
@@ -351,17 +377,17 @@ FuzzInput fuzz_input(std::span<const u8> bytes) {
   return assembled_input(s.sequence, s.effect);
 }
 
-CommandsFuzz::CommandsFuzz() : guest_(game_effect_commands_fuzz_program()) {
+CommandsFuzz::CommandsFuzz() : FuzzGuest(game_effect_commands_fuzz_program()) {
   effect_test::install_objects_calls(guest_, &printed_);
   u32 made = 0;
   if (!guest_.call(symbols::sym_eft_commands_fuzz_setup, {}, made) || made != 1) {
     throw std::runtime_error("the effect-command fuzz set-up failed: " + guest_.runtime().error_text());
   }
-  start_ = std::make_unique<kelprun::RamSnapshot>(guest_.runtime().memory);
+  keep_start();
 }
 
 Outcome CommandsFuzz::run(const FuzzInput& input) {
-  start_->restore();
+  restart();
   printed_.clear();
   const auto bytes = [](const std::vector<u32>& words) {
     return std::span<const u8>(reinterpret_cast<const u8*>(words.data()), words.size() * 4);
@@ -379,7 +405,7 @@ Outcome CommandsFuzz::run(const FuzzInput& input) {
                      guest_.fault().find("at 0x00000004 ") != std::string::npos;
   out.heap_broken = out.game_stopped && printed_.find("[game] heap ") != std::string::npos;
   out.frame_without_end = printed_.find("no yield within the instruction budget") != std::string::npos;
-  alive_ += guest_.runtime().memory.load32(symbols::sym_eft_commands_fuzz_alive);
+  count_alive(symbols::sym_eft_commands_fuzz_alive);
   return out;
 }
 

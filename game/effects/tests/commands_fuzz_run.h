@@ -6,14 +6,12 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "fuzz_guest.h"
 #include "game_effect_commands_fuzz_program.h"
-#include "kelprun/ram_snapshot.h"
-#include "support/guest_call.h"
 
 namespace effect_commands_fuzz {
 
@@ -50,24 +48,14 @@ struct Outcome {
   }
 };
 
-class CommandsFuzz {
+class CommandsFuzz : public effect_test::FuzzGuest {
  public:
   // The program loaded and set up; throws when it fails.
   CommandsFuzz();
-  // One input from the set-up's state.
+  // One input from the set-up's state; the game's printed lines are the last run's.
   Outcome run(const FuzzInput& input);
-  // Frames with the run's effect instance running, over the runs so far.
-  std::uint32_t frames_alive() const { return alive_; }
   // Why the guest stopped, when a run did not return.
   std::string stop_text() { return guest_.runtime().error_text() + guest_.fault(); }
-  // The game's printed lines of the last run.
-  const std::string& printed() const { return printed_; }
-
- private:
-  GuestCall guest_;
-  std::string printed_;
-  std::unique_ptr<kelprun::RamSnapshot> start_;
-  std::uint32_t alive_ = 0;
 };
 
 }  // namespace effect_commands_fuzz

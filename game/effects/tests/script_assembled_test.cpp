@@ -102,8 +102,9 @@ TEST(EffectScriptAssembled, FormsTakeTheWordsTheirShapesWrite) {
 // Every effect-command form on null targets (operands 0, inline words 1, names "abc"): the
 // command takes the words its form's shape writes and the instance runs on. Left out, their
 // own cases cover them: the time scale's start (a scale of 0 would hold what follows), the
-// fading light's rows and the objects made without a target, whose addresses differ between
-// the builds.
+// fading light's rows, the objects made without a target, whose addresses differ between
+// the builds, and the forms whose words hang on a form word other than 1 (the debug capsule
+// and line, most of the shots' change and table forms).
 TEST(EffectScriptAssembled, EffectCommandFormsTakeTheWordsTheirShapesWrite) {
   constexpr uint32_t kFadingLightCommand = 32;
   const std::set<std::string> left_out = {
@@ -118,7 +119,11 @@ TEST(EffectScriptAssembled, EffectCommandFormsTakeTheWordsTheirShapesWrite) {
       "effect_tether",       "effect_tether_on_nodes", "effect_weapon_trail", "effect_strands",
       "effect_strands_along", "effect_emit_trail",  "effect_emit_trail_owned",
       "effect_chain_band",   "effect_chain_band_rooted", "effect_debug_capsule", "effect_debug_line",
-      "effect_node_tween"};
+      "effect_node_tween",   "effect_shot_change_hits", "effect_shot_change_trajectory",
+      "effect_shot_change_height", "effect_shot_change_push",
+      "effect_shot_param_pair", "effect_shot_param_skip", "effect_shot_param_clear",
+      "effect_shot_kind_words", "effect_shot_kind_random", "effect_shot_kind_word",
+      "effect_shot_kind_draw", "effect_shot_kind_six"};
   std::vector<Case> cases;
   for (const sa::CommandForm& form : effect_forms()) {
     if (form.group != 90 || left_out.count(form.name) != 0 || (form.sub & 0xFF) == kFadingLightCommand) continue;

@@ -50,17 +50,7 @@ const std::vector<sa::CommandForm>& fuzz_forms() {
   return forms;
 }
 
-struct Reader {
-  std::span<const u8> bytes;
-  std::size_t at = 0;
-  bool done() const { return at >= bytes.size(); }
-  u8 byte() { return at < bytes.size() ? bytes[at++] : 0; }
-  u32 word() {
-    u32 w = 0;
-    for (int i = 0; i < 4; ++i) w |= static_cast<u32>(byte()) << (8 * i);
-    return w;
-  }
-};
+using Reader = effect_test::FuzzBytes;
 
 std::string hex(u32 value) {
   std::ostringstream out;
@@ -183,7 +173,7 @@ std::vector<u8> fuzz_model() {
   return aw::write_gmo_model(m);
 }
 
-ScriptFuzz::ScriptFuzz(bool keep_lines) : guest_(game_effect_script_fuzz_program()) {
+ScriptFuzz::ScriptFuzz(bool keep_lines) : FuzzGuest(game_effect_script_fuzz_program()) {
   effect_test::install_objects_calls(guest_, keep_lines ? &printed_ : nullptr);
   const std::vector<u8> model = fuzz_model();
   const std::vector<u8> keys = fuzz_keyframes();
@@ -194,16 +184,16 @@ ScriptFuzz::ScriptFuzz(bool keep_lines) : guest_(game_effect_script_fuzz_program
   if (!guest_.call(symbols::sym_eft_script_fuzz_setup, {at, static_cast<u32>(pack.size())}, made) || made != 1) {
     throw std::runtime_error("the effect-script fuzz set-up failed");
   }
-  start_ = std::make_unique<kelprun::RamSnapshot>(guest_.runtime().memory);
+  keep_start();
 }
 
 bool ScriptFuzz::run(const FuzzInput& input, u32& findings) {
-  start_->restore();
+  restart();
   const u32 words = guest_.put(kWordsAt, {reinterpret_cast<const u8*>(input.words.data()), input.words.size() * 4});
   const u32 signals = guest_.put(kSignalsAt, {reinterpret_cast<const u8*>(input.signals.data()), input.signals.size()});
   const bool returned = guest_.call(symbols::sym_eft_script_fuzz,
                                     {words, static_cast<u32>(input.words.size()), input.shape, signals}, findings);
-  alive_ += guest_.runtime().memory.load32(symbols::sym_eft_script_fuzz_alive);
+  count_alive(symbols::sym_eft_script_fuzz_alive);
   return returned;
 }
 

@@ -4,14 +4,12 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "fuzz_guest.h"
 #include "game_effect_script_fuzz_program.h"
-#include "kelprun/ram_snapshot.h"
-#include "support/guest_call.h"
 
 namespace effect_fuzz {
 
@@ -29,7 +27,7 @@ FuzzInput fuzz_input(std::span<const std::uint8_t> bytes);
 // An effect program's text assembled with the effect forms, run with this shape and signals.
 FuzzInput assembled_input(const std::string& text, std::uint32_t shape, std::vector<std::int8_t> signals);
 
-class ScriptFuzz {
+class ScriptFuzz : public effect_test::FuzzGuest {
  public:
   // The program loaded and set up with the model and its sub-models; throws when it fails.
   // With `keep_lines`, the game's printed lines are kept (a fuzzer's would grow without end).
@@ -37,18 +35,8 @@ class ScriptFuzz {
   // One input from the set-up's state: the guest's findings (0: clean); false when the guest
   // stopped (an access outside memory, the dispatch cap, a failed heap check).
   bool run(const FuzzInput& input, std::uint32_t& findings);
-  // Frames with an instance alive over the runs so far.
-  std::uint32_t frames_alive() const { return alive_; }
   // Why the guest stopped, when a run returned false.
   std::string stop_text() { return guest_.runtime().error_text(); }
-  // The game's printed lines since the set-up.
-  const std::string& printed() const { return printed_; }
-
- private:
-  GuestCall guest_;
-  std::string printed_;
-  std::unique_ptr<kelprun::RamSnapshot> start_;
-  std::uint32_t alive_ = 0;
 };
 
 }  // namespace effect_fuzz

@@ -657,12 +657,13 @@ TEST(GameScriptCommands, LayoutTextTablesAreRelocatedInPlace) {
 // builds. The frame command without an emitter answers 0 in both, and a null frame's row
 // takes its words. A plain tint made from five words answers itself in r21 and r19, and its
 // pass mask changes through r21 (its hold the second word). A screen wave made from a block
-// of the script's data (through the package's data) answers itself in both registers.
+// of the script's data (through the package's data) answers itself in both registers. An ask,
+// a body part's list and a fighter query answer in both registers too.
 TEST(ScriptCommands, EffectCommandsThroughGroup90) {
   const auto check = [](const std::vector<ScriptRun>& runs) {
     ASSERT_GT(runs.size(), static_cast<std::size_t>(kEffects));
     const std::vector<u32>& g = runs[kEffects].globals;
-    ASSERT_EQ(g.size(), 18u);
+    ASSERT_EQ(g.size(), 24u);
     EXPECT_NE(g[7], 0u);
     EXPECT_EQ(g[0], g[7]);
     EXPECT_EQ(g[1], g[7]);
@@ -681,6 +682,8 @@ TEST(ScriptCommands, EffectCommandsThroughGroup90) {
     EXPECT_EQ(g[15], g[14]);
     EXPECT_EQ(g[16], 0x20u);
     EXPECT_EQ(g[17], 0xFF8040C0u);
+    // An unanswered ask, a node list's end and no fighter's distance in r21 and r19.
+    EXPECT_EQ(std::vector<u32>(g.begin() + 18, g.end()), (std::vector<u32>{0, 0, 1, 1, 0, 0}));
   };
   check(runs_of(recompiled()));
   check(runs_of(test_support::qemu_output(TALVOK_QEMU_MIPSEL, GAME_SCRIPT_CMDS_PROGRAM_LINUX_ELF)));

@@ -93,5 +93,6 @@ void report_tether_commands();
 void report_strand_commands();
 void report_chain_commands();
 void report_debug_commands();
+void report_fighter_commands();
 
 }  // namespace script_test
