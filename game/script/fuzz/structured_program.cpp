@@ -50,12 +50,31 @@ uint32_t pool_number(Reader& in) {
 }
 std::string pool_register(Reader& in) { return "r" + std::to_string(pool_number(in)); }
 
-// Half the time a small number (-4 to 59: list, slot, part and node numbers that exist), else
-// any word.
+// A small number, -4 to 59: list, slot, part and node numbers that exist.
+int32_t small_number(uint8_t pick) { return static_cast<int32_t>(pick & 0x3F) - 4; }
+
+// Half the time a small number, else any word.
 int32_t number(Reader& in) {
   const uint8_t pick = in.byte();
-  if ((pick & 0x80) == 0) return static_cast<int32_t>(pick & 0x3F) - 4;
+  if ((pick & 0x80) == 0) return small_number(pick);
   return static_cast<int32_t>(in.word());
+}
+
+// The inline words that count the objects a form makes, by their place among the form's
+// words: the lightning spawn around a node tries every one of its count, past a full pool
+// too, so any word there runs for minutes. They are small numbers, around the pool's 16.
+struct CountWord {
+  const char* form;
+  int word;
+};
+constexpr CountWord kCountWords[] = {{"effect_lightning_around", 1}, {"effect_lightning_around_point", 4}};
+
+// The place of the form's count among its inline words, or -1.
+int count_word(const std::string& form) {
+  for (const CountWord& c : kCountWords) {
+    if (form == c.form) return c.word;
+  }
+  return -1;
 }
 
 // A pool register, a field of a pooled object, or an immediate.
@@ -82,6 +101,8 @@ std::string real(Reader& in) {
 std::optional<std::string> instruction(Reader& in, const asm_::CommandForm& form) {
   in.motion_player = std::find(std::begin(kFreeingForms), std::end(kFreeingForms), form.name) == std::end(kFreeingForms);
   std::vector<std::string> items;
+  const int count_at = count_word(form.name);
+  int words = 0;
   for (const char letter : form.shape) {
     switch (letter) {
       case '2':
@@ -90,7 +111,7 @@ std::optional<std::string> instruction(Reader& in, const asm_::CommandForm& form
         break;
       case '1':
       case 'o': items.push_back(operand(in)); break;
-      case 'w': items.push_back(std::to_string(number(in))); break;
+      case 'w': items.push_back(std::to_string(words++ == count_at ? small_number(in.byte()) : number(in))); break;
       case 'h': items.push_back(std::to_string(in.word() & 0xFFFF)); break;
       case 'b':
       case 'B': items.push_back(std::to_string(in.byte())); break;

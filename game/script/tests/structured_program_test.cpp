@@ -79,4 +79,48 @@ TEST(StructuredProgram, TheModelPartOnlyWhenAllowedAndNeverByField) {
   EXPECT_EQ(allowed.as_field_base, 0);
 }
 
+// The lightning spawns around a node make as many emitters as their count word says, one try
+// each even when the pool is full: that word is a small number, below and past the pool's 16,
+// while their other words still take any word.
+TEST(StructuredProgram, TheLightningSpawnsCountsAreSmallAndTheirOtherWordsAny) {
+  struct Case {
+    const char* form;
+    std::size_t count;  // the count's place among the inline words
+  };
+  for (const Case c : {Case{"effect_lightning_around", 1}, Case{"effect_lightning_around_point", 4}}) {
+    const auto forms = forms_named({c.form});
+    ASSERT_EQ(forms.size(), 1u) << c.form;
+    std::mt19937 random(11);
+    int lines = 0, none = 0, past_pool = 0, large_other = 0;
+    for (int i = 0; i < kInputs; ++i) {
+      std::vector<uint8_t> bytes(64);
+      for (uint8_t& b : bytes) b = static_cast<uint8_t>(random());
+      const auto source = seq_fuzz::structured_source(bytes, forms, false);
+      if (!source) continue;
+      std::istringstream text(*source);
+      for (std::string line; std::getline(text, line);) {
+        if (line.rfind(std::string("  ") + c.form + " ", 0) != 0) continue;
+        ++lines;
+        std::vector<long long> words;
+        std::istringstream items(line.substr(line.find(' ', 2) + 1));
+        int item = 0;
+        for (std::string cell; std::getline(items, cell, ','); ++item) {
+          if (item >= 2) words.push_back(std::stoll(cell));  // after the two operands
+        }
+        ASSERT_GT(words.size(), c.count) << line;
+        const long long count = words[c.count];
+        EXPECT_GE(count, -4) << line;
+        EXPECT_LE(count, 59) << line;
+        none += count < 1 ? 1 : 0;
+        past_pool += count > 16 ? 1 : 0;
+        for (std::size_t w = 0; w < words.size(); ++w) large_other += w != c.count && (words[w] > 59 || words[w] < -4);
+      }
+    }
+    EXPECT_GT(lines, 0) << c.form;
+    EXPECT_GT(none, 0) << c.form << ": counts that make nothing";
+    EXPECT_GT(past_pool, 0) << c.form << ": counts past the pool";
+    EXPECT_GT(large_other, 0) << c.form << ": the other words still any word";
+  }
+}
+
 }  // namespace
