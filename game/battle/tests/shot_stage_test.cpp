@@ -126,7 +126,9 @@ TEST(ShotStage, AFallingShotMeetsTheFloorMeshAtItsCentreOrNearItsCapsulesEnd) {
 // With +20 bit 0x8000 a falling capsule is swept from its second end back to its first against
 // the floor mesh: an end within its radius of the floor, above or below it, is put back on the
 // floor with the capsule resting on it, its radius above; the ray straight down from the end
-// puts it on the surface itself.
+// puts it on the surface itself. Either way an end deeper than its radius below the floor is
+// not met: the floor query corrects a sphere standing within its radius of a floor (its
+// crossing test runs level), and the ray's point lies farther than the radius from the end.
 TEST(ShotStage, AFallingCapsuleSweptIntoTheFloorMeshRestsOnIt) {
   struct Case {
     const char* what;
@@ -141,7 +143,9 @@ TEST(ShotStage, AFallingCapsuleSweptIntoTheFloorMeshRestsOnIt) {
                         {"an end farther than its radius above it", kSweptCapsules, 1.0f, 0.3f, false, 0.0f},
                         {"an end beyond the floor's edge", kSweptCapsules, 8.0f, -0.1f, false, 0.0f},
                         {"the ray from an end just below the floor", 0, 1.0f, -0.1f, true, 0.0f},
-                        {"the ray from an end above the floor", 0, 1.0f, 0.1f, true, 0.0f}};
+                        {"the ray from an end above the floor", 0, 1.0f, 0.1f, true, 0.0f},
+                        {"an end deeper than its radius below the floor", kSweptCapsules, 1.0f, -0.3f, false, 0.0f},
+                        {"the ray from an end deeper than its radius", 0, 1.0f, -0.3f, false, 0.0f}};
   for (const Case& c : cases) {
     MeshStage t(0, c.end_y, c.end_y + 0.4f, 0, kGroundTest, c.x, true);
     t.g.store(t.shot + kShotMode, t.g.load(t.shot + kShotMode) | c.mode);

@@ -50,12 +50,42 @@ uint32_t pool_number(Reader& in) {
 }
 std::string pool_register(Reader& in) { return "r" + std::to_string(pool_number(in)); }
 
-// Half the time a small number (-4 to 59: list, slot, part and node numbers that exist), else
-// any word.
+// A small number, -4 to 59: list, slot, part and node numbers that exist.
+int32_t small_number(uint8_t pick) { return static_cast<int32_t>(pick & 0x3F) - 4; }
+
+// Half the time a small number, else any word.
 int32_t number(Reader& in) {
   const uint8_t pick = in.byte();
-  if ((pick & 0x80) == 0) return static_cast<int32_t>(pick & 0x3F) - 4;
+  if ((pick & 0x80) == 0) return small_number(pick);
   return static_cast<int32_t>(in.word());
+}
+
+// The inline words a form's spawn loops over, by their place among the form's words: the
+// count of the emitters a lightning spawn around a node makes, and the script-data offset of
+// a ring's block, whose word 5 counts the ring's items. Both spawns try every one, past a full
+// pool too, so any word there (or a block read from the program's own code) runs for minutes.
+// Counts are small numbers, around the pools' sizes; blocks lie in the program area's zeroed
+// end, from 0x2000 on (a program is far shorter), and so ask for no items.
+enum class Bound { kCount, kZeroedBlock };
+struct BoundWord {
+  const char* form;
+  int word;
+  Bound bound;
+};
+constexpr BoundWord kBoundWords[] = {
+    {"effect_lightning_around", 1, Bound::kCount},     {"effect_lightning_around_point", 4, Bound::kCount},
+    {"effect_ring", 0, Bound::kZeroedBlock},           {"effect_ring_two_blocks", 0, Bound::kZeroedBlock},
+    {"effect_ring_on_matrix", 0, Bound::kZeroedBlock}, {"effect_ring_on_node", 0, Bound::kZeroedBlock},
+    {"effect_ring_held", 0, Bound::kZeroedBlock},      {"effect_ring_oriented", 0, Bound::kZeroedBlock}};
+constexpr int32_t kZeroedData = 0x2000;
+
+// The form's inline word at `word`: bounded as the table says, else any number.
+int32_t inline_word(Reader& in, const std::string& form, int word) {
+  for (const BoundWord& b : kBoundWords) {
+    if (form != b.form || word != b.word) continue;
+    return b.bound == Bound::kCount ? small_number(in.byte()) : kZeroedData + 4 * in.byte();
+  }
+  return number(in);
 }
 
 // A pool register, a field of a pooled object, or an immediate.
@@ -82,6 +112,7 @@ std::string real(Reader& in) {
 std::optional<std::string> instruction(Reader& in, const asm_::CommandForm& form) {
   in.motion_player = std::find(std::begin(kFreeingForms), std::end(kFreeingForms), form.name) == std::end(kFreeingForms);
   std::vector<std::string> items;
+  int words = 0;
   for (const char letter : form.shape) {
     switch (letter) {
       case '2':
@@ -90,7 +121,7 @@ std::optional<std::string> instruction(Reader& in, const asm_::CommandForm& form
         break;
       case '1':
       case 'o': items.push_back(operand(in)); break;
-      case 'w': items.push_back(std::to_string(number(in))); break;
+      case 'w': items.push_back(std::to_string(inline_word(in, form.name, words++))); break;
       case 'h': items.push_back(std::to_string(in.word() & 0xFFFF)); break;
       case 'b':
       case 'B': items.push_back(std::to_string(in.byte())); break;

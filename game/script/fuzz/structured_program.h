@@ -1,7 +1,8 @@
 // The script fuzzer's structured inputs: the bytes choose command forms of seq_forms.csv and
 // their operands (mostly the fixture pool's registers 2-18, some immediates and displaced
-// words; inline words and immediates small numbers half the time), and seq_asm assembles
-// them into a one-thread program.
+// words; inline words and immediates small numbers half the time, and always bounded where
+// they set how many objects a spawn tries to make), and seq_asm assembles them into a
+// one-thread program.
 #pragma once
 
 #include <cstdint>

@@ -79,4 +79,78 @@ TEST(StructuredProgram, TheModelPartOnlyWhenAllowedAndNeverByField) {
   EXPECT_EQ(allowed.as_field_base, 0);
 }
 
+// The inline words of each line of the inputs' programs that uses the form: its items after
+// the form's operands.
+std::vector<std::vector<long long>> words_of(const char* form, int operands) {
+  const auto forms = forms_named({form});
+  EXPECT_EQ(forms.size(), 1u) << form;
+  std::mt19937 random(11);
+  std::vector<std::vector<long long>> lines;
+  for (int i = 0; i < kInputs; ++i) {
+    std::vector<uint8_t> bytes(64);
+    for (uint8_t& b : bytes) b = static_cast<uint8_t>(random());
+    const auto source = seq_fuzz::structured_source(bytes, forms, false);
+    if (!source) continue;
+    std::istringstream text(*source);
+    for (std::string line; std::getline(text, line);) {
+      if (line.rfind(std::string("  ") + form + " ", 0) != 0) continue;
+      std::vector<long long> words;
+      std::istringstream items(line.substr(line.find(' ', 2) + 1));
+      int item = 0;
+      for (std::string cell; std::getline(items, cell, ','); ++item) {
+        if (item >= operands) words.push_back(std::stoll(cell));
+      }
+      lines.push_back(words);
+    }
+  }
+  return lines;
+}
+
+// The spawns that try every object their word asks for, even when the pool is full: the
+// lightning emitters around a node by their count word, a small number below 1 and past the
+// pool's 16 too; a ring's items by word 5 of its block, whose offset lies in the program
+// area's zeroed end, on whole words. Their other words (where they have any) still take any
+// word.
+TEST(StructuredProgram, TheWordsThatSetHowManyObjectsASpawnTriesAreBounded) {
+  struct Case {
+    const char* form;
+    int operands;
+    std::size_t word;  // its place among the inline words
+    long long low, high;  // the bound
+    long long some_below, some_above;  // values the bound still gives
+  };
+  constexpr long long kZeroed = 0x2000, kZeroedLast = 0x2000 + 4 * 255;
+  const Case cases[] = {{"effect_lightning_around", 2, 1, -4, 59, 1, 16},
+                        {"effect_lightning_around_point", 2, 4, -4, 59, 1, 16},
+                        {"effect_ring", 2, 0, kZeroed, kZeroedLast, kZeroed + 512, kZeroed + 512},
+                        {"effect_ring_two_blocks", 2, 0, kZeroed, kZeroedLast, kZeroed + 512, kZeroed + 512},
+                        {"effect_ring_on_node", 2, 0, kZeroed, kZeroedLast, kZeroed + 512, kZeroed + 512},
+                        {"effect_ring_oriented", 2, 0, kZeroed, kZeroedLast, kZeroed + 512, kZeroed + 512},
+                        {"effect_ring_on_matrix", 1, 0, kZeroed, kZeroedLast, kZeroed + 512, kZeroed + 512},
+                        {"effect_ring_held", 1, 0, kZeroed, kZeroedLast, kZeroed + 512, kZeroed + 512}};
+  for (const Case& c : cases) {
+    int lines = 0, below = 0, above = 0, other_words = 0, any_other = 0;
+    for (const std::vector<long long>& words : words_of(c.form, c.operands)) {
+      ASSERT_GT(words.size(), c.word) << c.form;
+      const long long w = words[c.word];
+      ++lines;
+      EXPECT_GE(w, c.low) << c.form;
+      EXPECT_LE(w, c.high) << c.form;
+      if (c.low == kZeroed) {
+        EXPECT_EQ(w % 4, 0) << c.form << ": on a whole word";
+      }
+      below += w < c.some_below ? 1 : 0;
+      above += w > c.some_above ? 1 : 0;
+      other_words += static_cast<int>(words.size()) - 1;
+      for (std::size_t k = 0; k < words.size(); ++k) any_other += k != c.word && (words[k] > 59 || words[k] < -4);
+    }
+    EXPECT_GT(lines, 0) << c.form;
+    EXPECT_GT(below, 0) << c.form;
+    EXPECT_GT(above, 0) << c.form;
+    if (other_words > 0) {
+      EXPECT_GT(any_other, 0) << c.form << ": the other words still any word";
+    }
+  }
+}
+
 }  // namespace

@@ -61,8 +61,8 @@ SeqCommandFn test_commands;
 
 // The pool: the battle camera, a fighter without a model or target, the fog and the light
 // slots, the stage's host model, the stage (holding that model) and a collision object of two
-// box parts on the active list, a model part without a model, a motion player on the host
-// model, then scratch blocks for vectors and matrices.
+// box parts on the active list (both outside the main heap), a model part without a model, a
+// motion player on the host model, then scratch blocks for vectors and matrices.
 constexpr uint32_t kPoolRegisters = 17;
 constexpr uint32_t kPoolObjects = 9;
 constexpr uint32_t kPoolMotion = 8;
@@ -148,17 +148,36 @@ const uint32_t slot_entries[] = {16, 16};
 
 constexpr SdkVec3 kBoxMin = {-1.0f, 0.0f, -1.0f}, kBoxMax = {1.0f, 2.0f, 1.0f};
 
+// The pool's collision object and its two parts are taken from pools in memory of their own:
+// the game's pools are main-heap blocks, whose header a program that steps the object's
+// register back a few bytes and writes there would break. Given back, they join the game's
+// pools like any item. (An item's stride is at most 32 bytes more than the item.)
+constexpr int32_t kCollisionParts = 2;
+alignas(16) uint8_t pool_collision_objects[sizeof(ItemPool) + sizeof(StageCollisionObject) + 32];
+alignas(16) uint8_t pool_collision_parts[sizeof(ItemPool) + kCollisionParts * (sizeof(StageCollisionPart) + 32)];
+
 // A stage whose model 0 is the host model, current in the battle state; a volume object.
 void make_stage(uint32_t model, uint32_t stage) {
   auto* object = reinterpret_cast<StageObject*>(stage);
   memcpy(object->script_words, &model, sizeof model);
   GameBattle.stage_object = stage;
   StgColInit();
+  StageCollision& c = GameStageCollision;
+  ItemPool* const objects = c.objects;
+  ItemPool* const parts = c.parts;
+  c.objects = reinterpret_cast<ItemPool*>(pool_collision_objects);
+  c.parts = reinterpret_cast<ItemPool*>(pool_collision_parts);
+  ItemPoolInit(c.objects, 1, sizeof(StageCollisionObject));
+  ItemPoolInit(c.parts, kCollisionParts, sizeof(StageCollisionPart));
   StageCollisionObject* collision = StgColAllocObject();
-  if (collision != nullptr && StgColAllocParts(collision, 2) != 0) {
-    for (int32_t part = 0; part < 2; ++part) StgColSetPartVolume(collision, part, nullptr, &kBoxMin, &kBoxMax, 0);
+  if (collision != nullptr && StgColAllocParts(collision, kCollisionParts) != 0) {
+    for (int32_t part = 0; part < kCollisionParts; ++part) {
+      StgColSetPartVolume(collision, part, nullptr, &kBoxMin, &kBoxMax, 0);
+    }
     StgColAddToScene(collision);
   }
+  c.objects = objects;
+  c.parts = parts;
   pool[6] = reinterpret_cast<uint32_t>(collision);
 }
 
