@@ -92,6 +92,32 @@ TEST(FighterActionLinks, LayerJointsOffsetsAndJointWord) {
   EXPECT_EQ(g[14], 77u) << "index 8 writes nothing past the layers";
 }
 
+// Fighter 1's body model as layer 3's prop model, its node 3 (state record +960, position +32,
+// world matrix pointer +236) paired and then let go (a fighter joint below 0): the slot freed,
+// the node marked 0x300, its position cleared and its world matrix the identity, unless the
+// layer keeps its matrix (flag 0x4).
+TEST(FighterActionLinks, LayerJointLetGo) {
+  const auto release = [](const std::string& flags) {
+    return "  mov r10, [r3+88]\n  chr_layers_reset r2\n  mov " + layer_word(3, 4) + ", r10\n  mov " +
+           layer_word(3, 0) + ", #" + flags + "\n  chr_layer_set_slot r2, #3, #3, #9\n  mov r11, [r10+92]\n"
+           "  mov [r11+960], #0\n  mov [r11+992], #" + bits(0.5f) + "\n  chr_layer_set_slot r2, #3, #3, #-1\n"
+           "  mov [h44+0], " + layer_word(3, 8) + "\n  mov [h44+4], [r11+960]\n  mov [h44+8], [r11+992]\n"
+           "  mov r10, [r11+1196]\n  mov [h44+12], [r10+0]\n  mov [h44+16], [r10+4]\n  mov [h44+20], [r10+52]\n";
+  };
+  std::vector<u32> g = globals_of(release("0"));
+  ASSERT_GE(g.size(), 6u);
+  EXPECT_EQ(g[0], 0xFFFFFFFFu) << "the slot is free";
+  EXPECT_EQ(g[1], 0x300u) << "the node is marked";
+  EXPECT_EQ(g[2], 0u) << "its position cleared";
+  EXPECT_EQ(as_float(g[3]), 1.0f) << "its world matrix the identity";
+  EXPECT_EQ(g[4], 0u);
+  EXPECT_EQ(g[5], 0u);
+  const std::vector<u32> kept = globals_of(release("4"));
+  EXPECT_EQ(kept[1], 0x300u);
+  EXPECT_EQ(kept[2], 0u);
+  EXPECT_EQ(as_float(kept[5]), 1.25f) << "a kept matrix still stands where the node was";
+}
+
 // Each row, with its set-up and the words it should leave.
 struct Case {
   const char* name;
