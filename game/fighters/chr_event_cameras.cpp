@@ -90,7 +90,9 @@ __attribute__((noinline)) int32_t ChrEventCamRush(FighterObject* f) {
   return 1;
 }
 
-int32_t BtlClashFace(FighterObject* f) { return f != nullptr && GameEventBlock.event.kind != 0 ? ChrEventCamRush(f) : 0; }
+int32_t BtlClashFace(FighterObject* f) {
+  return f != nullptr && GameEventBlock.event.kind != 0 ? ChrEventCamRush(f) : 0;
+}
 
 void ChrEventCamFinish(FighterObject* f) {
   BattleCamera* cam = event_camera();

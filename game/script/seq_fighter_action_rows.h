@@ -1,6 +1,6 @@
 // Group 71's rows kept apart from the action family: the motion layers' records and the
-// fighter calls and queries of the partner, boost, tag-team, voice and timed-state rows. The group's one table
-// (the action family's file) holds them all.
+// fighter calls and queries of the partner, boost, tag-team, voice and timed-state rows. The
+// group's one table (the action family's file) holds them all.
 #pragma once
 
 #include "script/seq_commands.h"
