@@ -12,7 +12,6 @@ constexpr uint32_t kMuted = 0x2000, kNoRoundVoice = 0x60;  // +528
 constexpr int32_t kVoiceTableWord = 24;                      // of the parameter set
 constexpr int32_t kRoundEnd = 24, kLastRound = 25, kCallMiddle = 26, kCallEarly = 27, kCallLate = 28;
 constexpr int32_t kCallPriority = 4;
-constexpr int32_t kVoiceGroups = 18;  // the first entry of voice group 0
 
 // The voice table of the fighter's parameter set; null without a set or a table.
 const int32_t* voice_table(const FighterObject* f) {
@@ -22,8 +21,8 @@ const int32_t* voice_table(const FighterObject* f) {
   return reinterpret_cast<const int32_t*>(static_cast<uintptr_t>(table));
 }
 
-// Nothing is played for a fighter without a voice table. Out of line: every voice plays here.
-__attribute__((noinline)) int32_t play(const FighterObject* f, int32_t entry) {
+// Nothing is played for a fighter without a voice table.
+int32_t play(const FighterObject* f, int32_t entry) {
   const int32_t* table = voice_table(f);
   return table != nullptr ? ChrPlayVoice(table[entry], f->player) : 0;
 }
@@ -35,9 +34,17 @@ extern "C" {
 int32_t ChrPlayVoiceSet(FighterObject* f, int32_t group) {
   if (f == nullptr || (f->state_flags & kMuted) != 0) return 0;
   const int32_t i = game_rand_range(0, 2);
-  if (group < 0 || group > 3) return 0;
-  // Groups 0 and 1 have entries 18-19 and 20-21; groups 2 and 3 share 22-23.
-  return play(f, (group < 2 ? kVoiceGroups + 2 * group : kVoiceGroups + 4) + i);
+  switch (group) {
+    case 0:
+      return play(f, 18 + i);
+    case 1:
+      return play(f, 20 + i);
+    case 2:
+    case 3:
+      return play(f, 22 + i);
+    default:
+      return 0;
+  }
 }
 
 int32_t ChrPlayHurtVoice(FighterObject* f) {
