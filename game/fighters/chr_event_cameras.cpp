@@ -1,5 +1,6 @@
 // The battle camera during a two-fighter event: the intro and its keyframes, following the
-// attacker, the rush and finish framings and the return to the front.
+// attacker, the rush and finish framings (the rush's also asked for by the fighters' scripts)
+// and the return to the front.
 #include "battle/char_info.h"
 #include "battle/pair_event.h"
 #include "fighters/chr_pair_events.h"
@@ -79,12 +80,18 @@ void ChrEventCamFront(FighterObject*) {
   cam->tilt = 0;
 }
 
-void ChrEventCamRush(FighterObject* f) {
+// Not inlined: the script's request calls it too.
+__attribute__((noinline)) int32_t ChrEventCamRush(FighterObject* f) {
   BattleCamera* cam = event_camera();
-  if (cam == nullptr) return;
+  if (cam == nullptr) return 0;
   cam->eye_factor = cam->distance_factor = 1.0f;
   cam->tilt = (f->status[3] & 0x40) != 0 ? -0x1C71 : 0x1C71;
   f->rush_camera = -1;
+  return 1;
+}
+
+int32_t BtlClashFace(FighterObject* f) {
+  return f != nullptr && GameEventBlock.event.kind != 0 ? ChrEventCamRush(f) : 0;
 }
 
 void ChrEventCamFinish(FighterObject* f) {

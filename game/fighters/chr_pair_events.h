@@ -26,7 +26,11 @@ void ChrEventDarkenStep(FighterObject* fighter);
 void ChrEventCamIntro(FighterObject* fighter);
 void ChrEventCamFollow(FighterObject* fighter);
 void ChrEventCamFront(FighterObject* fighter);
-void ChrEventCamRush(FighterObject* fighter);
+// The rush framing; 1 when it set the camera (there is one and neither event fighter keeps
+// the plain camera), else 0.
+int32_t ChrEventCamRush(FighterObject* fighter);
+// The rush framing asked for by a fighter's script: only while an event runs; 1 when set.
+int32_t BtlClashFace(FighterObject* fighter);
 void ChrEventCamFinish(FighterObject* fighter);
 void ChrEventCamKeyframes(FighterObject* fighter, int32_t frame);
 

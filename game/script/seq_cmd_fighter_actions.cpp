@@ -1,8 +1,8 @@
 // Group 71: a fighter's own script. Action commits, the waits (frames, phases, the two wait
 // counters, count-downs and the level counter), the motion speed, the stick and buttons, hit-
 // stop, holds, the action table and command binds, the camera shake, the motion layers' flags,
-// voices, the movement scales and the motion ids by character; the layers' records and the
-// fighter calls and queries have their own files (seq_fighter_action_rows.h).
+// the random voice, the movement scales and the motion ids by character; the layers' records
+// and the fighter calls and queries have their own files (seq_fighter_action_rows.h).
 #include "battle/battle_activity.h"
 #include "battle/battle_state.h"
 #include "battle/chr_battle_counters.h"
@@ -502,7 +502,7 @@ constexpr SeqSubRow kRows[] = {
     {49, 0, pose_motion_id},      {56, kSeqAskSideFlag, SeqFighterQuery},            {58, 0, motion_length},
     {60, kWaitAHalf, set_wait},   {70, 0, crowd_countdown},
     {19, kClearStops, clear_team}, {21, 0, start_hit_stop},
-    {26, 0, SeqPadRequest},       {28, kSeqCallLayersReset, SeqFighterCall},
+    {26, kSeqPadChannel, SeqPadRequest}, {27, kSeqPadBoth, SeqPadRequest}, {28, kSeqCallLayersReset, SeqFighterCall},
     {29, kSeqLayerShow, SeqLayerShown}, {30, kSeqLayerHide, SeqLayerShown}, {32, 0, SeqLayerSetSlot},
     {33, 0, SeqLayerOffsetFromTo}, {34, 0, SeqLayerOffsetTo},   {35, 0, SeqLayerJointWord},
     {40, kSeqCallResetHelper, SeqFighterCall}, {41, kSeqCallResetHelper, SeqFighterCall},
@@ -510,6 +510,8 @@ constexpr SeqSubRow kRows[] = {
     {51, kSeqAskTagPairId, SeqFighterQuery}, {52, kSeqCallPartnerMark, SeqFighterCall},
     {53, 0, SeqEnterBoost},       {54, kSeqCallLeaveBoost, SeqFighterCall}, {55, 0, SeqPartnerNote},
     {57, kSeqAskSidePairFlag, SeqFighterQuery}, {59, kSeqAskTagTakeOver, SeqFighterQuery},
+    {0, 0, SeqShareTimeBase},     {43, 0, SeqVoiceKind},         {44, kSeqCallTimeVoice, SeqFighterCall},
+    {61, 0, SeqTimedState},       {62, kSeqAskClashFace, SeqFighterQuery},
 };
 constexpr SeqSubTable kTable = SeqSubTableOf(kRows);
 

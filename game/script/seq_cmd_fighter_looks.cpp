@@ -1,9 +1,11 @@
 // Group 74: how a fighter looks. The colour words its drawing reads (the stage's default, two
 // colours that fall back to it, the flash's pulse and ramp), the fighters' extra texture packs
-// by fighter index, the address of a node's matrix, the body model's part presets, the face's
-// data and animation, a twelve-value list and the models the motion layers carry.
+// by fighter index, the address of a node's matrix, the body model's parts and their presets,
+// the face's data, animation and node lift, a twelve-value list and the models the motion
+// layers carry.
 #include "battle/battle_state.h"
 #include "battle/face_anim.h"
+#include "battle/face_lift.h"
 #include "fighters/chr_face_data.h"
 #include "fighters/chr_props.h"
 #include "fighters/chr_script_utils.h"
@@ -138,6 +140,15 @@ uint32_t* list_add(const SeqCmd& cmd) {
   return ops.next;
 }
 
+// A, B part code, C mode, D class mask: the parts of the code shown, alone (mode 1) or with
+// every other part of the mask hidden.
+uint32_t* parts_show(const SeqCmd& cmd) {
+  const SeqOperands<4> ops(cmd);
+  ModelPartShow(SeqObject<FighterObject>(cmd, ops.op[0]), static_cast<int16_t>(*ops.op[1]), 1, *ops.op[3],
+                static_cast<int16_t>(*ops.op[2]));
+  return ops.next;
+}
+
 // The part presets: reset, or a preset of the second class (row value 1) or the main one.
 uint32_t* parts_refresh(const SeqCmd& cmd) {
   const SeqOperands<2> ops(cmd);
@@ -176,6 +187,15 @@ uint32_t* face_anim_seek(const SeqCmd& cmd) {
   ChrFaceAnimAt(SeqObject<FighterObject>(cmd, ops.op[0]), SeqInt(ops.op[1]), nullptr, nullptr);
   return ops.next;
 }
+// A; inline the height and the frames the face node's lift takes to reach it.
+uint32_t* face_lift(const SeqCmd& cmd) {
+  const SeqOperands<1> ops(cmd);
+  SeqInline in{ops.next};
+  const int32_t height = in.word(), frames = in.word();
+  ChrSetModelLift(SeqObject<FighterObject>(cmd, ops.op[0]), height, frames);
+  return in.at;
+}
+
 // A fighter, B model: into the first of the eight motion layers without one.
 uint32_t* layer_attach(const SeqCmd& cmd) {
   const SeqOperands<2> ops(cmd);
@@ -210,7 +230,7 @@ constexpr SeqSubRow kRows[] = {
     {0, 0, list_add},                {4, 0, parts_refresh},              {5, 1, parts_preset},
     {6, 0, parts_preset},            {21, 0, face_reset},                {24, 0, face_anim_set},
     {25, 0, face_anim_step},         {26, 0, face_anim_seek},            {28, 0, face_patterns},
-    {1, 0, layer_attach},
+    {1, 0, layer_attach},            {2, 0, parts_show},                 {29, 0, face_lift},
 };
 constexpr SeqSubTable kTable = SeqSubTableOf(kRows);
 

@@ -1,6 +1,6 @@
 // Group 71's rows kept apart from the action family: the motion layers' records and the
-// fighter calls and queries of the partner, boost and tag-team rows. The group's one table
-// (the action family's file) holds them all.
+// fighter calls and queries of the partner, boost, tag-team, voice and timed-state rows. The
+// group's one table (the action family's file) holds them all.
 #pragma once
 
 #include "script/seq_commands.h"
@@ -20,14 +20,19 @@ uint32_t* SeqLayerJointWord(const SeqCmd& cmd);
 
 // A fighter's own call, by the arg's place in the list below.
 enum : uint8_t { kSeqCallLayersReset, kSeqCallResetHelper, kSeqCallRequestBoost, kSeqCallLeaveBoost,
-                 kSeqCallPartnerMark };
+                 kSeqCallPartnerMark, kSeqCallTimeVoice };
 uint32_t* SeqFighterCall(const SeqCmd& cmd);
 // A fighter's answer into the registers, by the arg's place in the list below.
 enum : uint8_t { kSeqAskInBoost, kSeqAskSideFlag, kSeqAskSidePairFlag, kSeqAskTagSwitchState, kSeqAskTagPairId,
-                 kSeqAskTagTakeOver };
+                 kSeqAskTagTakeOver, kSeqAskClashFace };
 uint32_t* SeqFighterQuery(const SeqCmd& cmd);
 
-// The pad's feedback channel, the boost mode's start and the partner's link word.
+// The pad's feedback (arg: one channel or both), the boost mode's start, the partner's link
+// word, the voice by kind, a timed state and the shared program base.
+enum : uint8_t { kSeqPadChannel, kSeqPadBoth };
 uint32_t* SeqPadRequest(const SeqCmd& cmd);
 uint32_t* SeqEnterBoost(const SeqCmd& cmd);
 uint32_t* SeqPartnerNote(const SeqCmd& cmd);
+uint32_t* SeqVoiceKind(const SeqCmd& cmd);
+uint32_t* SeqTimedState(const SeqCmd& cmd);
+uint32_t* SeqShareTimeBase(const SeqCmd& cmd);

@@ -123,6 +123,9 @@ std::optional<std::string> instruction(Reader& in, const asm_::CommandForm& form
       case 'o': items.push_back(operand(in)); break;
       case 'w': items.push_back(std::to_string(inline_word(in, form.name, words++))); break;
       case 'h': items.push_back(std::to_string(in.word() & 0xFFFF)); break;
+      case 'H':  // two halves of one word, small numbers half the time
+        for (int half = 0; half < 2; ++half) items.push_back(std::to_string(static_cast<int16_t>(number(in))));
+        break;
       case 'b':
       case 'B': items.push_back(std::to_string(in.byte())); break;
       case 'f': items.push_back(real(in)); break;

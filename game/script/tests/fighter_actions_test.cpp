@@ -48,10 +48,13 @@ const char* const kRows[] = {
     "chr_set_fighter_value r2, #0, #5", "chr_reset_helper r2", "chr_reset_helper_2 r2", "chr_request_boost r2",
     "chr_tag_switch_state r2", "chr_tag_pair_id r2", "chr_partner_mark r2", "chr_enter_boost r2, 1.5",
     "chr_leave_boost r2", "chr_partner_note r2, #3, 0", "chr_side_pair_flag r2", "chr_tag_take_over r2, #0",
+    "chr_share_time_base r2", "chr_pad_feedback r2, 60, 1, 60, 128", "chr_voice_kind r2, #1", "chr_voice_time r2",
+    "chr_timed_state r2, #-4, 0x8, 0, 30", "chr_clash_face r2",
 };
 
+// Fighter 0 without an opponent: the program base stays its own.
 TEST(FighterActionForms, EveryRowEndsWhereItsLengthSays) {
-  fighter_guest::check_row_lengths({71}, kRows);
+  fighter_guest::check_row_lengths({71}, kRows, {}, "  mov [r2+11372], #0\n");
 }
 
 // Each wait, frame by frame: the frame on which the row behind it first runs.
@@ -199,6 +202,8 @@ TEST(FighterActionFaults, StopTheGame) {
       {"chr_count_down r2, 4", "counter unknown"},
       {"chr_count_down_mash r2, 3", "counter unknown"},
       {"chr_wait_a #0", "null object"},
+      {"chr_share_time_base #0", "null object"},
+      {"chr_share_time_base r2", "fighter without a script"},
   }, 71);
 }
 

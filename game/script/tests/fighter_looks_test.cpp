@@ -1,7 +1,8 @@
 // Group 74 recompiled on the two test fighters: every row ends where its length says, the
 // look words take their values (B = 0: the default), the pulse and the ramp start as they
 // should, the stage's tint becomes every fighter's default, a node's matrix address comes
-// back, and a fighter index past the sixteen or a pack set but 0 and 1 stops.
+// back, parts are shown by code and mode, the face override arms the node lift, and a fighter
+// index past the sixteen or a pack set but 0 and 1 stops.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,7 +28,8 @@ const char* const kRows[] = {
     "chr_texpack_release #3", "chr_node_matrix r10, r2, #3", "chr_look_set_a_i r2, 5", "chr_look_set_b_i r2, 5",
     "chr_list_add r6, #0", "chr_parts_refresh r2, #0", "chr_parts_preset_on r2, #1, 2", "chr_parts_preset_off r2, #1, 2",
     "chr_face_reset r2", "chr_face_anim_set r2, #-1", "chr_face_anim_step r2", "chr_face_anim_seek r2, #0",
-    "chr_face_patterns r2, 1, 0", "chr_layer_attach r2, #0",
+    "chr_face_patterns r2, 1, 0", "chr_layer_attach r2, #0", "chr_parts_show r2, #1, #1, #0x40",
+    "chr_face_override r2, 2, 10",
 };
 
 TEST(FighterLookForms, EveryRowEndsWhereItsLengthSays) {
@@ -109,6 +111,46 @@ TEST(FighterLookCases, StageTintIsEveryonesDefault) {
   EXPECT_EQ(g[1], 0xAABBCCDDu);
 }
 
+// Three parts of fighter 0's model in r6: code 2 and code 3 of class 0x40, code 2 of class
+// 0x80 (flag 0x1 hidden). Mode 1 shows the code's parts of the mask alone; another mode hides
+// the mask's other parts as well; B and C count by their low halves.
+TEST(FighterLookCases, PartsShownByCodeAndMode) {
+  const auto parts = [](u32 a, u32 b, u32 c) {
+    return "  mov r10, [r2+88]\n  mov [r10+548], #3\n  mov [r10+808], r6\n  mov [r6+0], #" + std::to_string(a) +
+           "\n  mov [r6+4], #2\n  mov [r6+20], #" + std::to_string(b) + "\n  mov [r6+24], #3\n  mov [r6+40], #" +
+           std::to_string(c) + "\n  mov [r6+44], #2\n";
+  };
+  const std::string read = "  mov [h44+0], [r6+0]\n  mov [h44+4], [r6+20]\n  mov [h44+8], [r6+40]\n";
+  struct Case {
+    const char* name;
+    std::string body;
+    std::vector<u32> flags;
+  };
+  const Case cases[] = {
+      {"mode 1 from hidden", parts(0x41, 0x41, 0x81) + "  chr_parts_show r2, #0x10002, #0x10001, #0x40\n" + read,
+       {0x40, 0x41, 0x81}},
+      {"mode 0 from shown", parts(0x40, 0x40, 0x80) + "  chr_parts_show r2, #2, #0, #0x40\n" + read, {0x40, 0x41, 0x80}},
+      {"mode 0, both classes", parts(0x41, 0x40, 0x80) + "  chr_parts_show r2, #2, #0, #0xC0\n" + read,
+       {0x40, 0x41, 0x80}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<u32> g = globals_of(c.body);
+    EXPECT_EQ(std::vector<u32>(g.begin(), g.begin() + 3), c.flags) << c.name;
+  }
+}
+
+// The face node's lift armed with the height and frames, unless +552 bit 0x1 holds it.
+TEST(FighterLookCases, FaceOverrideArmsTheLift) {
+  const std::string read = "  chr_face_override r2, -2, 10\n  mov [h44+0], [r2+460]\n  mov [h44+4], [r2+452]\n"
+                           "  mov [h44+8], [r2+456]\n";
+  std::vector<u32> g = globals_of("  mov [r2+460], #0\n" + read);
+  EXPECT_EQ(g[0] & 0xFF, 1u);
+  EXPECT_EQ(as_float(g[1]), -2.0f);
+  EXPECT_EQ(g[2], 10u);
+  g = globals_of("  mov [r2+460], #0\n  mov [r2+452], #0\n  mov [r2+552], #1\n" + read);
+  EXPECT_EQ(std::vector<u32>(g.begin(), g.begin() + 3), (std::vector<u32>{0, 0, 0})) << "held";
+}
+
 TEST(FighterLookFaults, StopTheGame) {
   fighter_guest::check_faults({
       {"chr_texpack_release #16", "outside the sixteen"},
@@ -118,6 +160,8 @@ TEST(FighterLookFaults, StopTheGame) {
       {"chr_look_set_a #0, #1", "null object"},
       {"chr_list_add #0, #1", "null object"},
       {"chr_face_reset #0", "null object"},
+      {"chr_parts_show #0, #1, #1, #0x40", "null object"},
+      {"chr_face_override #0, 1, 1", "null object"},
   }, 74);
 }
 

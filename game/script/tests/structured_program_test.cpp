@@ -15,11 +15,15 @@ namespace asm_ = talvok::seq_asm;
 
 constexpr int kInputs = 2000;
 
-std::vector<asm_::CommandForm> forms_named(std::initializer_list<const char*> names) {
+std::string forms_text() {
   std::ifstream in(COMMAND_FORMS);
   std::ostringstream text;
   text << in.rdbuf();
-  std::vector<asm_::CommandForm> forms = seq_fuzz::fuzzable_forms(text.str());
+  return text.str();
+}
+
+std::vector<asm_::CommandForm> forms_named(std::initializer_list<const char*> names) {
+  std::vector<asm_::CommandForm> forms = seq_fuzz::fuzzable_forms(forms_text());
   std::erase_if(forms, [&](const asm_::CommandForm& form) {
     return std::none_of(names.begin(), names.end(), [&](const char* name) { return form.name == name; });
   });
@@ -151,6 +155,24 @@ TEST(StructuredProgram, TheWordsThatSetHowManyObjectsASpawnTriesAreBounded) {
       EXPECT_GT(any_other, 0) << c.form << ": the other words still any word";
     }
   }
+}
+
+// The forms whose inline word holds two halves are written (two 16-bit values) and assemble.
+TEST(StructuredProgram, FormsOfHalvesAreWrittenAndAssemble) {
+  const auto forms = forms_named({"chr_pad_request", "chr_pad_feedback"});
+  ASSERT_EQ(forms.size(), 2u);
+  const std::vector<asm_::CommandForm> all = asm_::parse_forms(forms_text());
+  std::mt19937 random(7);
+  int written = 0;
+  for (int i = 0; i < 200; ++i) {
+    std::vector<uint8_t> bytes(64);
+    for (uint8_t& b : bytes) b = static_cast<uint8_t>(random());
+    const auto source = seq_fuzz::structured_source(bytes, forms, false);
+    if (!source) continue;
+    ++written;
+    EXPECT_NO_THROW(asm_::assemble(*source, all)) << *source;
+  }
+  EXPECT_GT(written, 150);
 }
 
 }  // namespace
