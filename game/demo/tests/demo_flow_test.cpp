@@ -302,12 +302,12 @@ TEST(DemoBattle, TheFightersAreSetUpMovedAndHitByThePadAndTheComputerAndTwoRunsL
 
 // A second free battle from the title after the first was taken down: the first battle's spark
 // listeners ended with its fighters, so a punch landing near frame 1724 bursts into one burst of
-// sparks (shown at 1728), not one for every battle played; the 740000 dispatches end amid the
-// second battle, near frame 1900.
+// sparks (shown at 1728), not one for every battle played; the 800000 dispatches end amid the
+// second battle, near frame 1820 (where depends on how the game's code falls into units).
 constexpr Shot kSecondBattleShots[] = {{1728, "second_battle_sparks.png"}};
 
 TEST(DemoBattle, ASecondBattlesLandedPunchBurstsIntoOneBurstOfSparks) {
-  expect_goldens(demo_child::kTwoBattles.c_str(), kSecondBattleShots, std::nullopt, "8", "740000");
+  expect_goldens(demo_child::kTwoBattles.c_str(), kSecondBattleShots, std::nullopt, "8", "800000");
 }
 
 // The match's end in the game: at frame 1200, on the result, the rule flags say the match is
