@@ -34,7 +34,7 @@ print_first_failures() {
   local folder
   for folder in build build-asan; do
     [ -f "$folder/ctest_output.txt" ] || continue
-    sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) .*\*\*\*\([A-Za-z: ]*[A-Za-z]\) *[0-9.]* sec$/\1 (\2)/p' \
+    sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) .*\*\*\*\(Failed\|Timeout\|Exception: [A-Za-z]*\) *[0-9.]* sec$/\1 (\2)/p' \
       "$folder/ctest_output.txt" | sed "s|^|== $folder: failed a first time: |"
   done
 }
