@@ -38,8 +38,8 @@ SECTIONS {
      them): the start code and the SDK up to the SDK's memory copy, then one section per
      pinned entry, each ending before the next pin, up to PadUpdate. The game's libraries
      fill the rooms behind the pins by name (the first room is the smallest); the code of
-     every other library follows SeqInit, in the largest room (the battle, effects, text, files,
-     network and save layers among them), and so do the fighter, record-keeping, battle flow, computer
+     every other library follows SeqInit, in the largest room (the battle, text, files and save
+     layers among them), and so do the fighter, record-keeping, battle flow, computer
      player, secondary-motion and shot command families, which the script machine's room has
      no space for, and the fighters' action selection chain with its reactions and event steps,
      which the fighters' room has none for. The battle library's read-only data and the secondary motion's set-up tables
@@ -112,7 +112,7 @@ SECTIONS {
   . = TALVOK_GUEST_SEQ_INIT;
   .text.seq_init : {
     KEEP(*(.pinned_text.SEQ_INIT))
-    *(EXCLUDE_FILE(*libtalvok_game_effects.a:*) .text EXCLUDE_FILE(*libtalvok_game_effects.a:*) .text.*)
+    *(EXCLUDE_FILE(*libtalvok_game_effects.a:* *libtalvok_game_network.a:*) .text EXCLUDE_FILE(*libtalvok_game_effects.a:* *libtalvok_game_network.a:*) .text.*)
     *libtalvok_game_battle.a:*(.rodata .rodata.*)
     *libtalvok_game_secondary_motion.a:*(.rodata .rodata.*)
   } :image
@@ -136,10 +136,12 @@ SECTIONS {
   ASSERT(. <= TALVOK_GUEST_FIGHTER_MODEL_CALL, "read-only data runs into the pin FIGHTER_MODEL_CALL")
 
   . = TALVOK_GUEST_FIGHTER_MODEL_CALL;
-  /* The effect system's code follows the fighter-model path call: the room behind SeqInit is full. */
+  /* The effect system's and the network layer's code follow the fighter-model path call: the
+     room behind SeqInit is full. */
   .text.fighter_model_call : {
     KEEP(*(.pinned_text.FIGHTER_MODEL_CALL))
     *libtalvok_game_effects.a:*(.text .text.*)
+    *libtalvok_game_network.a:*(.text .text.*)
   } :image
   ASSERT(. <= TALVOK_GUEST_IMPORT_STUBS, "the fighter-model path call and the effect code behind it run into the import stubs")
 
