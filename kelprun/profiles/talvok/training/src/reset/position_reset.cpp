@@ -25,7 +25,9 @@ constexpr u32 kAttackFlags = 3268;
 constexpr u32 kAttackWord = 3340;
 constexpr u32 kCopyPointer = 5288;   // a block holding two copies, each after a rotation block
 constexpr u32 kAccumulator = 5696;
-constexpr u32 kModelInstance = 40;
+// The fighter's body model instance, from whose root the game takes the fighter's position
+// each frame (the word at +40 heads the table of its model instances, not the body).
+constexpr u32 kModelInstance = 88;
 constexpr u32 kModelMatrixPosition = 272;
 constexpr u32 kRotationBytes = 48;
 constexpr u32 kUserMemory = 0x08800000;
