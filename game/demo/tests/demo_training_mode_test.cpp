@@ -11,11 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "demo_child.h"
+#include "recorder_log.h"
 #include "support/temp_dir.h"
 #include "talvok/training/battle_recording.h"
 #include "talvok_guest_addresses.h"
@@ -27,6 +27,7 @@ namespace fs = std::filesystem;
 using demo_child::has;
 using demo_child::lines_of;
 using demo_child::read_text;
+using LogRow = demo_child::RecorderLogRow;
 
 // The mode menu, down twice to training, then the character, the stage and READY; the
 // training battle begins at frame 529. The pad's fighter walks forward (right) to the dummy
@@ -82,31 +83,6 @@ std::vector<uint32_t> pose_words(const UserMemory& m, int slot) {
   return {m.word(f + kPosition), m.word(f + kPosition + 4), m.word(f + kPosition + 8), m.word(f + kFacing)};
 }
 
-// One line of the recorder's log: frame, tick, slot, the x word and the held word.
-struct LogRow {
-  int frame = 0, slot = 0;
-  uint64_t tick = 0;
-  uint32_t x = 0, held = 0;
-};
-
-std::vector<LogRow> log_rows(const fs::path& log) {
-  std::vector<LogRow> rows;
-  const std::vector<std::string> lines = lines_of(read_text(log));
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    std::vector<std::string> fields;
-    std::istringstream in(lines[i]);
-    for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
-    if (fields.size() != 12) {
-      ADD_FAILURE() << lines[i];
-      continue;
-    }
-    rows.push_back({std::stoi(fields[0]), std::stoi(fields[2]), std::stoull(fields[1]),
-                    static_cast<uint32_t>(std::stoul(fields[5], nullptr, 16)),
-                    static_cast<uint32_t>(std::stoul(fields[10], nullptr, 16))});
-  }
-  return rows;
-}
-
 class DemoTrainingMode : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -138,7 +114,7 @@ class DemoTrainingMode : public ::testing::Test {
     return {std::vector<char>(std::istreambuf_iterator<char>(in), {})};
   }
   static const std::string& out() { return run_->child.out; }
-  static std::vector<LogRow> recorder_log() { return log_rows(run_->dir.path() / "recorder.csv"); }
+  static std::vector<LogRow> recorder_log() { return demo_child::recorder_log_rows(run_->dir.path() / "recorder.csv"); }
   // The first frame at which the pad's fighter holds square.
   static int punch_frame() {
     for (const LogRow& row : recorder_log()) {
