@@ -3,7 +3,7 @@
 // punches it; at frame 720 the recorder's "reset" puts both back where the battle started
 // them, which also ends the punch's exchange on the frame meter; from frame 760 a side
 // recording made at 30 ticks a second plays on the dummy in the 60 Hz game, each record for two
-// ticks.
+// ticks; START then leaves the battle for the title.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -34,13 +34,14 @@ using LogRow = demo_child::RecorderLogRow;
 // and punches it (square).
 constexpr const char* kTrainingInput =
     "3000-3200:START,4000-4200:DOWN,5000-5200:DOWN,6000-6200:CROSS,7000-7200:CROSS,8000-8200:CROSS,9000-9200:CROSS,"
-    "10000-10600:RIGHT,11000-11100:SQUARE";
+    "10000-10600:RIGHT,11000-11100:SQUARE,14500-14700:START";
 constexpr int kResetFrame = 720, kPlayFrame = 760;
 constexpr const char* kRecorderScript = "720:reset;760:dummy slow";
 // Well past the playback's end: the cap's frame moves as the game's code changes.
 constexpr const char* kDispatches = "320000";
-// Memory dumps: the battle's start (poses captured), before the reset and after it.
-constexpr int kStartDump = 540, kBeforeResetDump = 720, kAfterResetDump = 722;
+// Memory dumps: the battle's start (poses captured), before the reset and after it, and the
+// title after START.
+constexpr int kStartDump = 540, kBeforeResetDump = 720, kAfterResetDump = 722, kTitleDump = 960;
 
 constexpr uint32_t kPosition = 1280, kFacing = 1328;
 constexpr uint32_t kSquare = 0x10;  // the punch's button in the fighter's held word
@@ -90,7 +91,7 @@ class DemoTrainingMode : public ::testing::Test {
     const fs::path dir = run_->dir.path();
     ASSERT_TRUE(talvok::write_battle_recording(slow_recording(), dir / "recordings" / "slow.brec"));
     std::string dumps;
-    for (int frame : {kStartDump, kBeforeResetDump, kAfterResetDump}) {
+    for (int frame : {kStartDump, kBeforeResetDump, kAfterResetDump, kTitleDump}) {
       dumps += (dumps.empty() ? "" : ",") + std::to_string(frame) + "=" + memory_file(frame).string();
     }
     run_->child = demo_child::run(dir, kDispatches,
@@ -201,6 +202,15 @@ TEST_F(DemoTrainingMode, AThirtyHertzRecordingPlaysOnTheDummyForTwiceItsTicks) {
     EXPECT_EQ(dummy[t].held, slow_held(t / 2)) << "playback tick " << t << ", frame " << dummy[t].frame;
   }
   EXPECT_EQ(dummy[2 * kSlowTicks].held, 0u) << "the dummy's own idle pad after the end";
+}
+
+TEST_F(DemoTrainingMode, StartLeavesTheBattleForTheTitle) {
+  EXPECT_TRUE(has(out(), "[smart-ai] battle over")) << out();
+  const UserMemory title = memory(kTitleDump);
+  ASSERT_EQ(title.bytes.size(), 24u << 20) << "the run reached frame " << kTitleDump;
+  for (int slot = 0; slot < 2; ++slot) {
+    EXPECT_EQ(title.word(TALVOK_GUEST_OBJECT_SLOT_TABLE + 8 * slot), 0u) << "slot " << slot << " given back";
+  }
 }
 
 }  // namespace
