@@ -31,10 +31,11 @@ using LogRow = demo_child::RecorderLogRow;
 
 // The mode menu, down twice to training, then the character, the stage and READY; the
 // training battle begins at frame 529. The pad's fighter walks forward (right) to the dummy
-// and punches it (square).
-constexpr const char* kTrainingInput =
+// and punches it (square); START at the end.
+const std::string kWalkUpAndPunch =
     "3000-3200:START,4000-4200:DOWN,5000-5200:DOWN,6000-6200:CROSS,7000-7200:CROSS,8000-8200:CROSS,9000-9200:CROSS,"
-    "10000-10600:RIGHT,11000-11100:SQUARE,14500-14700:START";
+    "10000-10600:RIGHT,11000-11100:SQUARE";
+const std::string kTrainingInput = kWalkUpAndPunch + ",14500-14700:START";
 constexpr int kResetFrame = 720, kPlayFrame = 760;
 constexpr const char* kRecorderScript = "720:reset;760:dummy slow";
 // Well past the playback's end: the cap's frame moves as the game's code changes.
@@ -211,6 +212,36 @@ TEST_F(DemoTrainingMode, StartLeavesTheBattleForTheTitle) {
   for (int slot = 0; slot < 2; ++slot) {
     EXPECT_EQ(title.word(TALVOK_GUEST_OBJECT_SLOT_TABLE + 8 * slot), 0u) << "slot " << slot << " given back";
   }
+}
+
+// Five punches knock the dummy out (450 life, 100 a punch): K.O., and after the banner the next
+// round starts from the fighters' places with the dummy's life back, no round counted and the
+// match not decided.
+TEST(DemoTrainingModeRounds, AKnockOutStartsTheNextRoundWithoutDecidingTheMatch) {
+  constexpr int kDump = 1190;
+  constexpr uint32_t kMatchDecided = 0x8;
+  test_support::TempDir dir;
+  const fs::path dump = dir.path() / "memory.bin";
+  const std::string input = kWalkUpAndPunch +
+                            ",11700-12000:RIGHT,12100-12200:SQUARE,12800-13100:RIGHT,13200-13300:SQUARE,"
+                            "14000-14300:RIGHT,14400-14500:SQUARE,15000-15500:RIGHT,15600-15700:SQUARE";
+  const test_support::ChildResult child =
+      demo_child::run(dir.path(), "480000",
+                      {{"TALVOK_INPUT_SCRIPT", input}, {"TALVOK_MEMORY_DUMP", std::to_string(kDump) + "=" + dump.string()}});
+  ASSERT_EQ(child.exit_code, 0) << child.out << child.err;
+  std::ifstream in(dump, std::ios::binary);
+  const UserMemory m{std::vector<char>(std::istreambuf_iterator<char>(in), {})};
+  ASSERT_EQ(m.bytes.size(), 24u << 20);
+  EXPECT_EQ(m.word(TALVOK_GUEST_GAME_MODE_WORD), 8u);
+  const uint32_t battle = TALVOK_GUEST_BATTLE_STATE;
+  EXPECT_EQ(m.word(battle + 32) & kMatchDecided, 0u);
+  const int32_t round_ticks = static_cast<int32_t>(m.word(battle + 120));
+  EXPECT_GT(round_ticks, 0);
+  EXPECT_LT(round_ticks, kDump - kStartDump - 300) << "a later round than the first";
+  const uint32_t dummy = m.fighter(1);
+  EXPECT_EQ(m.word(dummy + 628), 450u) << "the dummy's life";
+  EXPECT_EQ(m.word(dummy + 636), 0u) << "its damage taken back";
+  for (int slot = 0; slot < 2; ++slot) EXPECT_EQ(m.word(m.fighter(slot) + 11312), 0u) << "no round won, slot " << slot;
 }
 
 }  // namespace
