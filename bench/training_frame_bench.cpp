@@ -1,17 +1,24 @@
-// Cost of the training tools on hand-built guest RAM holding a two-fighter training battle: the
-// rounds tracker's and the recorder watch's parts of the call hooks at an address they do not
-// watch (against hooks that do nothing), and one frame's training work (start poses, a held
-// position reset, the frame meter and status, the follow camera, and the recorder taking a
-// side's recording and the battle's) as a share of the 33.367 ms frame.
+// Cost of the training tools on the guest RAM of the test disc's training battle, booted
+// in-process (the mode menu's training row, the pad's fighter walking up to the dummy) and
+// taken once the round has run a second: the rounds tracker's and the recorder watch's parts of
+// the call hooks at an address they do not watch (against hooks that do nothing), and one
+// frame's training work (start poses, a held position reset, the frame meter and status, the
+// follow camera, and the recorder taking a side's recording and the battle's) over the battle's
+// two fighters, as a share of the 33.367 ms frame.
 #include <benchmark/benchmark.h>
 
-#include <bit>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <span>
+#include <vector>
 
 #include "kelprun/dispatch.h"
 #include "kelprun/runtime.h"
+#include "shared/battle_state.h"
+#include "support/booted_test_disc.h"
+#include "talvok/game_state/game_state.h"
 #include "talvok/game_state/rounds_tracker.h"
 #include "talvok/gpu/camera_views.h"
 #include "talvok/gpu/gpu_state.h"
@@ -30,23 +37,58 @@ using kelprun::u32;
 
 constexpr u32 kStart = 0x08804000;
 constexpr u32 kLeaf = kStart + 0x4000;
-constexpr u32 kFighters[2] = {0x09000000, 0x09010000};
+constexpr u32 kUserRam = 0x08800000, kUserRamBytes = 24u << 20;
 
 bool leaf(Runtime&, AllegrexContext& ctx) {
   ctx.v0() += 1;
   return true;
 }
 
-void training_battle(kelprun::GuestMemory& memory) {
-  memory.store32(TALVOK_GUEST_GAME_MODE_WORD, 8);
-  for (u32 n = 0; n < 2; ++n) {
-    memory.store32(TALVOK_GUEST_OBJECT_SLOT_TABLE + 8 * n, 1);
-    memory.store32(TALVOK_GUEST_OBJECT_SLOT_TABLE + 8 * n + 4, kFighters[n]);
-    memory.store32(kFighters[n] + 544, 1);
-    memory.store32(kFighters[n] + 1280, std::bit_cast<u32>(n == 0 ? -2.0f : 2.0f));
-    memory.store32(kFighters[n] + 1328, n == 0 ? 0x4000 : 0xC000);
-    memory.store32(kFighters[n] + 11312, 1);
+// The mode menu, down twice to training, the first character and stage, READY, then the pad's
+// fighter walking forward.
+constexpr const char* kTrainingScript =
+    "3000-3200:START,4000-4200:DOWN,5000-5200:DOWN,6000-6200:CROSS,7000-7200:CROSS,8000-8200:CROSS,9000-9200:CROSS,"
+    "10000-10600:RIGHT";
+constexpr int32_t kTrainingMode = 8, kRoundUnderWay = 60;  // ticks
+
+// The user RAM of the booted training battle once its round is under way (booted once).
+const std::vector<kelprun::u8>& training_battle_ram() {
+  static const std::vector<kelprun::u8> ram = [] {
+    std::vector<kelprun::u8> bytes(kUserRamBytes);
+    setenv("TALVOK_INPUT_SCRIPT", kTrainingScript, 1);
+    const std::string stop = test_support::boot_test_disc([&] {
+      talvok::set_determinism_frame_hook([&](Runtime& rt, AllegrexContext&) {
+        constexpr u32 battle = TALVOK_GUEST_BATTLE_STATE;
+        if (static_cast<int32_t>(rt.memory.load32(battle + offsetof(BattleState, game_mode))) != kTrainingMode ||
+            static_cast<int32_t>(rt.memory.load32(battle + offsetof(BattleState, round_ticks))) < kRoundUnderWay) {
+          return;
+        }
+        rt.memory.copy_out(kUserRam, bytes);
+        rt.record_error("training battle taken");
+      });
+    });
+    unsetenv("TALVOK_INPUT_SCRIPT");
+    if (stop != "training battle taken") bytes.clear();
+    return bytes;
+  }();
+  return ram;
+}
+
+// The booted battle's RAM put into `memory`; false (the benchmark skipped) when the boot did
+// not reach a training battle with both fighters.
+bool training_battle(benchmark::State& state, kelprun::GuestMemory& memory) {
+  const std::vector<kelprun::u8>& ram = training_battle_ram();
+  if (!ram.empty()) memory.copy_in(kUserRam, ram);
+  if (ram.empty() || !talvok::training_battle_active(memory) || !talvok::battle_in_progress(memory)) {
+    state.SkipWithError("the booted test disc did not reach its training battle");
+    return false;
   }
+  return true;
+}
+
+// The two sides' fighters of the battle.
+std::array<u32, 2> fighters(const kelprun::GuestMemory& memory) {
+  return {talvok::object_slot(memory, 0).object, talvok::object_slot(memory, 1).object};
 }
 
 void nothing(Runtime&, AllegrexContext&, u32, u32) {}
@@ -59,7 +101,7 @@ void training_after(Runtime& runtime, AllegrexContext& ctx, u32 pc, u32 depth) {
 void dispatch(benchmark::State& state, bool training) {
   kelprun::reset_dispatch_state();
   Runtime rt(0x2000000);
-  training_battle(rt.memory);
+  if (!training_battle(state, rt.memory)) return;
   talvok::recorder_setup(rt.memory, std::filesystem::temp_directory_path());
   talvok::reset_rounds_tracker();
   talvok::rounds_tracker().rounds_to_win = 3;  // a target: the tracker reads both sides each call
@@ -82,7 +124,7 @@ void BM_DispatchWithRoundsAndWatchHooks(benchmark::State& state) { dispatch(stat
 BENCHMARK(BM_DispatchWithRoundsAndWatchHooks);
 
 void tick(kelprun::GuestMemory& memory) {
-  for (const u32 fighter : kFighters) {
+  for (const u32 fighter : fighters(memory)) {
     AllegrexContext ctx{};
     ctx.a0() = fighter;
     talvok::watch_before_call(ctx, TALVOK_GUEST_PAD_ROUTINE);
@@ -97,7 +139,7 @@ void BM_TrainingFrame(benchmark::State& state) {
   setenv("TALVOK_DEV_REC_DIR", folder.c_str(), 1);
   Runtime rt(0x2000000);
   kelprun::GuestMemory& memory = rt.memory;
-  training_battle(memory);
+  if (!training_battle(state, memory)) return;
   talvok::recorder_setup(memory, folder);
   talvok::reset_position_reset();
   talvok::capture_start_poses(memory);
@@ -119,7 +161,7 @@ void BM_TrainingFrame(benchmark::State& state) {
   for (auto _ : state) {
     talvok::capture_start_poses(memory);
     talvok::apply_training_position_reset(memory, frame);
-    memory.store32(kFighters[0] + 3268, frame % 20 < 5 ? 2 : 0);
+    memory.store32(fighters(memory)[0] + 3268, frame % 20 < 5 ? 2 : 0);  // an attack's start-up now and then
     talvok::update_frame_meter(memory, frame, false);
     talvok::update_training_status(memory, frame);
     talvok::update_follow_camera(memory, view, talvok::gpu_state().matrices.view_matrix, frame, false);

@@ -62,6 +62,9 @@ constexpr Shot kFirstChoicesShots[] = {{570, "ready_free_battle.png"}};
 // After triangle on the stage select the character select again, after circle there the mode
 // menu: each with its cursor on the first row.
 constexpr Shot kBackShots[] = {{510, "character_select.png"}, {570, "mode_menu.png"}};
+// Down twice on the mode menu: its third row, training.
+constexpr const char* kTrainingRow = "3000-3200:START,4000-4200:DOWN,5000-5200:DOWN";
+constexpr Shot kTrainingRowShots[] = {{330, "mode_menu_training.png"}};
 
 // The free battle: START, the first mode, character and stage, READY confirmed at frame 420;
 // then left on the pad a second (the first side, on the left, walks back) while the computer
@@ -364,6 +367,8 @@ TEST(DemoFlow, ReadyShowsTheFreeBattlesChoicesWithTheComputerOnTheSecondSide) {
 }
 
 TEST(DemoFlow, TriangleAndCircleGoBackAScreenWithTheCursorOnTheFirst) { expect_goldens(kBack, kBackShots, 6); }
+
+TEST(DemoFlow, TheModeMenusThirdRowIsTraining) { expect_goldens(kTrainingRow, kTrainingRowShots, 3); }
 
 // In the window a pad's stick moves the cursor as its directions do: START on the host's
 // scripted pad, then the stick pushed a moment.

@@ -60,8 +60,8 @@ TEST(DemoReplayMenuWindow, TheReplaysCardOnTheTitleOpensTheHostsReplayMenuAndIts
                          {"TALVOK_SETTINGS_FILE", (dir.path() / "settings.cfg").string()},
                          {"TALVOK_MAX_DISPATCHES", "80000"},
                          {"TALVOK_REPLAY_DIR", (dir.path() / "replays").string()},
-                         // The mode menu, down twice to the card (frame 330 dumped) and START on it.
-                         {"TALVOK_PAD_SCRIPT", "3000-3200:START,4000-4200:DOWN,5000-5200:DOWN,6000-6200:START"},
+                         // The mode menu, up to the card, its last row (frame 330 dumped), and START on it.
+                         {"TALVOK_PAD_SCRIPT", "3000-3200:START,5000-5200:UP,6000-6200:START"},
                          {"TALVOK_SCREENSHOT_DIR", (dir.path() / "frames").string()},
                          {"TALVOK_SCREENSHOT_FRAMES", "330:330:1"},
                          // Replay Data and back, down to Video and in, back, and out of the menu.
@@ -76,7 +76,7 @@ TEST(DemoReplayMenuWindow, TheReplaysCardOnTheTitleOpensTheHostsReplayMenuAndIts
   EXPECT_EQ(child.out.find("[merge] section \"replays\" left off"), std::string::npos) << child.out;
   const std::size_t merged = child.out.find("[merge] \"disc0:/PSP_GAME/USRDIR/data/fpack/cmn/0000.fpk\" sector ");
   ASSERT_NE(merged, std::string::npos) << child.out;
-  EXPECT_EQ(child.out.find("(disc copy, 95 words changed)\n", merged), child.out.find('\n', merged) - 29) << child.out;
+  EXPECT_EQ(child.out.find("(disc copy, 82 words changed)\n", merged), child.out.find('\n', merged) - 29) << child.out;
   EXPECT_NE(child.out.find("Runtime stopped: Dispatch limit reached"), std::string::npos) << child.out;
   EXPECT_EQ(child.out.find("[replay ui] section opened at game time "), child.out.rfind("[replay ui] section opened"))
       << "the menu opened once: " << child.out;

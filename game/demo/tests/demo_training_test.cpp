@@ -10,11 +10,11 @@
 #include <cstring>
 #include <filesystem>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "demo_child.h"
+#include "recorder_log.h"
 #include "support/temp_dir.h"
 #include "talvok/training/battle_recording.h"
 
@@ -23,8 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 
 using demo_child::has;
-using demo_child::lines_of;
 using demo_child::read_text;
+using LogRow = demo_child::RecorderLogRow;
 
 // Well past the playback's stop at frame 800: the cap's frame moves as the game's code changes.
 constexpr const char* kDispatches = "450000";
@@ -37,31 +37,6 @@ uint32_t held_word(const talvok::FighterStateRecord& record) {
   uint32_t word = 0;
   std::memcpy(&word, record.input.data() + 8, 4);
   return word;
-}
-
-// One line of the recorder's log: frame, tick, slot, in play, check, position, facing,
-// action, held, tag gauge.
-struct LogRow {
-  int frame = 0, slot = 0;
-  uint64_t tick = 0;
-  uint32_t held = 0;
-};
-
-std::vector<LogRow> log_rows(const fs::path& log) {
-  std::vector<LogRow> rows;
-  const std::vector<std::string> lines = lines_of(read_text(log));
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    std::vector<std::string> fields;
-    std::istringstream in(lines[i]);
-    for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
-    if (fields.size() != 12) {
-      ADD_FAILURE() << lines[i];
-      continue;
-    }
-    rows.push_back({std::stoi(fields[0]), std::stoi(fields[2]), std::stoull(fields[1]),
-                    static_cast<uint32_t>(std::stoul(fields[10], nullptr, 16))});
-  }
-  return rows;
 }
 
 struct RecorderRun {
@@ -135,7 +110,7 @@ TEST_F(DemoTraining, TheSidesRecordingPlaysOnTheDummyBlockForBlockAndLoops) {
 
   // Playback starts with the tick of the command's frame: from then to the stop's, the dummy's held
   // word at playback tick t is the recording's at t modulo its length.
-  const std::vector<LogRow> rows = log_rows(run.dir.path() / "recorder.csv");
+  const std::vector<LogRow> rows = demo_child::recorder_log_rows(run.dir.path() / "recorder.csv");
   uint64_t start = 0;
   std::size_t played = 0, looped = 0;
   for (const LogRow& row : rows) {

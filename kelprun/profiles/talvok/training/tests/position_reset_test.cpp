@@ -89,7 +89,7 @@ TEST_F(Reset, RequestsOutsideATrainingBattleLogAndDoNothing) {
 
 TEST_F(Reset, OnlyCopiesHoldingExactlyTheOldPositionAreRewritten) {
   const u32 a = kFighters[0];
-  memory.store32(a + 40, kModel);
+  memory.store32(a + 88, kModel);
   memory.store32(a + 5288, kCopies);
   capture_start_poses(memory);
   position(a + 1280, 3, 1, 2);  // the fighter moved
@@ -125,6 +125,29 @@ TEST_F(Reset, OnlyCopiesHoldingExactlyTheOldPositionAreRewritten) {
   EXPECT_NEAR(f(kCopies + 48 - 16), 1.0f, 1e-6);
   EXPECT_EQ(memory.load32(kModel + 272 - 48), 0u) << "no rotation where the position was not rewritten";
   EXPECT_EQ(apply(78), "") << "a request is applied once";
+}
+
+// The game takes the fighter's position from its body model's root every frame: the body
+// model's matrix (the instance at +88) moves with the fighter and turns to the start facing;
+// the first entry of the model table at +40 is not the body and is left alone.
+TEST_F(Reset, TheBodyModelsMatrixIsPutBackWithTheFighter) {
+  constexpr u32 kTableModel = 0x09180000;
+  const u32 a = kFighters[0];
+  memory.store32(a + 88, kModel);
+  memory.store32(a + 40, kTableModel);
+  capture_start_poses(memory);
+  position(a + 1280, 3, 1, 2);
+  position(kModel + 272, 3, 1, 2);
+  position(kTableModel + 272, 3, 1, 2);
+  ASSERT_TRUE(request_training_position_reset(memory));
+  apply(5);
+  EXPECT_EQ(f(kModel + 272), 10.0f);
+  EXPECT_EQ(f(kModel + 276), 0.0f);
+  EXPECT_EQ(f(kModel + 280), 5.0f);
+  EXPECT_NEAR(f(kModel + 272 - 40), -1.0f, 1e-6) << "the start facing's rotation (a quarter turn)";
+  EXPECT_NEAR(f(kModel + 272 - 16), 1.0f, 1e-6);
+  EXPECT_EQ(f(kTableModel + 272), 3.0f);
+  EXPECT_EQ(memory.load32(kTableModel + 272 - 40), 0u);
 }
 
 TEST_F(Reset, AHeldResetRepeatsButLogsAndClearsTheAttackOnlyFirst) {

@@ -10,6 +10,7 @@
 #include "replay_state.h"
 #include "talvok/ctrl/controller.h"
 #include "talvok/determinism/determinism.h"
+#include "talvok/game_state/game_state.h"
 #include "talvok/game_state/rounds_tracker.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/window_calls.h"
@@ -148,9 +149,9 @@ void fix_rematch_positions(GuestMemory& memory) {
     if ((x & 0x7FFFFFFF) != 0x3F7FFFFF) continue;
     const u32 one = 0x3F800000 | (x & 0x80000000);
     const u32 p = guest_word(memory, s.fighter + 5288);
-    const u32 q = guest_word(memory, s.fighter + 40);
+    const u32 q = guest_word(memory, s.fighter + kFighterBodyModel);
     const u32 places[] = {s.fighter + 1292, s.fighter + 1452, s.fighter + 1464, s.fighter + w::kPositionX,
-                          p + 48,           p - 16,           q + 272};
+                          p + 48,           p - 16,           q + kModelMatrixPosition};
     for (u32 at : places) {
       if (memory.in_range(at, 4) && memory.load32(at) == x) memory.store32(at, one);
     }

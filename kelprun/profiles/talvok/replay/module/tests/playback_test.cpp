@@ -160,8 +160,9 @@ TEST_F(PlaybackTest, ARematchReplayStartsAtTheRematchPointWithItsPositionsFixed)
   const u32 f = kFighters[0];
   const u32 p = 0x09100000, q = 0x09200000;
   rt.memory.store32(f + 5288, p);
-  rt.memory.store32(f + 40, q);
-  for (u32 at : {f + 1280, f + 1292, f + 1452, p + 48, p - 16, q + 272}) rt.memory.store32(at, x);
+  rt.memory.store32(f + 88, q);  // the body model
+  rt.memory.store32(f + 40, q + 0x1000);  // the model table's first entry: not the body, left alone
+  for (u32 at : {f + 1280, f + 1292, f + 1452, p + 48, p - 16, q + 272, q + 0x1000 + 272}) rt.memory.store32(at, x);
   rt.memory.store32(f + 1464, std::bit_cast<u32>(0.5f));
   rt.memory.store32(f + 1300, x);  // not one of the seven places
   ASSERT_TRUE(arm_replay("rematch.qrnr"));
@@ -176,6 +177,7 @@ TEST_F(PlaybackTest, ARematchReplayStartsAtTheRematchPointWithItsPositionsFixed)
   }
   EXPECT_EQ(rt.memory.load32(f + 1464), std::bit_cast<u32>(0.5f));
   EXPECT_EQ(rt.memory.load32(f + 1300), x);
+  EXPECT_EQ(rt.memory.load32(q + 0x1000 + 272), x);
   EXPECT_EQ(rt.memory.load32(f + 416), 0x07070707u);
   EXPECT_EQ(rt.memory.load32(w::kRandomSeed), 0x4321u);
 }

@@ -25,8 +25,6 @@ constexpr u32 kAttackFlags = 3268;
 constexpr u32 kAttackWord = 3340;
 constexpr u32 kCopyPointer = 5288;   // a block holding two copies, each after a rotation block
 constexpr u32 kAccumulator = 5696;
-constexpr u32 kModelInstance = 40;
-constexpr u32 kModelMatrixPosition = 272;
 constexpr u32 kRotationBytes = 48;
 constexpr u32 kUserMemory = 0x08800000;
 constexpr u32 kEndOfRam = 0x0A000000;
@@ -57,7 +55,7 @@ std::vector<u32> position_copies(const kelprun::GuestMemory& memory, u32 fighter
     places.push_back(block + 48);
     places.push_back(block - 16);
   }
-  const u32 model = memory.load32(fighter + kModelInstance);
+  const u32 model = memory.load32(fighter + kFighterBodyModel);
   if (model >= kUserMemory && model <= kEndOfRam - 0x121) places.push_back(model + kModelMatrixPosition);
   return places;
 }

@@ -25,6 +25,11 @@ kelprun::u32 side_active_slot(const kelprun::GuestMemory& memory, kelprun::u32 s
 
 // The bytes of a fighter object the host copies or pokes.
 constexpr kelprun::u32 kFighterObjectBytes = 8192;
+// The fighter's word holding its body model instance, from whose root the game takes the
+// fighter's position every frame (the word at +40 heads its table of model instances).
+constexpr kelprun::u32 kFighterBodyModel = 88;
+// Where the model instance keeps its position, after its 48 bytes of rotation rows.
+constexpr kelprun::u32 kModelMatrixPosition = 272;
 
 // The object's kFighterObjectBytes lie in user RAM (from 0x08800000 to the end of 32 MiB).
 bool fighter_object_in_ram(kelprun::u32 address);
