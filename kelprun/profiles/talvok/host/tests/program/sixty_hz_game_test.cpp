@@ -1,7 +1,7 @@
 // The 60 Hz rescaling rules on the built game: the executable's labels bind exactly the rules
 // whose sites the game has (each at an instruction of the form its rule acts on), every other
-// row stays unbound; and in the test disc's battle a held button's frame counter counts 30 a
-// second at 60 logic frames a second as at the game's own 30.
+// row stays unbound; and on the test disc a held button's frame counter in the battle and the
+// title script's frame count count 30 a second at 60 logic frames a second as at the game's own 30.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "kelprun/dispatch.h"
 #include "kelprun/psp_executable.h"
 #include "kelprun/runtime.h"
 #include "shared/fighter_object.h"
@@ -23,6 +24,7 @@
 #include "talvok/display/frame_hooks.h"
 #include "talvok/game_state/game_state.h"
 #include "talvok/kernel/virtual_time.h"
+#include "talvok_guest_addresses.h"
 
 namespace talvok {
 namespace {
@@ -160,11 +162,13 @@ TEST(SixtyHzGameRules, TheGameBindsExactlyTheRulesOfTheSitesItLabels) {
   for (std::size_t i = 2; i < kTripwireSites; ++i) EXPECT_EQ(sites.tripwire[i], 0u) << i;
 }
 
-// The battle's first fighter: each frame's virtual time and the largest of its held-frame
-// counters (the direction held by the script).
+// Each frame's virtual time, the largest of the battle's first fighter's held-frame counters
+// (the direction held by the script; -1 before the fighter exists) and the frame counts of the
+// script contexts the game set up (-1 while a context has no records).
 struct HeldSample {
   u64 time_us;
   int held;
+  std::vector<kelprun::i64> script_frames;  // per context, in the order of their SeqInit calls
 };
 
 struct BattleRun {
@@ -173,6 +177,12 @@ struct BattleRun {
   std::string summary;
   std::vector<HeldSample> samples;
 };
+
+// The contexts of the run's SeqInit calls, seen by the dispatch hook.
+std::vector<u32> script_contexts;
+
+// A script context's records (the first is the header) and the header's frame count.
+constexpr u32 kContextRecords = 12, kHeaderFrameCount = 7 * 4;
 
 // The free battle's script holds LEFT from 8 s to 9 s of virtual time.
 constexpr u64 kHoldFrom = 8000000, kHoldTo = 9000000, kRunTo = 9200000;
@@ -189,6 +199,10 @@ BattleRun play_battle(const char* sixty_hz) {
     static SettingsState settings;
     settings.reset();
     install_guest_services(runtime, settings, game_labels(executable));
+    script_contexts.clear();
+    kelprun::set_before_dispatch_hook([](kelprun::Runtime&, kelprun::AllegrexContext& ctx, u32 pc, u32) {
+      if (pc == TALVOK_GUEST_SEQ_INIT) script_contexts.push_back(ctx.a0());
+    });
     set_netplay_frame_hook([&](kelprun::Runtime& rt, kelprun::AllegrexContext&) {
       const ObjectSlot slot = object_slot(rt.memory, 0);
       int held = -1;
@@ -197,12 +211,18 @@ BattleRun play_battle(const char* sixty_hz) {
           held = std::max<int>(held, rt.memory.load8(slot.object + offsetof(FighterObject, input.hold_frames) + bit));
         }
       }
-      out.samples.push_back({virtual_time(), held});
+      std::vector<kelprun::i64> script_frames;
+      for (const u32 context : script_contexts) {
+        const u32 header = rt.memory.load32(context + kContextRecords);
+        script_frames.push_back(header == 0 ? -1 : static_cast<kelprun::i64>(rt.memory.load32(header + kHeaderFrameCount)));
+      }
+      out.samples.push_back({virtual_time(), held, std::move(script_frames)});
       if (virtual_time() >= kRunTo) rt.record_error("battle sampled");
     });
   };
   out.stop = test_support::run_booted(test_support::built_game_program(), install, 100000000).stop_reason;
   out.log = testing::internal::GetCapturedStdout();
+  kelprun::reset_dispatch_state();
   std::ostringstream summary;
   print_determinism_summary(summary);
   out.summary = summary.str();
@@ -219,6 +239,14 @@ int held_before(const BattleRun& run, u64 time_us) {
   }
   return held;
 }
+// The script contexts' frame counts at the last sample before `time_us`.
+std::vector<kelprun::i64> script_frames_before(const BattleRun& run, u64 time_us) {
+  std::vector<kelprun::i64> frames;
+  for (const HeldSample& s : run.samples) {
+    if (s.time_us < time_us) frames = s.script_frames;
+  }
+  return frames;
+}
 int frames_between(const BattleRun& run, u64 from, u64 to) {
   return static_cast<int>(std::count_if(run.samples.begin(), run.samples.end(),
                                         [&](const HeldSample& s) { return s.time_us >= from && s.time_us < to; }));
@@ -229,7 +257,7 @@ int summary_count(const std::string& summary, const char* pattern) {
   return std::regex_search(summary, match, std::regex(pattern)) ? std::stoi(match[1]) : -1;
 }
 
-TEST(SixtyHzGameRules, AHeldButtonCountsThirtyFramesASecondAtSixtyLogicFramesAsAtThirty) {
+TEST(SixtyHzGameRules, AHeldButtonAndTheTitlesScriptsCountThirtyFramesASecondAtSixtyLogicFramesAsAtThirty) {
   const BattleRun sixty = play_battle(nullptr);
   const BattleRun thirty = play_battle("0");
   ASSERT_EQ(sixty.stop, "battle sampled") << sixty.log;
@@ -248,6 +276,19 @@ TEST(SixtyHzGameRules, AHeldButtonCountsThirtyFramesASecondAtSixtyLogicFramesAsA
       << "in " << frames_between(sixty, kHalfway, kHoldTo) << " frames";
   EXPECT_GT(held30, 20);
   EXPECT_NEAR(held60, held30, 1);
+  // The title's script contexts, set up in the same order at either rate: each one that runs
+  // from 2 s to 3 s counts 30 frames in that second at either rate.
+  const std::vector<kelprun::i64> from30 = script_frames_before(thirty, 2000000), to30 = script_frames_before(thirty, 3000000);
+  const std::vector<kelprun::i64> from60 = script_frames_before(sixty, 2000000), to60 = script_frames_before(sixty, 3000000);
+  ASSERT_EQ(to60.size(), to30.size());
+  int running = 0;
+  for (std::size_t i = 0; i < from30.size(); ++i) {
+    if (from30[i] < 0 || to30[i] < 0) continue;
+    ++running;
+    EXPECT_NEAR(to30[i] - from30[i], 30, 1) << "context " << i;
+    EXPECT_NEAR(to60[i] - from60[i], 30, 1) << "context " << i;
+  }
+  EXPECT_GT(running, 0);
   EXPECT_GT(summary_count(sixty.summary, "script wait rates set to 0x80, (\\d+) stores rescaled"), 0) << sixty.summary;
 }
 
