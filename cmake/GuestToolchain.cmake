@@ -354,6 +354,20 @@ function(_talvok_generator_lists out_var dispatched probes)
   set(${out_var} ${lists} PARENT_SCOPE)
 endfunction()
 
+# A linker script at `out` that keeps every symbol the list files name (the entries and probe
+# sites of the generator's lists, called or not, as the game executable holds them), then
+# includes `base`.
+function(talvok_keep_listed_symbols_script out base)
+  set(names)
+  foreach(listed IN LISTS ARGN)
+    file(STRINGS ${listed} found REGEX "^[A-Za-z_]")
+    list(APPEND names ${found})
+  endforeach()
+  string(JOIN " " names ${names})
+  file(CONFIGURE OUTPUT ${out} CONTENT "EXTERN(${names})\nINCLUDE ${base}\n")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ARGN})
+endfunction()
+
 function(talvok_add_guest_test_program name)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "PSP_ONLY;OWN_IMAGE" "LINKER_SCRIPT;UNIT_FILES;DISPATCHED;PROBES"
                         "SOURCES;IMPORTS;LINUX_SOURCES;INCLUDE_DIRECTORIES;LIBRARIES")

@@ -4,6 +4,7 @@
 
 #include "battle/battle_state.h"
 #include "core/base/pin.h"
+#include "core/base/probe_site.h"
 #include "core/platform/pad_input.h"
 #include "core/spine/game_records.h"
 #include "fighters/input_log.h"
@@ -66,20 +67,27 @@ void dpad_direction(FighterInput& in, uint32_t buttons) {
   }
 }
 
+// The frame counters' steps and resets are probe sites: at 60 logic frames a second the host
+// keeps every second step, so the counters still count the game's 30 a second.
 void count_bits(FighterInput& in) {
   for (int i = 0; i < 32; ++i) {
     const uint32_t bit = 1u << i;
-    in.hold_frames[i] = (in.held & bit) == 0 ? 0 : (in.hold_frames[i] < 255 ? in.hold_frames[i] + 1 : 255);
+    if ((in.held & bit) == 0) {
+      PROBE_STORE(Rescale0884AEC4, "sb", 0, &in.hold_frames[i]);
+    } else {
+      const uint8_t held = in.hold_frames[i] < 255 ? in.hold_frames[i] + 1 : 255;
+      PROBE_STORE(Rescale0884AEC0, "sb", held, &in.hold_frames[i]);
+    }
     if (in.hold_frames[i] > kHeldRepeat) in.repeat |= bit;
     if ((in.pressed & bit) != 0) {
       in.short_latch |= bit;
       in.long_latch |= bit;
-      in.short_frames[i] = 0;
-      in.long_frames[i] = 0;
+      PROBE_STORE(Rescale0884AF20, "sb", 0, &in.short_frames[i]);
+      PROBE_STORE(Rescale0884AF28, "sb", 0, &in.long_frames[i]);
       continue;
     }
-    ++in.short_frames[i];
-    ++in.long_frames[i];
+    PROBE_STORE(Rescale0884AF38, "sb", in.short_frames[i] + 1, &in.short_frames[i]);
+    PROBE_STORE(Rescale0884AF80, "sb", in.long_frames[i] + 1, &in.long_frames[i]);
     if (in.short_frames[i] >= kShortLatch) in.short_latch &= ~bit;
     if (in.long_frames[i] >= kLongLatch) in.long_latch &= ~bit;
   }

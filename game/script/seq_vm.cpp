@@ -6,6 +6,7 @@
 #include "core/base/heap.h"
 #include "core/spine/pause.h"
 #include "core/base/pin.h"
+#include "core/base/probe_site.h"
 #include "files/res_cache.h"
 #include "script/seq_run.h"
 #include "script/seq_vm.h"
@@ -56,8 +57,13 @@ void run_timers(SeqContext* context) {
   for (uint32_t timer = 0; timer < kTimers; ++timer) {
     const uint32_t bit = kSeqTimer1Event << timer;
     if ((mask & bit) == 0) continue;
-    // A later timer's code replaces an earlier one's in the same frame.
-    if (h->w[kTimerWord + timer]-- == 1) h->w[kSeqEventCode] = bit;
+    // The step is a probe site (the new count in v0, the timer word in v1), where 60 Hz pacing
+    // keeps every second step. A later timer's code replaces an earlier one's in the same frame.
+    register uint32_t* v1 asm("v1") = &h->w[kTimerWord + timer];
+    register uint32_t v0 asm("v0") = *v1;
+    asm volatile(".globl Rescale08895070\nRescale08895070:\n\taddiu %0, %0, -1" : "+r"(v0) : "r"(v1));
+    *v1 = v0;
+    if (v0 == 0) h->w[kSeqEventCode] = bit;
   }
   h->w[kSeqMarker] = kSeqMarkerTimer;
   if (h->w[kSeqEventCode] != 0 && event_pc(context) != nullptr) {
@@ -186,7 +192,9 @@ int SeqRunFrame(SeqContext* context, uint32_t) {
     }
     if (i != 1) run_hook(context, i);
   }
-  ++header(context)->w[kSeqFrameCount];
+  // The frame count's step is a probe site: at 60 logic frames a second it counts every second.
+  uint32_t* frames = &header(context)->w[kSeqFrameCount];
+  PROBE_STORE(Rescale08895470, "sw", *frames + 1, frames);
   return live;
 }
 

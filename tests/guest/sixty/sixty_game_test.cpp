@@ -71,7 +71,7 @@ TEST(SixtyHzGame, ScriptWaitRatesAreHalvedOnceAndALayoutPartLivesTwiceTheFrames)
   const GameRun run = run_game(nullptr);
   ASSERT_EQ(run.stop, test_support::kAllThreadsEnded) << run.log;
   ASSERT_GE(run.words.size(), 2 + kFrames + 4);
-  EXPECT_NE(run.log.find("[determinism] 60 Hz rescaling: 2 of 110 rules bound"), std::string::npos) << run.log;
+  EXPECT_NE(run.log.find("[determinism] 60 Hz rescaling: 10 of 110 rules bound"), std::string::npos) << run.log;
   // Set up while the mode waits: kept; the half one was set by the program.
   EXPECT_EQ(run.words[0], kWhole);
   EXPECT_EQ(run.words[1], kHalf);

@@ -128,17 +128,6 @@ MergeHostParts merge_host_parts_from(kelprun::Runtime& runtime, const SettingsSt
   return parts;
 }
 
-// The game's labels by name, from the executable's symbols: the probe sites bind through them.
-LabelAddress game_labels(const kelprun::PspExecutable& executable) {
-  std::unordered_map<std::string, u32> labels;
-  for (const kelprun::ElfSymbol& symbol : kelprun::read_elf_symbols(executable)) labels[symbol.name] = symbol.value;
-  return [labels = std::move(labels)](std::string_view label) -> std::optional<u32> {
-    const auto found = labels.find(std::string(label));
-    if (found == labels.end()) return std::nullopt;
-    return found->second;
-  };
-}
-
 // The replay module with the host's calls it needs and its frame step after the recorders'.
 void start_replays(kelprun::Runtime& runtime) {
   replay_setup(runtime, program_folder() / "replays");
@@ -348,6 +337,17 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
 }
 
 }  // namespace
+
+// The game's labels by name, from the executable's symbols: the probe sites bind through them.
+LabelAddress game_labels(const kelprun::PspExecutable& executable) {
+  std::unordered_map<std::string, u32> labels;
+  for (const kelprun::ElfSymbol& symbol : kelprun::read_elf_symbols(executable)) labels[symbol.name] = symbol.value;
+  return [labels = std::move(labels)](std::string_view label) -> std::optional<u32> {
+    const auto found = labels.find(std::string(label));
+    if (found == labels.end()) return std::nullopt;
+    return found->second;
+  };
+}
 
 void install_guest_services(kelprun::Runtime& runtime, SettingsState& settings, const LabelAddress& game_labels) {
   install_system(runtime);

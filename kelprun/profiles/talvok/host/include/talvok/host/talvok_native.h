@@ -5,6 +5,7 @@
 #include "talvok/determinism/sixty_hz_sites.h"
 
 namespace kelprun {
+class PspExecutable;
 class Runtime;
 }
 
@@ -17,6 +18,9 @@ struct GeneratedProgram {
 };
 
 struct SettingsState;
+
+// The game's labels by name, from the executable's symbols: the probe sites bind through them.
+LabelAddress game_labels(const kelprun::PspExecutable& executable);
 
 // Installs the host handlers of every guest service after the kernel has booted; the GPU layer
 // loads the display settings into the program's settings record and keeps it for the run.
