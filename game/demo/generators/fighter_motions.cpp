@@ -198,23 +198,14 @@ Motion win() {
   return {0.1f, {{0, g}, {12, raised}, {40, raised}}};
 }
 
-// Slumped over, the arms hanging.
-Motion lose() {
-  const Pose slumped = flat_feet(Pose{}.with({{kWaist, 10}, {kBreast, 28}, {kHead, 30}, {kLeftUpperArm, -5},
-                                              {kRightUpperArm, -5}, {kLeftThigh, -10}, {kLeftShin, 20},
-                                              {kRightThigh, -10}, {kRightShin, 20}},
-                                             -0.08f));
-  return {0.1f, {{0, guard()}, {20, slumped}, {40, slumped}}};
-}
-
 }  // namespace
 
 // The bank's motions by number, as the fighters' script plays them: 0 guard stance, 1 walk,
-// 2 punch, 3 hit, 4 down, 5 block, 6 jump, 7 kick, 8 jab, 9 sweep, 10 get up, 11 win, 12 lose.
+// 2 punch, 3 hit, 4 down, 5 block, 6 jump, 7 kick, 8 jab, 9 sweep, 10 get up, 11 win.
 std::vector<kelprun::u8> fighter_motions() {
   aw::MotBankSpec bank;
   for (const Motion& motion :
-       {idle(), walk(), punch(), hit(), down(), block(), jump(), kick(), jab(), sweep(), get_up(), win(), lose()})
+       {idle(), walk(), punch(), hit(), down(), block(), jump(), kick(), jab(), sweep(), get_up(), win()})
     bank.motions.push_back(spec_of(motion));
   return aw::write_mot(bank);
 }
