@@ -20,7 +20,7 @@ using demo_memory::UserMemory;
 
 // The +540 bit the hit resolution leaves on both fighters of a guarded hit.
 constexpr uint32_t kGuarded = 0x100;
-constexpr uint32_t kDownState = 0x100000;  // +532
+constexpr uint32_t kStandingGuard = 0x40000, kDownState = 0x100000;  // +532
 constexpr uint32_t kKnockDownKinds = 0xFC000, kKnockDownKind5 = 0x4000;  // +548
 constexpr uint32_t kAttackSetHits = offsetof(FighterObject, attack_set) + 288;
 // The pad's fighter's place before it moves.
@@ -121,6 +121,25 @@ TEST(DemoMoves, TheSweepKnocksTheComputerDownUntilItGetsUp) {
   EXPECT_EQ(status(up, computer, kFighterStatus532) & kDownState, 0u);
   const uint32_t up_model = field<uint32_t>(up, computer, offsetof(FighterObject, model));
   EXPECT_GT(demo_memory::node_turn(up, up_model, demo_memory::kHipNode), -10.0f) << "standing";
+}
+
+// The computer takes the first attack it sees start within reach (the sweep near frame 447,
+// which knocks it down) and guards the second: a punch thrown near 522 as it gets up finds it
+// in its guard state (the standing guard of its state word), so the hit resolution guards it
+// and it deals nothing. A second sweep at that time passes the standing guard, being low: 100
+// more, and the computer goes down again.
+TEST(DemoMoves, TheComputerGuardsEverySecondAttackButNotALowSweep) {
+  const Frames punched = play(",7650-7700:TRIANGLE,8900-8950:SQUARE", {526, 530});
+  const Frames swept = play(",7650-7700:TRIANGLE,8900-8950:TRIANGLE", {534});
+  const auto [pad, computer] = demo_memory::battle_fighters(punched.at[0]);
+  const uint32_t swept_computer = demo_memory::fighter_in_slot(swept.at[0], 1);
+  ASSERT_TRUE(pad != 0 && computer != 0 && swept_computer != 0);
+  EXPECT_NE(status(punched.at[0], computer, kFighterStatus532) & kStandingGuard, 0u);
+  EXPECT_NE(flags_540(punched.at[1], computer) & kGuarded, 0u);
+  EXPECT_EQ(field<int32_t>(punched.at[1], pad, kAttackSetHits), 1) << "the punch touched";
+  EXPECT_EQ(damage(punched.at[1], computer), 100) << "the sweep's alone";
+  EXPECT_EQ(damage(swept.at[0], swept_computer), 200);
+  EXPECT_NE(status(swept.at[0], swept_computer, kFighterStatus532) & kDownState, 0u);
 }
 
 // Up and back near frame 427: the pad's fighter leaves the ground, rises above 0.6 and lands
