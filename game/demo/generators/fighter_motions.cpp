@@ -189,13 +189,13 @@ Motion get_up() {
   return {0.03f, {{0, lying}, {10, sitting}, {20, g}}};
 }
 
-// The right fist raised high over the head.
+// The right fist raised high over the head: the blend into it raises it, and the pose holds
+// whenever the motion starts again.
 Motion win() {
-  const Pose g = guard();
-  const Pose raised = g.with({{kBreast, -4}, {kHead, 8}, {kRightUpperArm, -170}, {kRightForearm, -20},
-                              {kLeftUpperArm, -10}, {kLeftForearm, -40}},
-                             0.0f);
-  return {0.1f, {{0, g}, {12, raised}, {40, raised}}};
+  const Pose raised = guard().with({{kBreast, -4}, {kHead, 8}, {kRightUpperArm, -170}, {kRightForearm, -20},
+                                    {kLeftUpperArm, -10}, {kLeftForearm, -40}},
+                                   0.0f);
+  return {0.2f, {{0, raised}, {40, raised}}};
 }
 
 }  // namespace
