@@ -112,6 +112,13 @@ Motion hit() {
   return {0.03f, {{0, g}, {3, back}, {16, g}}};
 }
 
+// On the back on the ground: the hip turned back a quarter, the arms flung over the head.
+Pose lying_on_back() {
+  return Pose{}.with({{kHip, -90}, {kLeftUpperArm, -160}, {kRightUpperArm, -150}, {kLeftForearm, -10},
+                      {kRightThigh, -10}, {kRightShin, 12}},
+                     -0.75f);
+}
+
 // Falling on the back and lying there: the hip turns the trunk back and the legs forward,
 // and comes down to the ground.
 Motion down() {
@@ -119,17 +126,87 @@ Motion down() {
   const Pose falling = g.with({{kHip, -35}, {kBreast, -20}, {kHead, -20}, {kLeftUpperArm, -30},
                                {kRightUpperArm, -40}, {kLeftThigh, -30}, {kLeftShin, 50}, {kRightShin, 40}},
                               -0.3f);
-  const Pose lying = Pose{}.with({{kHip, -90}, {kLeftUpperArm, -160}, {kRightUpperArm, -150},
-                                  {kLeftForearm, -10}, {kRightThigh, -10}, {kRightShin, 12}},
-                                 -0.75f);
+  const Pose lying = lying_on_back();
   return {0.03f, {{0, g}, {6, falling}, {14, lying}, {24, lying}}};
+}
+
+// Both forearms raised before the face, the trunk drawn back over bent knees.
+Motion block() {
+  const Pose g = guard();
+  const Pose covered = flat_feet(g.with({{kBreast, -6}, {kHead, 6}, {kLeftUpperArm, -60}, {kLeftForearm, -125},
+                                         {kRightUpperArm, -55}, {kRightForearm, -130}, {kLeftThigh, -24},
+                                         {kLeftShin, 24}, {kRightThigh, 8}, {kRightShin, 24}},
+                                        -0.07f));
+  return {0.03f, {{0, g}, {3, covered}, {12, covered}}};
+}
+
+// A crouch, the spring with the legs tucked under, the air, and the landing crouch: 28 frames
+// from the ground back to it, the span the fighter's script keeps it in the air.
+Motion jump() {
+  const Pose g = guard();
+  const Pose crouch = flat_feet(g.with({{kBreast, 12}, {kLeftThigh, -45}, {kLeftShin, 70}, {kRightThigh, -30},
+                                        {kRightShin, 70}},
+                                       -0.16f));
+  const Pose tucked = g.with({{kLeftThigh, -70}, {kLeftShin, 100}, {kRightThigh, -55}, {kRightShin, 95},
+                              {kLeftFoot, 10}, {kRightFoot, 10}, {kLeftUpperArm, -50}, {kRightUpperArm, -45}},
+                             0.0f);
+  return {0.05f, {{0, g}, {3, crouch}, {8, tucked}, {22, tucked}, {28, crouch}, {34, g}}};
+}
+
+// The right leg chambered, thrust out at the height of the other's waist, held while the kick
+// can land, then set down.
+Motion kick() {
+  const Pose g = guard();
+  const Pose chamber = g.with({{kBreast, -8}, {kRightThigh, -75}, {kRightShin, 95}, {kRightFoot, 0}}, -0.02f);
+  const Pose out = g.with({{kBreast, -14}, {kRightThigh, -88}, {kRightShin, 4}, {kRightFoot, 20}}, -0.02f);
+  return {0.05f, {{0, g}, {2, chamber}, {4, out}, {10, out}, {20, g}}};
+}
+
+// The second hit of the pair: the left fist out from the guard.
+Motion jab() {
+  const Pose g = guard();
+  const Pose out = g.with({{kBreast, 8}, {kLeftUpperArm, -90}, {kLeftForearm, -2}, {kRightUpperArm, -40}}, -0.04f);
+  return {0.04f, {{0, g}, {3, out}, {9, out}, {18, g}}};
+}
+
+// Down on the left knee, the right leg swept out low along the ground, and up again.
+Motion sweep() {
+  const Pose g = guard();
+  const Pose low = Pose{}.with({{kBreast, 25}, {kLeftUpperArm, -30}, {kRightUpperArm, -20}, {kLeftForearm, -60},
+                                {kLeftThigh, -95}, {kLeftShin, 130}, {kLeftFoot, -35}, {kRightThigh, -70},
+                                {kRightShin, 0}, {kRightFoot, 30}},
+                               -0.42f);
+  return {0.05f, {{0, g}, {5, low}, {12, low}, {26, g}}};
+}
+
+// From lying on the back: sitting up over the bent legs, then the stance.
+Motion get_up() {
+  const Pose g = guard();
+  const Pose lying = lying_on_back();
+  const Pose sitting = Pose{}.with({{kHip, -30}, {kBreast, 35}, {kLeftUpperArm, -20}, {kRightUpperArm, -20},
+                                    {kLeftThigh, -70}, {kLeftShin, 120}, {kRightThigh, -80}, {kRightShin, 110}},
+                                   -0.55f);
+  return {0.03f, {{0, lying}, {10, sitting}, {20, g}}};
+}
+
+// The right fist raised high over the head: the blend into it raises it, and the pose holds
+// whenever the motion starts again.
+Motion win() {
+  const Pose raised = guard().with({{kBreast, -4}, {kHead, 8}, {kRightUpperArm, -170}, {kRightForearm, -20},
+                                    {kLeftUpperArm, -10}, {kLeftForearm, -40}},
+                                   0.0f);
+  return {0.2f, {{0, raised}, {40, raised}}};
 }
 
 }  // namespace
 
+// The bank's motions by number, as the fighters' script plays them: 0 guard stance, 1 walk,
+// 2 punch, 3 hit, 4 down, 5 block, 6 jump, 7 kick, 8 jab, 9 sweep, 10 get up, 11 win.
 std::vector<kelprun::u8> fighter_motions() {
   aw::MotBankSpec bank;
-  for (const Motion& motion : {idle(), walk(), punch(), hit(), down()}) bank.motions.push_back(spec_of(motion));
+  for (const Motion& motion :
+       {idle(), walk(), punch(), hit(), down(), block(), jump(), kick(), jab(), sweep(), get_up(), win()})
+    bank.motions.push_back(spec_of(motion));
   return aw::write_mot(bank);
 }
 

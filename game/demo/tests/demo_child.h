@@ -10,9 +10,12 @@
 
 namespace demo_child {
 
-// The free battle of the demo's flow test (READY confirmed at frame 409).
-inline const std::string kFreeBattle =
-    "3000-3200:START,4000-4200:CROSS,5000-5200:CROSS,6000-6200:CROSS,7000-7200:CROSS,8000-9000:LEFT,13000-14000:LEFT";
+// The presses to a free battle with the first character on the first stage against the
+// computer (READY confirmed at frame 409).
+inline const std::string kFreeBattleStart =
+    "3000-3200:START,4000-4200:CROSS,5000-5200:CROSS,6000-6200:CROSS,7000-7200:CROSS";
+// The free battle of the demo's flow test.
+inline const std::string kFreeBattle = kFreeBattleStart + ",8000-9000:LEFT,13000-14000:LEFT";
 // Then from the title a second one, whose beginning comes after the first was taken down.
 inline const std::string kTwoBattles =
     kFreeBattle + ",22000-22200:START,23000-23200:CROSS,24000-24200:CROSS,25000-25200:CROSS,26000-26200:CROSS";

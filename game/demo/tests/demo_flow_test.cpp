@@ -9,10 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <numeric>
 #include <optional>
 #include <set>
@@ -21,6 +18,7 @@
 #include <vector>
 
 #include "demo_child.h"
+#include "demo_memory.h"
 #include "kelprun/env.h"
 #include "kelprun/sha256.h"
 #include "shared/battle_state.h"
@@ -193,42 +191,16 @@ void expect_goldens(const char* input, const Shot (&shots)[N], std::optional<int
   for (const Shot& shot : shots) expect_golden(run, shot);
 }
 
-// The guest's user memory as the child wrote it (from 0x08800000).
-struct UserMemory {
-  std::vector<char> bytes;
-  template <typename T>
-  T at(uint32_t address) const {
-    T value{};
-    const std::size_t offset = address - 0x08800000u;
-    if (offset + sizeof value <= bytes.size()) std::memcpy(&value, bytes.data() + offset, sizeof value);
-    return value;
-  }
-};
-
-UserMemory read_memory(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::vector<char>(std::istreambuf_iterator<char>(in), {})};
-}
-
-// The fighter object in slot `slot` of the object slot table (8 bytes a slot, the object +4).
-uint32_t fighter_in_slot(const UserMemory& m, int slot) {
-  return m.at<uint32_t>(TALVOK_GUEST_OBJECT_SLOT_TABLE + 8 * slot + 4);
-}
-// The two sides' fighters of a battle (slots 0 and 1).
-struct BattleFighters {
-  uint32_t first, second;
-};
-BattleFighters battle_fighters(const UserMemory& m) { return {fighter_in_slot(m, 0), fighter_in_slot(m, 1)}; }
-
-// A model instance's node count (+76) and its node states (+92, 320 bytes a bone); the demo's
-// fighter bones stand in node order.
-int32_t node_count(const UserMemory& m, uint32_t model) { return m.at<int32_t>(model + 76); }
-// The turn (degrees) a motion gave node `node` about its axis: the state's fourth direction
-// word (+80).
-float node_turn(const UserMemory& m, uint32_t model, int node) {
-  return m.at<float>(m.at<uint32_t>(model + 92) + 320 * node + 80 + 12);
-}
-constexpr int kBreastNode = 5, kRightUpperArmNode = 13, kFighterNodes = 22;
+using demo_memory::battle_fighters;
+using demo_memory::fighter_in_slot;
+using demo_memory::kBreastNode;
+using demo_memory::kFighterNodes;
+using demo_memory::kRightThighNode;
+using demo_memory::kRightUpperArmNode;
+using demo_memory::node_count;
+using demo_memory::node_turn;
+using demo_memory::read_memory;
+using demo_memory::UserMemory;
 
 TEST(DemoBattle, ReadyStartsAFreeBattleTheComputerWinsInTwoRoundsByKnockOutThenTheTitle) {
   expect_goldens(kBattle, kBattleShots, kBattleTones, "1", "700000");
@@ -243,9 +215,9 @@ TEST(DemoBattle, AVersusNobodyFightsEndsOnTimeUpWhichDecidesTheMatchThenTheTitle
 // the first character on the pad and the second on the computer, each with the life of its
 // parameter set (300, half again outside team play); the pad's fighter has walked back from
 // its place, the computer's has walked up to it and landed punches of 100 (the hit's default
-// value), none yet the last; the last has just landed: the fighter hit flashes, slides back
-// and reels in its hit motion while the computer's punch motion holds the fist out. Two runs
-// leave the same memory.
+// value), none yet the last; the last, the computer's third attack, a kick, has just landed:
+// the fighter hit flashes, slides back and reels in its hit motion while the computer's kick
+// motion holds the right leg out. Two runs leave the same memory.
 TEST(DemoBattle, TheFightersAreSetUpMovedAndHitByThePadAndTheComputerAndTwoRunsLeaveTheSameMemory) {
   std::string digests[2];
   for (std::string& digest : digests) {
@@ -290,14 +262,14 @@ TEST(DemoBattle, TheFightersAreSetUpMovedAndHitByThePadAndTheComputerAndTwoRunsL
     EXPECT_EQ(taken % 100, 0);
     EXPECT_EQ(m.at<int32_t>(second + offsetof(FighterObject, damage)), 0) << "the pad never punched";
     EXPECT_EQ(m.at<uint32_t>(first + offsetof(FighterObject, state_flags)) & 0x1000u, 0u) << "not yet knocked out";
-    // The motions: the fighter hit reels back, the computer's right fist is out.
+    // The motions: the fighter hit reels back, the computer's right leg is out.
     const uint32_t first_model = m.at<uint32_t>(first + offsetof(FighterObject, model));
     const uint32_t second_model = m.at<uint32_t>(second + offsetof(FighterObject, model));
     EXPECT_GT(node_count(m, first_model), kFighterNodes - 1);
     EXPECT_GT(node_count(m, second_model), kFighterNodes - 1);
     EXPECT_LT(node_turn(m, first_model, kBreastNode), -10.0f) << "leaning back from the hit";
-    EXPECT_GT(node_turn(m, second_model, kBreastNode), 5.0f) << "leaning into the punch";
-    EXPECT_LT(node_turn(m, second_model, kRightUpperArmNode), -60.0f) << "the right arm reaching forward";
+    EXPECT_LT(node_turn(m, second_model, kBreastNode), -5.0f) << "leaning back from the kick";
+    EXPECT_LT(node_turn(m, second_model, kRightThighNode), -60.0f) << "the right leg reaching forward";
     EXPECT_GT(node_turn(m, first_model, kRightUpperArmNode), -30.0f) << "the arms flung out";
   }
   EXPECT_EQ(digests[0], digests[1]);

@@ -1,0 +1,158 @@
+// The test disc's fighters' moves through the game's own hit resolution, in a TalvokNative
+// child playing a free battle against the computer (which walks up from +1.5 and throws its
+// first punch near frame 451, landing near 455): guarding by holding back, the jab that chains
+// only from a landed punch, the sweep that knocks down, and the jump.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "demo_child.h"
+#include "demo_memory.h"
+#include "shared/fighter_object.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using demo_memory::UserMemory;
+
+// The +540 bit the hit resolution leaves on both fighters of a guarded hit.
+constexpr uint32_t kGuarded = 0x100;
+constexpr uint32_t kStandingGuard = 0x40000, kDownState = 0x100000;  // +532
+constexpr uint32_t kKnockDownKinds = 0xFC000, kKnockDownKind5 = 0x4000;  // +548
+constexpr uint32_t kAttackSetHits = offsetof(FighterObject, attack_set) + 288;
+// The pad's fighter's place before it moves.
+constexpr float kPadStart = -1.5f;
+// Enough for the battle's first 130 frames (about frame 540).
+constexpr const char* kDispatches = "160000";
+
+struct Frames {
+  std::vector<UserMemory> at;
+  std::string out;
+};
+
+// The free battle with `presses` after READY; the guest memory at each of `frames`.
+Frames play(const std::string& presses, const std::vector<int>& frames) {
+  test_support::TempDir dir;
+  std::string dumps;
+  for (int frame : frames)
+    dumps += (dumps.empty() ? "" : ",") + std::to_string(frame) + "=" + (dir.path() / std::to_string(frame)).string();
+  const test_support::ChildResult child =
+      demo_child::run(dir.path(), kDispatches,
+                      {{"TALVOK_INPUT_SCRIPT", demo_child::kFreeBattleStart + presses}, {"TALVOK_MEMORY_DUMP", dumps}});
+  EXPECT_EQ(child.exit_code, 0) << child.out << child.err;
+  EXPECT_FALSE(demo_child::has(child.out, "[game] ")) << child.out;
+  Frames result{{}, child.out};
+  for (int frame : frames) result.at.push_back(demo_memory::read_memory(dir.path() / std::to_string(frame)));
+  return result;
+}
+
+template <typename T>
+T field(const UserMemory& m, uint32_t fighter, std::size_t offset) {
+  return m.at<T>(fighter + static_cast<uint32_t>(offset));
+}
+int32_t damage(const UserMemory& m, uint32_t fighter) { return field<int32_t>(m, fighter, offsetof(FighterObject, damage)); }
+uint32_t status(const UserMemory& m, uint32_t fighter, int word) {
+  return field<uint32_t>(m, fighter, offsetof(FighterObject, status) + 4 * static_cast<std::size_t>(word));
+}
+uint32_t flags_540(const UserMemory& m, uint32_t fighter) { return status(m, fighter, kFighterStatus540); }
+float x_of(const UserMemory& m, uint32_t fighter) { return field<float>(m, fighter, offsetof(FighterObject, position)); }
+float y_of(const UserMemory& m, uint32_t fighter) { return field<float>(m, fighter, offsetof(FighterObject, position) + 4); }
+
+// Standing, the computer's first punch lands for 100; holding back from just after it started
+// (frame 452), the pad's fighter stands in guard and the hit resolution guards the punch by the
+// input's guard direction: the punch touched (its set counted the hit), both fighters' result
+// flags say guarded, and it dealt nothing.
+TEST(DemoMoves, APunchGuardedByHoldingBackDealsLessDamageThanOneTakenStanding) {
+  const Frames taken = play("", {460});
+  const Frames guarded = play(",7720-8800:LEFT", {460});
+  const auto [pad, computer] = demo_memory::battle_fighters(taken.at[0]);
+  const auto [guarding_pad, guarded_computer] = demo_memory::battle_fighters(guarded.at[0]);
+  ASSERT_TRUE(pad != 0 && computer != 0 && guarding_pad != 0 && guarded_computer != 0);
+  const UserMemory &t = taken.at[0], &g = guarded.at[0];
+  EXPECT_EQ(damage(t, pad), 100);
+  EXPECT_EQ(flags_540(t, pad) & kGuarded, 0u);
+  EXPECT_EQ(field<int32_t>(g, guarded_computer, kAttackSetHits), 1) << "the punch touched";
+  EXPECT_NE(flags_540(g, guarding_pad) & kGuarded, 0u);
+  EXPECT_NE(flags_540(g, guarded_computer) & kGuarded, 0u);
+  EXPECT_LT(damage(g, guarding_pad), damage(t, pad));
+  EXPECT_EQ(damage(g, guarding_pad), 0);
+}
+
+// Square as the computer comes into reach: the punch lands near frame 455 (100); square again
+// within the punch's frames throws the jab, which steps after the computer sliding back and
+// lands only after it (near 466, 100 more). When the first punch misses (thrown from afar near
+// frame 427) the second press throws nothing: the pad's fighter stays where it stood.
+TEST(DemoMoves, TheJabChainsFromALandedPunchAndLandsOnlyAfterIt) {
+  const Frames combo = play(",7700-7750:SQUARE,7850-7900:SQUARE", {458, 464, 470});
+  const auto [pad, computer] = demo_memory::battle_fighters(combo.at[0]);
+  ASSERT_TRUE(pad != 0 && computer != 0);
+  EXPECT_EQ(damage(combo.at[0], computer), 100) << "the punch landed";
+  EXPECT_EQ(x_of(combo.at[0], pad), kPadStart);
+  EXPECT_EQ(damage(combo.at[1], computer), 100) << "the jab not yet";
+  EXPECT_GT(x_of(combo.at[1], pad), kPadStart + 0.2f) << "the jab stepping";
+  EXPECT_EQ(damage(combo.at[2], computer), 200) << "the jab landed";
+  EXPECT_EQ(damage(combo.at[2], pad), 0) << "the computer's punch never landed";
+
+  const Frames missed = play(",7300-7350:SQUARE,7450-7500:SQUARE", {446});
+  const auto [lone_pad, far_computer] = demo_memory::battle_fighters(missed.at[0]);
+  ASSERT_TRUE(lone_pad != 0 && far_computer != 0);
+  EXPECT_EQ(damage(missed.at[0], far_computer), 0);
+  EXPECT_EQ(x_of(missed.at[0], lone_pad), kPadStart) << "no jab stepped";
+}
+
+// Triangle as the computer comes into reach: the sweep lands low (near frame 452, 100) with
+// the knock-down reaction kind 5; the computer falls into the down state (its state word),
+// lies on its back, its own punch dropped, and 70 frames on stands in its stance again.
+TEST(DemoMoves, TheSweepKnocksTheComputerDownUntilItGetsUp) {
+  const Frames swept = play(",7650-7700:TRIANGLE", {470, 530});
+  const auto [pad, computer] = demo_memory::battle_fighters(swept.at[0]);
+  ASSERT_TRUE(pad != 0 && computer != 0);
+  const UserMemory &down = swept.at[0], &up = swept.at[1];
+  EXPECT_EQ(damage(down, computer), 100);
+  const uint32_t reaction = status(down, computer, kFighterStatus548);
+  EXPECT_EQ(reaction & kKnockDownKinds, kKnockDownKind5) << std::hex << reaction;
+  EXPECT_NE(status(down, computer, kFighterStatus532) & kDownState, 0u);
+  const uint32_t model = field<uint32_t>(down, computer, offsetof(FighterObject, model));
+  EXPECT_LT(demo_memory::node_turn(down, model, demo_memory::kHipNode), -60.0f) << "lying on its back";
+  EXPECT_EQ(damage(down, pad), 0) << "its punch fell with it";
+  EXPECT_EQ(status(up, computer, kFighterStatus532) & kDownState, 0u);
+  const uint32_t up_model = field<uint32_t>(up, computer, offsetof(FighterObject, model));
+  EXPECT_GT(demo_memory::node_turn(up, up_model, demo_memory::kHipNode), -10.0f) << "standing";
+}
+
+// The computer takes the first attack it sees start within reach (the sweep near frame 447,
+// which knocks it down) and guards the second: a punch thrown near 522 as it gets up finds it
+// in its guard state (the standing guard of its state word), so the hit resolution guards it
+// and it deals nothing. A second sweep at that time passes the standing guard, being low: 100
+// more, and the computer goes down again.
+TEST(DemoMoves, TheComputerGuardsEverySecondAttackButNotALowSweep) {
+  const Frames punched = play(",7650-7700:TRIANGLE,8900-8950:SQUARE", {526, 530});
+  const Frames swept = play(",7650-7700:TRIANGLE,8900-8950:TRIANGLE", {534});
+  const auto [pad, computer] = demo_memory::battle_fighters(punched.at[0]);
+  const uint32_t swept_computer = demo_memory::fighter_in_slot(swept.at[0], 1);
+  ASSERT_TRUE(pad != 0 && computer != 0 && swept_computer != 0);
+  EXPECT_NE(status(punched.at[0], computer, kFighterStatus532) & kStandingGuard, 0u);
+  EXPECT_NE(flags_540(punched.at[1], computer) & kGuarded, 0u);
+  EXPECT_EQ(field<int32_t>(punched.at[1], pad, kAttackSetHits), 1) << "the punch touched";
+  EXPECT_EQ(damage(punched.at[1], computer), 100) << "the sweep's alone";
+  EXPECT_EQ(damage(swept.at[0], swept_computer), 200);
+  EXPECT_NE(status(swept.at[0], swept_computer, kFighterStatus532) & kDownState, 0u);
+}
+
+// Up and back near frame 427: the pad's fighter leaves the ground, rises above 0.6 and lands
+// about 28 frames on, as many steps of 0.04 back, exactly on the ground again; then it stands
+// (the stick was let go in the air).
+TEST(DemoMoves, UpAndBackJumpsBackAndLandsOnTheGround) {
+  const Frames jump = play(",7300-7400:UP,7300-7400:LEFT", {440, 470});
+  const auto [pad, computer] = demo_memory::battle_fighters(jump.at[0]);
+  ASSERT_TRUE(pad != 0 && computer != 0);
+  EXPECT_GT(y_of(jump.at[0], pad), 0.6f);
+  EXPECT_LT(x_of(jump.at[0], pad), kPadStart);
+  EXPECT_EQ(y_of(jump.at[1], pad), 0.0f);
+  EXPECT_NEAR(x_of(jump.at[1], pad), kPadStart - 28 * 0.04f, 0.09f);
+}
+
+}  // namespace
