@@ -99,6 +99,7 @@ void follows_the_model(const SceneRun& r, int32_t level) {
   ASSERT_EQ(r.frames.size(), kFrames);
   ASSERT_EQ(r.cpu_frames.size(), kFrames);
   ASSERT_EQ(r.cpu_created_seed, state_seed(deciding_seed())) << "seeded from the game's draw, shifted by 8";
+  ASSERT_EQ(r.cpu_frames.front().game_seed_before, game_draw(deciding_seed())) << "the state's making draws once";
   CpuStepModel model(behaviour(), level, r.cpu_created_seed);
   for (std::size_t n = 0; n < kFrames; ++n) {
     const CpuSceneFrame& got = r.cpu_frames[n];
