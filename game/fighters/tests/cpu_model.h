@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "cpu_scene_frame.h"
+#include "shared/cpu_scene_frames.h"
 
 // The computer player on the host, as its rules say: the state's generator, a behaviour's
 // candidates, and one frame of a behaviour step (the situation pass, the plan commit and

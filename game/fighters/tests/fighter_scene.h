@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "kelprun/types.h"
-#include "cpu_scene_frame.h"
+#include "shared/cpu_scene_frames.h"
 #include "shared/harness_frames.h"
 
 // The battle harness's two-fighter scene on the booted kernel (fighter_scene_program.cpp):

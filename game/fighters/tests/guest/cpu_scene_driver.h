@@ -6,7 +6,7 @@
 
 #include <stdint.h>
 
-#include "fighters/tests/cpu_scene_frame.h"
+#include "shared/cpu_scene_frames.h"
 #include "sdk/types.h"
 
 SDK_EXTERN_C_BEGIN

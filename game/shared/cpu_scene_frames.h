@@ -1,8 +1,8 @@
 /* The computer player's record of a frame in the two-fighter scene, written by the guest's
    driver and read by the host test: what the computer fighter's step read of both fighters,
    the game's seed around the step, and its state after the step. */
-#ifndef FIGHTERS_TESTS_CPU_SCENE_FRAME_H
-#define FIGHTERS_TESTS_CPU_SCENE_FRAME_H
+#ifndef SHARED_CPU_SCENE_FRAMES_H
+#define SHARED_CPU_SCENE_FRAMES_H
 
 #include <stdint.h>
 
