@@ -2,12 +2,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "cpu_model.h"
 #include "fighters_guest.h"
 #include "shared/fighter_object.h"
 
 // The computer player's fixture: four fighters (slot and player n, team n % 2) on a fresh
 // heap with the game's tables, their records copied in and out whole, the state's words by
-// offset, and a host model of the state's generator.
+// offset.
 namespace fighters_test {
 
 // Offsets in the computer player's state.
@@ -32,18 +33,6 @@ enum CpuWord : u32 {
   kCpuModifiers = 280,
   kCpuFlags = 336,
   kCpuCounters = 350,
-};
-
-// The state's generator on the host.
-struct CpuRandModel {
-  int32_t seed;
-  int32_t next() {
-    seed = static_cast<int32_t>(static_cast<uint32_t>(seed) * 1103515245u + 12345u);
-    return (seed / 65536) & 0x7FFF;
-  }
-  int32_t range(int32_t lo, int32_t hi) {
-    return lo + static_cast<int32_t>((static_cast<uint32_t>(next()) * static_cast<uint32_t>(hi - lo)) >> 15);
-  }
 };
 
 class CpuGuest {
@@ -80,19 +69,6 @@ class CpuGuest {
 }  // namespace fighters_test
 
 namespace fighters_test {
-
-// A candidate entry: test kind, mask, modifier condition bits, delay priority and frames, and
-// its plan (flags, priority, id).
-struct CpuCandidateSpec {
-  uint8_t kind;
-  u32 mask = 0;
-  uint16_t conditions = 0;
-  uint8_t priority = 0;
-  int16_t delay = 0;
-  uint16_t plan_flags = 1;
-  uint8_t plan_priority = 1;
-  uint8_t plan_id = 1;
-};
 
 // Writes the entries at cpu_list and a kind-64 end after them; the list's address.
 inline u32 write_candidates(FightersGuest& g, const std::vector<CpuCandidateSpec>& entries) {

@@ -252,22 +252,26 @@ TEST(CpuAwareness, OnlyShotsThatWillPassWithinTwoUnitsAreIncoming) {
   };
   const Case cases[] = {{4.9f, 0.5f, false}, {4.9f, -0.35f, true}, {4.9f, -0.3f, false}, {5.1f, -1.0f, false},
                         {1.0f, 0.0f, true}};
+  // A shot record linked by hand, and a shot made from the shot pool into the owner's list.
   for (const Case& k : cases) {
-    SCOPED_TRACE(testing::Message() << k.x << " moving " << k.dx);
-    Aware a;
-    a.c.call(symbols::sym_CpuAwarenessCreate, {a.c.fighter(0)});
-    const u32 shot = symbols::sym_cpu_shots;
-    a.c.g.store(shot + 1012, bits(k.x));
-    a.c.g.store(shot + 1048, bits(k.dx >= 0.0f ? 1.0f : -1.0f));
-    a.c.g.store(shot + 1060, bits(std::fabs(k.dx)));
-    a.c.call(symbols::sym_cpu_link_shot, {a.c.fighter(1), shot});
-    a.c.call(symbols::sym_CpuAwarenessUpdate, {a.c.fighter(0)});
-    EXPECT_EQ(a.objects(0, 13), k.incoming ? std::vector<u32>{shot} : std::vector<u32>{});
-    EXPECT_EQ(a.c.call(symbols::sym_CpuHasShots, {a.c.fighter(1)}), 1u);
-    // An incoming shot makes the threat check answer 1 and hold for 5 frames.
-    EXPECT_EQ(a.c.call(symbols::sym_CpuThreatCheck, {a.c.fighter(0), kThread}), k.incoming ? 1u : 0u);
-    if (k.incoming) {
-      EXPECT_EQ(a.c.g.load(a.record(0) + 344), 5u);
+    for (const bool pooled : {false, true}) {
+      SCOPED_TRACE(testing::Message() << k.x << " moving " << k.dx << (pooled ? ", from the pool" : ""));
+      Aware a;
+      a.c.call(symbols::sym_CpuAwarenessCreate, {a.c.fighter(0)});
+      const u32 shot = pooled ? a.c.call(symbols::sym_cpu_pool_shot, {a.c.fighter(1)}) : symbols::sym_cpu_shots;
+      ASSERT_NE(shot, 0u);
+      a.c.g.store(shot + 1012, bits(k.x));
+      a.c.g.store(shot + 1048, bits(k.dx >= 0.0f ? 1.0f : -1.0f));
+      a.c.g.store(shot + 1060, bits(std::fabs(k.dx)));
+      if (!pooled) a.c.call(symbols::sym_cpu_link_shot, {a.c.fighter(1), shot});
+      a.c.call(symbols::sym_CpuAwarenessUpdate, {a.c.fighter(0)});
+      EXPECT_EQ(a.objects(0, 13), k.incoming ? std::vector<u32>{shot} : std::vector<u32>{});
+      EXPECT_EQ(a.c.call(symbols::sym_CpuHasShots, {a.c.fighter(1)}), 1u);
+      // An incoming shot makes the threat check answer 1 and hold for 5 frames.
+      EXPECT_EQ(a.c.call(symbols::sym_CpuThreatCheck, {a.c.fighter(0), kThread}), k.incoming ? 1u : 0u);
+      if (k.incoming) {
+        EXPECT_EQ(a.c.g.load(a.record(0) + 344), 5u);
+      }
     }
   }
 }

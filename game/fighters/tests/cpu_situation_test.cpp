@@ -39,61 +39,11 @@ struct Situation {
   }
 };
 
-// The Part's counting of the opponent, on the host.
-struct OpponentModel {
-  u32 flags = 0x10;
-  int32_t attacks = 0, g56 = 0, g60 = 0, g64 = 0, f68 = 0, m76 = 0, m80 = 0, c84 = 0, c88 = 0, c92 = 0;
-  float flat = 0.0f;
-
-  void pass(u32 o532, u32 o540, u32 o560, int32_t action, float x, float z) {
-    if ((flags & 0x80000000u) == 0) flags = (flags | 0x80000000u) & ~0x182B03u;
-    g56 = std::clamp(g56, 0, 500), g60 = std::clamp(g60, 0, 500), g64 = std::clamp(g64, 0, 1000);
-    c84 = (c84 + 1) % 31, c88 = (c88 + 1) % 31, c92 = (c92 + 1) % 91;
-    flags &= ~0x20000000u;
-    if (c88 == 0) {
-      if (m76 < 3) flags &= ~0x40000u;
-      m76 = 0;
-    }
-    if (c92 == 0) {
-      if (m80 < 4) flags &= ~0x4000000u;
-      m80 = 0;
-    }
-    if ((o540 & 0x80000) != 0) {
-      if ((flags & 0x20000) == 0) {
-        flags |= 0x20000;
-        m76 += action == 144 || action == 147 ? 1 : 0;
-        m80 += action == 145 || action == 148 ? 1 : 0;
-      }
-    } else {
-      flags &= ~0x20000u;
-    }
-    if (m76 >= 3) flags |= 0x40000;
-    if (m80 >= 3) flags |= 0x4000000;
-    if ((o540 & 0x800) != 0) {
-      ((o532 & 0x6) != 0 ? g60 : g56) += 1;
-      ++g64, ++attacks;
-      flags &= ~0x4040000u;
-    }
-    if (action != 55) flags &= ~0x200000u;
-    if ((o532 & 0x20000) != 0 && action == 55 && (flags & 0x200000) == 0) ++g64, ++attacks, flags |= 0x200000;
-    if ((o540 & 0x200) != 0) {
-      attacks = 0;
-      flags &= ~0x405C000u;
-    }
-    if (attacks >= 5) flags |= 0x4000;
-    if ((o560 & 0x20) != 0) ++f68;
-    flags &= ~0x180000u;
-    const float d = std::sqrt(x * x + z * z);
-    flags |= d >= flat ? 0x100000u : 0x80000u;
-    flat = d;
-    flags = (flags & ~0x3000u) | 0x2000u;  // no body model: no shot is measured
-    flags &= ~0x400000u;
-  }
-};
-
 TEST(CpuSituation, TheCountsOfAHandDrivenOpponentFollowTheModel) {
   Situation s(0);
-  OpponentModel model;
+  CpuStepModel model({}, 0, 0);  // no candidates: the pass draws nothing
+  const CpuSceneFighter self{};   // at the origin, doing nothing
+  int32_t guards = 0, frames_0x20 = 0;
   constexpr int32_t kActions[] = {144, 145, 147, 148, 10, 55};
   for (int frame = 0; frame < 200; ++frame) {
     SCOPED_TRACE(frame);
@@ -106,20 +56,25 @@ TEST(CpuSituation, TheCountsOfAHandDrivenOpponentFollowTheModel) {
     const float x = 3.0f + std::sin(0.1f * static_cast<float>(frame)), z = 0.5f;
     s.opponent(o532, o540, o560, action, x, z);
     s.pass();
-    model.pass(o532, o540, o560, action, x, z);
-    ASSERT_EQ(s.flags(), model.flags);
-    ASSERT_EQ(s.k8(11), model.attacks);
-    ASSERT_EQ(static_cast<int32_t>(s.k(56)), model.g56);
-    ASSERT_EQ(static_cast<int32_t>(s.k(60)), model.g60);
-    ASSERT_EQ(static_cast<int32_t>(s.k(64)), model.g64);
-    ASSERT_EQ(static_cast<int32_t>(s.k(68)), model.f68);
-    ASSERT_EQ(static_cast<int32_t>(s.k(76)), model.m76);
-    ASSERT_EQ(static_cast<int32_t>(s.k(80)), model.m80);
-    ASSERT_EQ(s.kf(40), model.flat);
+    CpuSceneFighter o{};
+    o.s532 = o532, o.s540 = o540, o.s560 = o560, o.action = action, o.position[0] = x, o.position[2] = z;
+    model.situation_pass(self, o);
+    const CpuSceneFrame m = model.frame();
+    ASSERT_EQ(s.flags(), m.flags);
+    ASSERT_EQ(s.k8(11), m.attack_count);
+    ASSERT_EQ(static_cast<int32_t>(s.k(56)), m.guards_standing);
+    ASSERT_EQ(static_cast<int32_t>(s.k(60)), m.guards_crouching);
+    ASSERT_EQ(static_cast<int32_t>(s.k(64)), m.guards_and_attacks);
+    ASSERT_EQ(static_cast<int32_t>(s.k(68)), m.frames_0x20);
+    ASSERT_EQ(static_cast<int32_t>(s.k(76)), m.moves_a);
+    ASSERT_EQ(static_cast<int32_t>(s.k(80)), m.moves_b);
+    ASSERT_EQ(s.kf(40), m.opponent_flat);
     ASSERT_EQ(s.kf(28), 0.0f);
+    ASSERT_FALSE(model.unmodelled);
+    guards = m.guards_and_attacks, frames_0x20 = m.frames_0x20;
   }
-  EXPECT_GT(model.g64, 20);  // the script exercised every counter
-  EXPECT_GT(model.f68, 30);
+  EXPECT_GT(guards, 20);  // the script exercised every counter
+  EXPECT_GT(frames_0x20, 30);
 }
 
 // The opponent decides for action 144 on the given frames of a run of `frames`.
@@ -213,6 +168,39 @@ TEST(CpuSituation, TheNearestShotOfTheOpponentIsMeasuredFromTheBodyNode) {
   s.c.g.store(s.c.fighter(0) + 1280, bits(-1.0f));
   s.pass();
   EXPECT_FLOAT_EQ(s.kf(28), 100.0f);
+}
+
+// Shots made from the shot pool into the opponent's list: the nearest is measured, a freed
+// one is gone from the list the pass walks.
+TEST(CpuSituation, TheNearestShotOfThePoolIsMeasuredUntilItIsFreed) {
+  Situation s(0);
+  s.c.call(symbols::sym_cpu_body_node, {s.c.fighter(0), 0, 0, 100, 0});
+  s.opponent(0, 0, 0, 0, 2.0f, 0.0f);
+  const u32 near = s.c.call(symbols::sym_cpu_pool_shot, {s.c.fighter(1)});
+  const u32 far = s.c.call(symbols::sym_cpu_pool_shot, {s.c.fighter(1)});
+  ASSERT_NE(near, 0u);
+  ASSERT_NE(far, 0u);
+  ASSERT_NE(near, far);
+  const auto place = [&](u32 shot, float x, float y, float z) {
+    s.c.g.store(shot + 1012, bits(x));
+    s.c.g.store(shot + 1016, bits(y));
+    s.c.g.store(shot + 1020, bits(z));
+  };
+  place(near, 1.0f, 1.0f, 1.0f);  // 1.414 from the node at (0, 1, 0)
+  place(far, 0.0f, 1.0f, 5.0f);
+  EXPECT_EQ(s.c.call(symbols::sym_CpuHasShots, {s.c.fighter(1)}), 1u);
+  s.pass();
+  EXPECT_FLOAT_EQ(s.kf(28), std::sqrt(2.0f));
+  EXPECT_NE(s.flags() & 0x1000u, 0u);
+  s.c.call(symbols::sym_ShotFree, {near});
+  s.pass();
+  EXPECT_FLOAT_EQ(s.kf(28), 5.0f);
+  EXPECT_NE(s.flags() & 0x2000u, 0u) << "the nearest now lies farther: not closer";
+  s.c.call(symbols::sym_ShotFree, {far});
+  s.pass();
+  EXPECT_EQ(s.kf(28), 0.0f);
+  EXPECT_EQ(s.flags() & 0x1000u, 0u);
+  EXPECT_EQ(s.c.call(symbols::sym_CpuHasShots, {s.c.fighter(1)}), 0u);
 }
 
 }  // namespace

@@ -9,7 +9,8 @@ namespace fighter_scene {
 using kelprun::u32;
 namespace symbols = recompiled_game_fighter_scene_program::symbols;
 
-SceneRun run_scene(const std::string& input_script, u32 frames, bool room, int drawn_frame, u32 start_delay_us) {
+SceneRun run_scene(const std::string& input_script, u32 frames, bool room, int drawn_frame, u32 start_delay_us,
+                   const std::optional<CpuPlayer>& cpu) {
   SceneRun out;
   const test_support::RecompiledRun run = fighter_assets::run_two_fighter_scene(
       game_fighter_scene_program_program(), TALVOK_CHARACTERS_CSV, input_script,
@@ -18,6 +19,10 @@ SceneRun run_scene(const std::string& input_script, u32 frames, bool room, int d
         runtime.memory.store32(symbols::sym_scene_room, room ? 1 : 0);
         runtime.memory.store32(symbols::sym_scene_drawn_frame, static_cast<u32>(drawn_frame));
         runtime.memory.store32(symbols::sym_scene_start_delay_us, start_delay_us);
+        runtime.memory.store32(symbols::sym_scene_cpu, cpu.has_value() ? 1 : 0);
+        if (!cpu.has_value()) return;
+        runtime.memory.store32(symbols::sym_scene_cpu_strength, static_cast<u32>(cpu->strength));
+        runtime.memory.store32(symbols::sym_scene_cpu_game_seed, cpu->game_seed);
       },
       [&](kelprun::Runtime& runtime) {
         const u32 count = runtime.memory.load32(symbols::sym_HarnessFrameCount);
@@ -25,6 +30,9 @@ SceneRun run_scene(const std::string& input_script, u32 frames, bool room, int d
                                                                 kHarnessMaxFrames);
         out.ram_sha256 = kelprun::sha256_hex({runtime.memory.ram_base(), runtime.memory.ram_size()});
         out.picture = fighter_assets::drawn_picture(runtime, symbols::sym_HarnessDrawnBuffer);
+        out.cpu_frames = fighter_assets::copy_records<CpuSceneFrame>(
+            runtime, symbols::sym_CpuSceneFrames, runtime.memory.load32(symbols::sym_CpuSceneFrameCount), kCpuSceneMaxFrames);
+        out.cpu_created_seed = static_cast<kelprun::i32>(runtime.memory.load32(symbols::sym_CpuSceneCreatedSeed));
       });
   out.stop_reason = run.stop_reason;
   out.started = fighter_assets::scene_started(run);

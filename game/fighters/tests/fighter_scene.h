@@ -1,15 +1,25 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "kelprun/types.h"
+#include "shared/cpu_scene_frames.h"
 #include "shared/harness_frames.h"
 
 // The battle harness's two-fighter scene on the booted kernel (fighter_scene_program.cpp):
 // a test disc whose common pack holds the packages of characters 1 and 2 (scripts that hold),
 // the two body models and the 200-triangle room, the controller driven by an input script
-// (TALVOK_INPUT_SCRIPT), the frames recorded by the harness.
+// (TALVOK_INPUT_SCRIPT), the frames recorded by the harness; fighter 1 a computer player
+// when asked, its frames recorded by its driver.
 namespace fighter_scene {
+
+// Fighter 1 as a computer player: its player's strength adjustment and the game's seed its
+// state is drawn from.
+struct CpuPlayer {
+  kelprun::i32 strength = 0;
+  kelprun::u32 game_seed = 0;
+};
 
 struct SceneRun {
   std::string stop_reason;
@@ -17,11 +27,13 @@ struct SceneRun {
   std::vector<HarnessFrame> frames;
   std::string ram_sha256;  // of the guest's RAM at the end of the run
   std::vector<kelprun::u32> picture;  // the drawn frame, 480 x 272 (0xAABBGGRR), when asked for
+  std::vector<CpuSceneFrame> cpu_frames;
+  kelprun::i32 cpu_created_seed = 0;  // the computer fighter's seed as its state was made
 };
 
 // `drawn_frame`: the frame drawn after it ran, -1 none; `start_delay_us`: a wait before the
 // guest's start-up, as a longer start-up would take.
 SceneRun run_scene(const std::string& input_script, kelprun::u32 frames, bool room, int drawn_frame = -1,
-                   kelprun::u32 start_delay_us = 0);
+                   kelprun::u32 start_delay_us = 0, const std::optional<CpuPlayer>& cpu = std::nullopt);
 
 }  // namespace fighter_scene

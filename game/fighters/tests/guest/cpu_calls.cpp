@@ -1,13 +1,17 @@
 // The computer player's entries for the tests to call one at a time: a fixture of four
 // fighters on a fresh heap with the maths and game tables, shots linked into a fighter's
-// list, runs of generator draws, and one behaviour frame as a script would run it.
+// list or made from the shot pool, runs of generator draws, and one behaviour frame as a
+// script would run it.
 #include <stdint.h>
 
+#include "battle/shots/shot_life.h"
 #include "battle/shots/shot_object.h"
+#include "battle/shots/shot_pool.h"
 #include "core/base/game_rand.h"
 #include "core/base/heap.h"
 #include "core/base/math_tables.h"
 #include "core/base/node_pool.h"
+#include "files/entry_list.h"
 #include "fighters/chr_tables.h"
 #include "fighters/cpu/cpu_awareness.h"
 #include "fighters/cpu/cpu_candidates.h"
@@ -34,7 +38,9 @@ uint32_t chain_prop_state(int32_t m, int32_t n);
 
 namespace {
 
-uint8_t cpu_arena[256u << 10] __attribute__((aligned(64)));
+// Room for the shot pools beside the states and awareness records.
+uint8_t cpu_arena[1u << 20] __attribute__((aligned(64)));
+ShotParams cpu_shot_params;
 
 }  // namespace
 
@@ -52,6 +58,7 @@ int32_t cpu_words[256];
 uint32_t cpu_begin(void) {
   input_start();
   HeapInit(&MainHeap, cpu_arena, sizeof cpu_arena);
+  memset(&GameShots, 0, sizeof GameShots);  // its pools were on an older heap
   NodeInit();
   ChrTablesInit();
   CpuTablesReset();
@@ -83,6 +90,15 @@ void cpu_link_shot(FighterObject* owner, ShotObject* shot) {
   shot->node.next = first;
   shot->node.previous = head;
   head->next = &shot->node;
+}
+
+// A shot of the owner made from the shot pool (set up the first time) into its shot list
+// (linked the first time); null when the pool has none.
+ShotObject* cpu_pool_shot(FighterObject* owner) {
+  ShotListNode* head = ChrShotListHead(owner);
+  if (head->next == nullptr) ListInitHead(reinterpret_cast<ListLink*>(head));
+  if (GameShots.started == 0) ShotPoolInit();
+  return ShotCreate(owner, 0, 0, 0, 0, &cpu_shot_params);
 }
 
 // The answers of `count` calls of a hold or wait kind (0 hold, 1 random hold, 2 wait, 3
@@ -196,6 +212,7 @@ float cpu_float_answer(int32_t which, FighterObject* f, int32_t a, int32_t b) {
 void cpu_fuzz_begin(FighterObject* f, FighterObject* p, const uint8_t* block, const uint8_t* list, const uint8_t* moves) {
   input_start();
   HeapInit(&MainHeap, cpu_arena, sizeof cpu_arena);
+  memset(&GameShots, 0, sizeof GameShots);  // its pools were on an older heap
   NodeInit();
   ChrTablesInit();
   CpuTablesReset();
@@ -303,7 +320,8 @@ void cpu_entries(void) {
       reinterpret_cast<const void*>(CpuRootSide),      reinterpret_cast<const void*>(CpuFlagWord),
       reinterpret_cast<const void*>(CpuLifeVsPair),    reinterpret_cast<const void*>(CpuThreatCheckHold),
       reinterpret_cast<const void*>(CpuRelativeYaw),   reinterpret_cast<const void*>(CpuHasShots),
-      reinterpret_cast<const void*>(cpu_fuzz_begin),   reinterpret_cast<const void*>(cpu_fuzz_frame)};
+      reinterpret_cast<const void*>(cpu_fuzz_begin),   reinterpret_cast<const void*>(cpu_fuzz_frame),
+      reinterpret_cast<const void*>(cpu_pool_shot),    reinterpret_cast<const void*>(ShotFree)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 

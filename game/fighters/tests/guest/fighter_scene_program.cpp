@@ -8,13 +8,17 @@
 // result is the scene's start (1; 0 when it failed or ran past the first frame's vblank) and
 // the frames. The first frame follows a fixed vblank, so the input script's times (virtual
 // milliseconds from power-on) fall on the same frames however long the start-up took: the
-// start-up's length follows the image's size and whether a frame is drawn.
+// start-up's length follows the image's size and whether a frame is drawn. When asked,
+// fighter 1 is a computer player whose behaviour steps run before each frame's passes
+// (cpu_scene_driver.h).
 #include <stdint.h>
 
 #include "fighters/action_commit.h"
 #include "fighters/chr_facing.h"
 #include "fighters/chr_movement.h"
+#include "fighters/chr_slots.h"
 #include "fighters/fighter_input.h"
+#include "fighters/tests/guest/cpu_scene_driver.h"
 #include "guest_test.h"
 #include "render3d/model/mdl_pose.h"
 #include "sdk/ctrl.h"
@@ -24,12 +28,16 @@
 #include "tests/guest/battle_harness/harness_scene.h"
 
 // The run's frames, whether the room stands, the frame drawn (-1 none) and a wait before the
-// start-up in microseconds, written by the test.
+// start-up in microseconds, written by the test; whether fighter 1 is a computer player, its
+// player's strength adjustment and the game's seed its state is drawn from.
 extern "C" {
 int32_t scene_frames;
 int32_t scene_room;
 int32_t scene_drawn_frame;
 uint32_t scene_start_delay_us;
+int32_t scene_cpu;
+int32_t scene_cpu_strength;
+uint32_t scene_cpu_game_seed;
 }
 
 namespace {
@@ -101,8 +109,11 @@ void speeds(FighterObject* f) {
 extern "C" void test_main(void) {
   if (scene_start_delay_us != 0) sceKernelDelayThread(scene_start_delay_us);
   HarnessGameStartUp();
-  const HarnessSceneSpec spec = {{1, 2}, 3.0f, scene_room, 0.4f, select, speeds, scene_drawn_frame, 0, nullptr, nullptr};
-  const int32_t started = HarnessSceneStart(&spec) != 0 && wait_for_first_vblank() ? 1 : 0;
+  const HarnessFrameHook cpu_step = scene_cpu != 0 ? CpuSceneStep : nullptr;
+  const HarnessSceneSpec spec = {{1, 2}, 3.0f, scene_room, 0.4f, select, speeds, scene_drawn_frame, 0, cpu_step, nullptr};
+  const bool set_up = HarnessSceneStart(&spec) != 0 &&
+                      (scene_cpu == 0 || CpuSceneSetUp(ChrGetBySlot(1), scene_cpu_strength, scene_cpu_game_seed) != 0);
+  const int32_t started = set_up && wait_for_first_vblank() ? 1 : 0;
   result_put(static_cast<uint32_t>(started));
   if (started == 0) return;
   HarnessSceneRun(scene_frames);
