@@ -14,10 +14,11 @@ using Values = SeqProgressValues;
 constexpr int32_t kContestMode = 3;
 constexpr int32_t kFirstClass = -1, kLastClass = 9;
 
-// A row whose result is `answer` of its value words (which may stop the game itself).
+// A row whose result is `answer` of its value words (which may stop the game itself). One
+// copy that every row's handler calls.
 using Answer = int32_t (*)(const SeqCmd& cmd, const int32_t* v);
 
-uint32_t* answered(const SeqCmd& cmd, Answer answer) {
+__attribute__((noinline)) uint32_t* answered(const SeqCmd& cmd, Answer answer) {
   const Values o(cmd);
   SeqSetResult(cmd.thread, static_cast<uint32_t>(answer(cmd, o.v)));
   return o.next;
