@@ -65,8 +65,12 @@ int32_t judge_round_robin(const Mode3Entry& human) {
   return kJudgeWon;
 }
 
-// A match between two computer participants decided by a coin.
-void toss() { ProgRecordResult(game_rand_range(0, 100) % 2 == 0 ? 1 : 0); }
+// A match between two computer participants decided by a coin: the winning side.
+int32_t toss() {
+  const int32_t side = game_rand_range(0, 100) % 2 == 0 ? 1 : 0;
+  ProgRecordResult(side);
+  return side;
+}
 
 }  // namespace
 
@@ -125,9 +129,9 @@ int32_t ProgRuleFinished(void) {
   }
 }
 
-void ProgAutoResult(int32_t, int32_t) { toss(); }
-void ProgAutoResultSides(void) { toss(); }
-void ProgAutoResultBlank(void) { toss(); }
+int32_t ProgAutoResult(int32_t, int32_t) { return toss(); }
+int32_t ProgAutoResultSides(void) { return toss(); }
+int32_t ProgAutoResultBlank(void) { return toss(); }
 
 int32_t ProgEntryWins(PlayerEntry* player, int32_t value, int32_t how) {
   if (!in_contest() || player == nullptr) return 0;

@@ -200,6 +200,14 @@ int32_t ProgSlotKind(int32_t count, int32_t n) {
   return static_cast<int32_t>(kGdMode3BracketSlots[row][n]);
 }
 
+int32_t ProgBracketPow2(int32_t count) {
+  const uint32_t want = static_cast<uint32_t>(count < 0 ? ProgEntryCount() : count);
+  constexpr uint32_t kLargest = 0x80000000u;
+  uint32_t size = 2;
+  while (size < want && size < kLargest) size <<= 1;
+  return static_cast<int32_t>(size);
+}
+
 int32_t ProgRuleTestBit(int32_t n) { return rule_slot_kind(n) != 0 ? 1 : 0; }
 
 int32_t ProgRuleRowIs2(int32_t n) { return rule_slot_kind(n) == kSlotThirdMember ? 1 : 0; }
@@ -235,6 +243,9 @@ int32_t ProgSetResult(int32_t n, int32_t side) {
 }
 
 int32_t ProgGetResult(int32_t n) { return n >= 0 && n < kMode3Pairs ? static_cast<int8_t>(t().results[n]) : -1; }
+
+int32_t ProgGetBracketStage(void) { return static_cast<int16_t>(t().round); }
+int32_t ProgGetBracketPos(void) { return t().cursor; }
 
 int32_t ProgKnockoutTarget(int32_t count) {
   for (const GdMode3KnockoutWins& k : kGdMode3KnockoutWins) {

@@ -73,6 +73,9 @@ int32_t ProgPlayerEntryField(int32_t field, int32_t sub, int32_t player);
 // `count` participants; -1 for a count without a bracket.
 int32_t ProgBracketSize(int32_t n);
 int32_t ProgSlotKind(int32_t count, int32_t n);
+// The smallest power of two, at least 2, that is not below `count` (a negative count stands for
+// the entry count).
+int32_t ProgBracketPow2(int32_t count);
 // The slots of the current rule's participant count: 1 when slot n (0-63) is used, 1 when it
 // is a group's third member; 0 for another slot, any other n, or no current rule.
 int32_t ProgRuleTestBit(int32_t n);
@@ -85,6 +88,9 @@ int32_t ProgSetPair(int32_t n, int32_t side, int32_t entry);
 int32_t ProgGetPair(int32_t n, int32_t side);
 int32_t ProgSetResult(int32_t n, int32_t side);
 int32_t ProgGetResult(int32_t n);
+// The knockout round and the next-pair cursor, as signed 16-bit values.
+int32_t ProgGetBracketStage(void);
+int32_t ProgGetBracketPos(void);
 int32_t ProgKnockoutTarget(int32_t count);
 void ProgShuffleEntries(void);
 void ProgKnockoutPairs(void);
@@ -102,9 +108,10 @@ Mode3Entry* ProgEntryOfPlayer(int32_t player);
 void ProgRecordResult(int32_t w);
 int32_t ProgJudgeRule(void);
 int32_t ProgRuleFinished(void);
-void ProgAutoResult(int32_t a, int32_t b);
-void ProgAutoResultSides(void);
-void ProgAutoResultBlank(void);
+// A coin decides a match between computers; the winning side (0 or 1) is recorded and answered.
+int32_t ProgAutoResult(int32_t a, int32_t b);
+int32_t ProgAutoResultSides(void);
+int32_t ProgAutoResultBlank(void);
 
 // Win and spent counters of a player's entry (game mode 3 only): how 1 adds, 0 sets, -1 reads.
 int32_t ProgEntryWins(struct PlayerEntry* player, int32_t value, int32_t how);

@@ -529,8 +529,13 @@ constexpr SeqSubRow kRows[] = {
     {6, 3, SeqRecordStore},      {7, 2, SeqRecordGet},        {8, 0, SeqRecordUsageCount},
     {215, 1, SeqDataLoad},       {216, 1, SeqDataFree},       {217, 3, SeqDataRowByte},
     {218, 1, SeqDataRowCount},
-    // the rule battle's bracket
-    {167, 2, SeqRuleRow},
+    // the rule battle
+    {151, 2, SeqRuleId},          {152, 2, SeqRuleSlotReset},  {155, 4, SeqRuleField},
+    {156, 4, SeqRuleQuery},       {157, 0, SeqRuleCountGet},   {158, 2, SeqBracketLimitGet},
+    {159, 2, SeqBracketPairGet},  {160, 2, SeqBracketEntryGet}, {161, 1, SeqRuleMatchDefault},
+    {162, 2, SeqRuleMatch},       {163, 3, SeqRuleCheck},      {164, 2, SeqBracketSize},
+    {165, 2, SeqRuleClassCount},  {166, 1, SeqBracketListGet}, {167, 2, SeqRuleRow},
+    {168, 2, SeqRuleMode3Value},  {169, 1, SeqBracketGet},     {170, 2, SeqRuleStart},
     // items, loadouts, custom sets
     {20, 3, SeqItemSlot},        {22, 3, SeqLoadoutField},    {23, 3, SeqItemName},
     {24, 2, SeqMaterialByte},    {25, 2, SeqCustomClear},     {26, 4, SeqCustomSetItem},

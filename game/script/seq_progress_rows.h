@@ -34,8 +34,25 @@ uint32_t* SeqDataFree(const SeqCmd& cmd);
 uint32_t* SeqDataRowByte(const SeqCmd& cmd);
 uint32_t* SeqDataRowCount(const SeqCmd& cmd);
 
-// The rule battle's bracket slots.
+// The rule battle: its rule records, tournament, checks and bracket slots.
+uint32_t* SeqRuleId(const SeqCmd& cmd);
+uint32_t* SeqRuleSlotReset(const SeqCmd& cmd);
+uint32_t* SeqRuleField(const SeqCmd& cmd);
+uint32_t* SeqRuleQuery(const SeqCmd& cmd);
+uint32_t* SeqRuleCountGet(const SeqCmd& cmd);
+uint32_t* SeqBracketLimitGet(const SeqCmd& cmd);
+uint32_t* SeqBracketPairGet(const SeqCmd& cmd);
+uint32_t* SeqBracketEntryGet(const SeqCmd& cmd);
+uint32_t* SeqRuleMatchDefault(const SeqCmd& cmd);
+uint32_t* SeqRuleMatch(const SeqCmd& cmd);
+uint32_t* SeqRuleCheck(const SeqCmd& cmd);
+uint32_t* SeqBracketSize(const SeqCmd& cmd);
+uint32_t* SeqRuleClassCount(const SeqCmd& cmd);
+uint32_t* SeqBracketListGet(const SeqCmd& cmd);
 uint32_t* SeqRuleRow(const SeqCmd& cmd);
+uint32_t* SeqRuleMode3Value(const SeqCmd& cmd);
+uint32_t* SeqBracketGet(const SeqCmd& cmd);
+uint32_t* SeqRuleStart(const SeqCmd& cmd);
 
 // Items, loadouts and the custom sets.
 uint32_t* SeqItemSlot(const SeqCmd& cmd);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <utility>
@@ -627,6 +628,66 @@ TEST(Mode3Tournament, OutOfRangeMatchIndexWritesNothing) {
   EXPECT_EQ(g.setup(), 1);
   EXPECT_EQ(g.sload(Mode3Guest::player(0) + kEntryCharacter), 9);
   EXPECT_EQ(g.represented(1), 34);
+}
+
+// The bracket size of a count: the smallest power of two, at least 2, not below it; a
+// negative count asks for the entry count's. The round and cursor as signed 16-bit values.
+TEST(Mode3Tournament, BracketSizesAndBracketWords) {
+  Mode3Guest g;
+  const auto model = [](int64_t want) {
+    int64_t size = 2;
+    while (size < want) size *= 2;
+    return static_cast<u32>(size);
+  };
+  for (const int64_t count : {0LL, 1LL, 2LL, 3LL, 4LL, 5LL, 8LL, 9LL, 53LL, 64LL, 65LL, 1000LL, 0x40000000LL,
+                              0x40000001LL, 0x7FFFFFFFLL}) {
+    EXPECT_EQ(g.call(symbols::sym_ProgBracketPow2, {static_cast<u32>(count)}), model(count)) << count;
+  }
+  for (const int32_t entries : {0, 1, 5, 33, 53, 64}) {
+    g.store16(symbols::sym_GameMode3 + kCount, static_cast<u32>(entries));
+    for (const int32_t negative : {-1, -64, INT32_MIN}) {
+      EXPECT_EQ(g.call(symbols::sym_ProgBracketPow2, {static_cast<u32>(negative)}), model(entries))
+          << entries << " entries, count " << negative;
+    }
+  }
+  const std::pair<u32, int32_t> rounds[] = {{0, 0}, {3, 3}, {0x18003, -32765}, {0xFFFF, -1}, {0x7FFF, 32767}};
+  for (const auto& [round, answer] : rounds) {
+    g.store(symbols::sym_GameMode3 + kCursor + 4, round);
+    EXPECT_EQ(g.scall(symbols::sym_ProgGetBracketStage, {}), answer) << round;
+  }
+  for (const int32_t cursor : {0, 12, -3, 32767, -32768}) {
+    g.store16(symbols::sym_GameMode3 + kCursor, static_cast<u32>(cursor));
+    EXPECT_EQ(g.scall(symbols::sym_ProgGetBracketPos, {}), cursor);
+  }
+}
+
+// Each coin toss answers the side it records: the match's result byte and the side's wins.
+TEST(Mode3Tournament, CoinTossesAnswerTheSideTheyRecord) {
+  Mode3Guest g;
+  g.rule(12, kRoundRobin | kSingles, 4, opponents(40, 3));
+  g.set_player(0, 3);
+  ASSERT_EQ(g.start(12), 1);
+  ASSERT_EQ(g.setup(), 1);
+  g.call(symbols::sym_ProgInitWinCounts, {});
+  const int32_t entry[2] = {g.represented(0), g.represented(1)};
+  ASSERT_GE(entry[0], 0);
+  ASSERT_GE(entry[1], 0);
+  std::set<u32> sides;
+  const u32 tosses[] = {symbols::sym_ProgAutoResultBlank, symbols::sym_ProgAutoResultSides, symbols::sym_ProgAutoResult};
+  for (u32 round = 0; round < 8; ++round) {
+    for (u32 i = 0; i < 3; ++i) {
+      const u32 match = (round * 3 + i) % 6;
+      g.store(g.battle(kIndex), match);
+      const int32_t before[2] = {g.wins(static_cast<u32>(entry[0])), g.wins(static_cast<u32>(entry[1]))};
+      const u32 side = g.call(tosses[i], {0, 0});
+      ASSERT_LE(side, 1u) << i;
+      sides.insert(side);
+      EXPECT_EQ(g.load8(symbols::sym_GameMode3 + kResults + match), side) << i;
+      EXPECT_EQ(g.wins(static_cast<u32>(entry[side])), before[side] + 1) << i;
+      EXPECT_EQ(g.wins(static_cast<u32>(entry[1 - side])), before[1 - side]) << i;
+    }
+  }
+  EXPECT_EQ(sides.size(), 2u) << "both sides win some tosses";
 }
 
 TEST(Mode3ResultStep, StatesAndTheirFlags) {

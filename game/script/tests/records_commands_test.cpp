@@ -260,7 +260,47 @@ TEST(GameScriptRecords, RuleRowsAskTheSlotsOfTheCurrentRulesBracket) {
                                    4, 4, none,     // a slot's rank
                                    77, 78,         // another form
                                    3, 22, 1};      // operands as text entries
-  EXPECT_EQ(runs[kRules].globals, checks);
+  ASSERT_EQ(runs[kRules].globals.size(), 88u);
+  EXPECT_EQ(std::vector<u32>(runs[kRules].globals.begin(), runs[kRules].globals.begin() + 15), checks);
+}
+
+// Group 68's rule rows over the script's contest (its comment gives the fixture): the current
+// rule, the record fields, the entries, pairs, ranking and results, the bracket sizes, the
+// class counts, the saved player and the checks outside and inside a rule battle, the bracket
+// words, the coin tosses and the start of a series with its first battle set up.
+TEST(GameScriptRecords, RuleRowsAskTheRulesTheirContestAndItsChecks) {
+  const auto runs = checked_runs();
+  ASSERT_EQ(runs.size(), std::size_t{kBlocks});
+  const std::vector<u32>& g = runs[kRules].globals;
+  ASSERT_EQ(g.size(), 88u);
+  const auto s = [](int32_t v) { return static_cast<u32>(v); };
+  const std::vector<u32> rules = {0, 4, 4, 0, 0, s(-1), s(-1)};  // the current rule; the slot reset
+  EXPECT_EQ(std::vector<u32>(g.begin() + 15, g.begin() + 22), rules);
+  const std::vector<u32> fields = {0x42, 5, 3, s(-2), s(-1), 0};
+  EXPECT_EQ(std::vector<u32>(g.begin() + 22, g.begin() + 28), fields);
+  const std::vector<u32> entries = {41, 2, 7, 41, 0, 1, 0, 5};  // by player and by entry; the count
+  EXPECT_EQ(std::vector<u32>(g.begin() + 28, g.begin() + 36), entries);
+  const std::vector<u32> bracket = {32, 9, 6, s(-1), 9, 4, 2, 0, 1, s(-1), s(-1)};  // pairs, ranks, results
+  EXPECT_EQ(std::vector<u32>(g.begin() + 36, g.begin() + 47), bracket);
+  const std::vector<u32> sizes = {8, 2, 4, 64, 64, 0x80000000u};
+  EXPECT_EQ(std::vector<u32>(g.begin() + 47, g.begin() + 53), sizes);
+  const std::vector<u32> classes = {2, 1, 1, 52};
+  EXPECT_EQ(std::vector<u32>(g.begin() + 53, g.begin() + 57), classes);
+  const std::vector<u32> outside = {0, 0, 1, 0};
+  EXPECT_EQ(std::vector<u32>(g.begin() + 57, g.begin() + 61), outside) << "outside a rule battle";
+  const std::vector<u32> inside = {33, 44, 0x40000001, 1, 64, 0, 0, 1, 0, 0x5A, 0, 0, s(-32765), s(-3)};
+  EXPECT_EQ(std::vector<u32>(g.begin() + 61, g.begin() + 75), inside) << "in a rule battle";
+  // Each toss answers the side it recorded as match 0's result (rule 0 is a round robin).
+  for (const u32 toss : {75u, 77u}) {
+    EXPECT_LE(g[toss], 1u) << toss;
+    EXPECT_EQ(g[toss + 1], 0xEEEEEE00u | g[toss]) << toss;
+  }
+  const std::vector<u32> started = {77, 78, 2, 5, 0x20};
+  EXPECT_EQ(std::vector<u32>(g.begin() + 79, g.begin() + 84), started);
+  EXPECT_GE(g[84], 51u) << "a series fights on a stage of 51-54";
+  EXPECT_LE(g[84], 54u);
+  const std::vector<u32> players = {50, 12, 2};
+  EXPECT_EQ(std::vector<u32>(g.begin() + 85, g.end()), players);
 }
 
 }  // namespace

@@ -286,7 +286,15 @@ INSTANTIATE_TEST_SUITE_P(GameScriptTasks, Faults, testing::Values(
     FaultCase{68, "name_past", 86, 9, 0, "inline name longer than 63 characters"},
     // A ranking record's name text from outside user memory.
     FaultCase{69, "record_text_past", 68, 6, 0, "range outside user memory"},
-    FaultCase{70, "", 0, 0, 0, "system variable index"}));
+    // Group 68's rule rows: ops, forms, kinds and classes outside theirs.
+    FaultCase{70, "rule_op_past", 68, 151, 0, "rule id op outside 0-1"},
+    FaultCase{71, "rule_slot_op_past", 68, 152, 0, "rule slot op outside 0-1"},
+    FaultCase{72, "rule_match_past", 68, 162, 0, "rule match form outside 0-1"},
+    FaultCase{73, "rule_check_past", 68, 163, 0, "rule check kind outside 0-5"},
+    FaultCase{74, "rule_class_past", 68, 165, 0, "rule class outside -1 to 9"},
+    FaultCase{75, "rule_value_past", 68, 168, 0, "rule value form outside 0-1"},
+    FaultCase{76, "bracket_form_past", 68, 169, 0, "bracket form outside 0-1"},
+    FaultCase{77, "", 0, 0, 0, "system variable index"}));
 // clang-format on
 
 }  // namespace

@@ -364,10 +364,51 @@ void run_network() {
 
 // ---- the rule battle's rows of group 68
 
+// The contest the script's comment describes.
+void rule_contest() {
+  memset(&GameMode3Rules, 0, sizeof GameMode3Rules);
+  GameMode3Rules.working[10].group = GameMode3Rules.working[11].group = 9;
+  GameMode3Rules.working[55].group = -1;
+  Mode3Rule& series = GameMode3Rules.master[2];
+  series.flags = kRuleSeries | kRuleSingles;
+  series.participants = 2;
+  series.rows[0].character = 50;
+  GameMode3Rules.working[2] = series;
+  Mode3Tournament& t = GameMode3;
+  memset(&t, 0, sizeof t);
+  for (int32_t i = 0; i < kMode3Entries; ++i) t.entries[i].index = i;
+  t.entries[7].row.character = 41;
+  t.entries[7].wins = 2;
+  t.entries[7].computer = 1;
+  t.entries[1].computer = 1;
+  t.count = 5;
+  t.pairs[3][0] = 6;
+  t.pairs[3][1] = 9;
+  memset(t.results, 0xEE, 4);
+  t.results[4] = 1;
+  t.results[5] = 0xFF;
+  t.ranking[2] = Mode3Rank{9, 4, 2, 0};
+  t.cursor = -3;
+  t.round = 0x18003;
+  t.spare = 0x5A;
+  t.saved_character = 33;
+  t.saved_partner = 44;
+  t.saved_flags = 0x40000001;
+  memset(&GamePlayerEntries, 0, sizeof GamePlayerEntries);
+  GamePlayerEntries.entries[0].character = 12;
+  GamePlayerEntries.entries[0].tournament = address_of(&t.entries[7]);
+  GamePlayerEntries.entries[1].tournament = address_of(&t.entries[1]);
+  memset(&GameSave, 0, sizeof GameSave);
+  Mode3OutcomeOverride = 7;
+}
+
 void run_rules() {
   TextBindings text;
   memset(&GameBattle, 0, sizeof GameBattle);
-  const uint32_t fixture[] = {address_of(&GameBattle), address_of(&GameMode3Rules.working[0])};
+  rule_contest();
+  const uint32_t fixture[] = {address_of(&GameBattle), address_of(&GameMode3Rules.working[0]),
+                              address_of(&GamePlayerEntries), address_of(&GameMode3),
+                              address_of(&Mode3OutcomeOverride)};
   run(seq_rules, seq_rules_size, fixture, sizeof fixture / sizeof fixture[0], nullptr);
 }
 

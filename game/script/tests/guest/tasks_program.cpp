@@ -88,6 +88,13 @@ SEQ_LABEL(faults, record_selector_past);
 SEQ_LABEL(faults, handle_selector_past);
 SEQ_LABEL(faults, name_past);
 SEQ_LABEL(faults, record_text_past);
+SEQ_LABEL(faults, rule_op_past);
+SEQ_LABEL(faults, rule_slot_op_past);
+SEQ_LABEL(faults, rule_match_past);
+SEQ_LABEL(faults, rule_check_past);
+SEQ_LABEL(faults, rule_class_past);
+SEQ_LABEL(faults, rule_value_past);
+SEQ_LABEL(faults, bracket_form_past);
 
 // Set by the test: 0 the task cases, 1 the watched-entry case, 2 and up one fault each.
 uint32_t tasks_case;
@@ -98,6 +105,7 @@ constexpr uint32_t kMark = 0xEEEE0000u;
 constexpr uint32_t kHeapBytes = 4u << 20;
 constexpr uint32_t kEnd = 0xF00000FFu;
 constexpr uint32_t kResourceKept = 0x10000000;
+constexpr int32_t kContestMode = 3;
 alignas(16) uint8_t fault_program[1024];
 
 void mark() { result_put(kMark); }
@@ -244,6 +252,7 @@ struct Fault {
   bool with_table;
   bool as_hook;  // run as thread 1's hook
   bool with_layout = false;  // bindings with a layout of four parts
+  bool in_contest = false;   // in a rule battle (game mode 3)
 };
 
 void fault(uint32_t which) {
@@ -298,13 +307,21 @@ void fault(uint32_t which) {
       {&seq_faults_at_record_selector_past, false, false},
       {&seq_faults_at_handle_selector_past, false, false},
       {&seq_faults_at_name_past, false, false},
-      {&seq_faults_at_record_text_past, false, false}};
+      {&seq_faults_at_record_text_past, false, false},
+      {&seq_faults_at_rule_op_past, false, false},
+      {&seq_faults_at_rule_slot_op_past, false, false},
+      {&seq_faults_at_rule_match_past, false, false},
+      {&seq_faults_at_rule_check_past, false, false},
+      {&seq_faults_at_rule_class_past, false, false},
+      {&seq_faults_at_rule_value_past, false, false, false, true},
+      {&seq_faults_at_bracket_form_past, false, false}};
   if (which >= sizeof faults / sizeof faults[0]) {
     SeqSetSysVar(256, 1);  // the last case: a system variable past the table
     return;
   }
   SEQ_COPY(faults, fault_program);
   GameBattle.stage_object = address(&stage_without_models);
+  if (faults[which].in_contest) GameBattle.game_mode = kContestMode;
   auto* task = static_cast<SeqTask*>(SeqStartSub(fault_program, 0, 3, 0));
   if (faults[which].with_table) task->bindings.text_table = SeqWordTableNew(2);
   if (faults[which].with_layout) task->bindings.layout = LytCreate(4);
