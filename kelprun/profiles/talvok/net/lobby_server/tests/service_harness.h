@@ -42,9 +42,21 @@ class ServiceHarness {
  public:
   explicit ServiceHarness(ServiceOptions options = {}) : service_(store, with_random(std::move(options))) {}
 
-  std::vector<Sent> send_bytes(const UdpEndpoint& from, const std::string& bytes) {
+  std::vector<OutDatagram> send_raw(const UdpEndpoint& from, const std::string& bytes) {
     std::vector<OutDatagram> out;
     service_.handle(from, bytes, now_ms, out);
+    return out;
+  }
+
+  // The server's pass without a datagram: what goes to the watchers.
+  std::vector<OutDatagram> pass() {
+    std::vector<OutDatagram> out;
+    service_.pass(now_ms, out);
+    return out;
+  }
+
+  std::vector<Sent> send_bytes(const UdpEndpoint& from, const std::string& bytes) {
+    const std::vector<OutDatagram> out = send_raw(from, bytes);
     std::vector<Sent> sent;
     for (const OutDatagram& datagram : out) {
       Sent one{datagram.to, {}, datagram.bytes.size()};

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "service/listed_text.h"
+#include "service/reply_text.h"
 #include "service/service_state.h"
 #include "talvok/lobby_wire/lobby_text.h"
 
@@ -88,23 +89,21 @@ void LobbyServiceState::on_unhost(Request& request) {
 }
 
 void LobbyServiceState::on_list(Request& request) {
-  // Room for the head and the echoed "t" line, so that every reply fits a client's buffer.
-  const std::size_t t_line = 3 + std::min(get_field(request.message, "t").size(), LOBBY_VALUE_LIMIT);
-  const std::size_t room_for_rows = LOBBY_DATAGRAM_CAPACITY - std::string_view("TNL1 ROOMS\n").size() - t_line;
+  const std::size_t row_bytes = room_for_rows(request.message, "ROOMS");
   LobbyFields rows;
   std::size_t length = 0;
   bool replied = false;
   for (const auto& [id, room] : rooms_) {
     if (room.is_private || !listed_at(room, request.now_ms)) continue;
     std::string row = room_row(room);
-    if (rows.size() == ROWS_PER_REPLY || length + row.size() + 5 > room_for_rows) {
+    if (rows.size() == ROWS_PER_REPLY || length + row_line_bytes(3, row.size()) > row_bytes) {
       reply(request, "ROOMS", std::move(rows));
       rows.clear();
       length = 0;
       replied = true;
     }
     std::string key = "r" + std::to_string(rows.size());
-    length += key.size() + row.size() + 2;
+    length += row_line_bytes(key.size(), row.size());
     rows.emplace_back(std::move(key), std::move(row));
   }
   if (!rows.empty() || !replied) reply(request, "ROOMS", std::move(rows));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "service/reply_budget.h"
+#include "talvok/lobby_server/spectate_hub.h"
 #include "talvok/lobby_server/lobby_service.h"
 #include "talvok/lobby_wire/lobby_message.h"
 
@@ -75,6 +76,7 @@ class LobbyServiceState {
   void handle(const UdpEndpoint& from, std::string_view bytes, kelprun::u64 now_ms, std::vector<OutDatagram>& out);
 
   ServiceCounters counters;
+  SpectateHub spectating;
 
  private:
   // Replies to the requester carry the request's "t" last; messages to a third party carry none.
@@ -93,6 +95,7 @@ class LobbyServiceState {
   void on_ranked_queue(Request& request);
   void on_ranked_unqueue(Request& request);
   void on_ranked_report(Request& request);
+  void on_spectating(Request& request);
 
   std::string new_tag(const std::string& name);
   std::string new_match_id();

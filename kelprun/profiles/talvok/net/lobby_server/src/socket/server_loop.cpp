@@ -40,6 +40,11 @@ kelprun::u64 system_random() {
   return static_cast<kelprun::u64>(device()) << 32 | device();
 }
 
+// The longest wait for datagrams: while watchers are sent games a pass comes at least this
+// often, so that their ticks leave soon after the relay's.
+constexpr int FORWARDING_WAIT_MS = 2;
+constexpr int IDLE_WAIT_MS = 100;
+
 // Datagrams are taken and sent in batches: one system call for up to this many.
 constexpr std::size_t BATCH = 16;
 
@@ -82,10 +87,13 @@ struct ReceiveBatch {
   std::array<mmsghdr, BATCH> headers{};
 };
 
-// Reads every waiting datagram; one longer than a lobby datagram may be is dropped whole.
+// Batches read before the server's pass comes again, however many datagrams wait.
+constexpr int BATCHES_PER_PASS = 64;
+
+// Reads the waiting datagrams; one longer than a lobby datagram may be is dropped whole.
 void serve_waiting(int fd, LobbyService& service, ReceiveBatch& batch, std::vector<OutDatagram>& out) {
   auto& [buffers, senders, pieces, headers] = batch;
-  while (true) {
+  for (int round = 0; round < BATCHES_PER_PASS; ++round) {
     for (std::size_t i = 0; i < BATCH; ++i) {
       pieces[i] = iovec{buffers.data() + i * SLOT, SLOT};
       headers[i] = mmsghdr{};
@@ -150,7 +158,12 @@ void UdpLobbyServer::serve(LobbyService& service, const std::function<bool()>& s
   auto batch = std::make_unique<ReceiveBatch>();
   while (!stop()) {
     pollfd waiting{fd_, POLLIN, 0};
-    if (::poll(&waiting, 1, 100) > 0) serve_waiting(fd_, service, *batch, out);
+    if (::poll(&waiting, 1, service.forwarding() ? FORWARDING_WAIT_MS : IDLE_WAIT_MS) > 0) {
+      serve_waiting(fd_, service, *batch, out);
+    }
+    out.clear();
+    service.pass(steady_ms(), out);
+    send_all(fd_, out);
   }
 }
 

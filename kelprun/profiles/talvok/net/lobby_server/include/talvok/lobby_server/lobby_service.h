@@ -12,11 +12,6 @@
 
 namespace talvok {
 
-struct OutDatagram {
-  UdpEndpoint to;
-  std::string bytes;
-};
-
 struct ServiceOptions {
   std::string season = "Season 1";
   // Random 64-bit numbers for tags and match ids (the program takes them from the system).
@@ -34,11 +29,13 @@ struct ServiceCounters {
   kelprun::u64 replies = 0;     // datagrams sent
   kelprun::u64 over_budget = 0; // requests dropped by a sender's reply budget
   kelprun::u64 errors = 0;      // ERROR replies
+  kelprun::u64 spectate_datagrams = 0;  // TNS1 datagrams (uploads and acknowledgements)
 };
 
 class LobbyServiceState;
 
-// The lobby server's whole behaviour, without a socket: one datagram in, its replies out.
+// The lobby server's whole behaviour, without a socket: one datagram in, its replies out
+// (spectating included: SpectateHub).
 // Times are the server's steady clock in milliseconds.
 class LobbyService {
  public:
@@ -48,6 +45,10 @@ class LobbyService {
   LobbyService& operator=(const LobbyService&) = delete;
 
   void handle(const UdpEndpoint& from, std::string_view bytes, kelprun::u64 now_ms, std::vector<OutDatagram>& out);
+  // Once a pass of the server, whether datagrams came or not: the watchers' games go out.
+  void pass(kelprun::u64 now_ms, std::vector<OutDatagram>& out);
+  // Whether watchers are sent games, so that passes should come often.
+  bool forwarding() const;
   const ServiceCounters& counters() const;
 
  private:

@@ -17,6 +17,12 @@ struct UdpEndpoint {
 // Dotted address, a colon and the port: the form of the wire's address lists.
 std::string endpoint_text(const UdpEndpoint& endpoint);
 
+// One datagram the server sends.
+struct OutDatagram {
+  UdpEndpoint to;
+  std::string bytes;
+};
+
 struct UdpEndpointHash {
   std::size_t operator()(const UdpEndpoint& endpoint) const {
     return std::hash<kelprun::u64>{}(static_cast<kelprun::u64>(endpoint.address) << 16 | endpoint.port);
