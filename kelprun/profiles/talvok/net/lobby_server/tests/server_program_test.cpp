@@ -10,6 +10,7 @@
 #include "support/child_process.h"
 #include "support/loopback_udp.h"
 #include "support/temp_dir.h"
+#include "talvok/lobby_wire/spectate_datagram.h"
 
 namespace talvok {
 namespace {
@@ -92,6 +93,63 @@ TEST(LobbyServerProgram, ServesRoomsAndIntroductionsOnTheLoopback) {
   const auto result = server.stop();
   EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_NE(result.out.find("[lobby-server] stopped: 4 requests"), std::string::npos) << result.out;
+}
+
+// The next datagram of a TNS1 kind, skipping others; nothing when none comes within 2 s.
+std::optional<std::string> next_of_kind(const LoopbackUdp& udp, SpectateKind kind) {
+  for (int n = 0; n < 64; ++n) {
+    const auto bytes = udp.receive(2s);
+    if (!bytes) return std::nullopt;
+    SpectateHeader header;
+    if (read_spectate_header(*bytes, header) && header.kind == kind) return bytes;
+  }
+  return std::nullopt;
+}
+
+TEST(LobbyServerProgram, RelaysALiveGameToAWatcherOnTheLoopback) {
+  ServerChild server({});
+  ASSERT_GT(server.port(), 0);
+  Client relay(server.port(), test_player(1, "Relay"));
+  Client watcher(server.port(), test_player(2, "Watcher"));
+  const LobbyMessage live = relay.ask("MATCH_LIVE", {{"id", "5eed0a11"}, {"mode", "CASUAL"}, {"name1", "Rin"},
+                                                     {"name2", "Kai"}, {"set", "0-0"}, {"fp", "0123456789abcdef"}},
+                                      false);
+  EXPECT_EQ(live.kind, "LIVE_OK");
+  EXPECT_EQ(get_field(live, "t"), "77");
+  const SpectateHeader game{SpectateKind::relay_chunk, 0x5eed0a11u, 1};
+  relay.udp.send(chunk_datagram(SpectateKind::relay_chunk, game, 0, 1, "the header"));
+  const auto header_ack = next_of_kind(relay.udp, SpectateKind::relay_ack);
+  ASSERT_TRUE(header_ack);
+  RelayAck ack;
+  ASSERT_TRUE(read_relay_ack(*header_ack, ack));
+  EXPECT_EQ(ack.chunks, 1);
+  const std::string one_tick_with_checks = "\x81" + std::string(48, '\x07');
+  relay.udp.send(ticks_datagram(SpectateKind::relay_ticks, {SpectateKind::relay_ticks, game.stream_id, 1},
+                                {0, 1, true, 1, {}}, one_tick_with_checks));
+  const auto ticks_ack = next_of_kind(relay.udp, SpectateKind::relay_ack);
+  ASSERT_TRUE(ticks_ack && read_relay_ack(*ticks_ack, ack));
+  EXPECT_TRUE(ack.complete);
+
+  EXPECT_EQ(get_field(watcher.ask("LIVE_LIST", {}, false), "r0"), "5eed0a11|CASUAL|Rin|||Kai|||0|0-0|0|1|0123456789abcdef");
+  const LobbyMessage spectating = watcher.ask("SPECTATE_JOIN", {{"id", "5eed0a11"}}, false);
+  EXPECT_EQ(spectating.kind, "SPECTATING");
+  EXPECT_EQ(get_field(spectating, "game"), "1");
+  const auto chunk = next_of_kind(watcher.udp, SpectateKind::watcher_chunk);
+  ASSERT_TRUE(chunk);
+  ChunkPayload piece;
+  ASSERT_TRUE(read_chunk_payload(*chunk, piece));
+  EXPECT_EQ(piece.bytes, "the header");
+  watcher.udp.send(watcher_ack_datagram({SpectateKind::watcher_ack, game.stream_id, 1}, {1, 0}));
+  const auto ticks = next_of_kind(watcher.udp, SpectateKind::watcher_ticks);
+  ASSERT_TRUE(ticks);
+  TicksPayload head;
+  ASSERT_TRUE(read_ticks_payload(*ticks, head));
+  EXPECT_EQ(head.count, 1);
+  EXPECT_TRUE(head.final);
+  EXPECT_EQ(head.rest.substr(0, 49), one_tick_with_checks);
+  watcher.send("SPECTATE_LEAVE", {{"id", "5eed0a11"}}, false);
+  EXPECT_EQ(get_field(relay.ask("MATCH_LIVE", {{"id", "5eed0a11"}}, false), "watching"), "0");
+  EXPECT_EQ(server.stop().exit_code, 0);
 }
 
 TEST(LobbyServerProgram, ARestartWithItsStateKeepsTagStandingAndBinding) {
