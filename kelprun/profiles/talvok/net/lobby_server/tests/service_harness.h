@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "talvok/lobby_server/lobby_service.h"
+#include "talvok/lobby_server/lobby_store.h"
 #include "talvok/lobby_wire/hex_text.h"
 #include "talvok/lobby_wire/identity_token.h"
 #include "talvok/lobby_wire/lobby_message.h"

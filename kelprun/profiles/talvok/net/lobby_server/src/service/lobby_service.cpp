@@ -20,7 +20,7 @@ constexpr kelprun::u64 EXPIRY_SWEEP_MS = 1000;
 
 }  // namespace
 
-LobbyServiceState::LobbyServiceState(LobbyStore& store, ServiceOptions options)
+LobbyServiceState::LobbyServiceState(PlayerStore& store, ServiceOptions options)
     : store_(store),
       options_(std::move(options)),
       budget_(options_.replies_per_second, options_.reply_burst),
@@ -144,7 +144,7 @@ std::string LobbyServiceState::new_match_id() {
   }
 }
 
-LobbyService::LobbyService(LobbyStore& store, ServiceOptions options)
+LobbyService::LobbyService(PlayerStore& store, ServiceOptions options)
     : state_(std::make_unique<LobbyServiceState>(store, std::move(options))) {}
 
 LobbyService::~LobbyService() = default;

@@ -71,7 +71,7 @@ struct RankedMatch {
 
 class LobbyServiceState {
  public:
-  LobbyServiceState(LobbyStore& store, ServiceOptions options);
+  LobbyServiceState(PlayerStore& store, ServiceOptions options);
 
   void handle(const UdpEndpoint& from, std::string_view bytes, kelprun::u64 now_ms, std::vector<OutDatagram>& out);
 
@@ -107,7 +107,7 @@ class LobbyServiceState {
   void count_result(RankedMatch& match);
   LobbyFields result_fields(const RankedMatch& match, const std::string& uuid) const;
 
-  LobbyStore& store_;
+  PlayerStore& store_;
   ServiceOptions options_;
   ReplyBudget budget_;
   FailedJoinLimit failed_joins_;

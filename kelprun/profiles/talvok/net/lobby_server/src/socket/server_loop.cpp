@@ -16,6 +16,7 @@
 #include <random>
 
 #include "talvok/lobby_server/lobby_service.h"
+#include "talvok/lobby_server/lobby_store.h"
 #include "talvok/lobby_server/server_program.h"
 #include "talvok/lobby_wire/lobby_message.h"
 
@@ -167,12 +168,17 @@ void UdpLobbyServer::serve(LobbyService& service, const std::function<bool()>& s
   }
 }
 
-int run_lobby_server(const ServerCommandLine& line) {
-  std::optional<LobbyStore> store = line.state_file.empty() ? std::optional(LobbyStore{}) : LobbyStore::open(line.state_file);
+std::unique_ptr<PlayerStore> open_file_store(const ServerCommandLine& line) {
+  if (line.state_file.empty()) return std::make_unique<LobbyStore>();
+  std::optional<LobbyStore> store = LobbyStore::open(line.state_file);
   if (!store) {
     std::fprintf(stderr, "[lobby-server] cannot read the state file %s\n", line.state_file.c_str());
-    return 1;
+    return nullptr;
   }
+  return std::make_unique<LobbyStore>(std::move(*store));
+}
+
+int run_lobby_server(const ServerCommandLine& line, PlayerStore& store) {
   const auto server = UdpLobbyServer::bind(line.listen_address, line.listen_port);
   if (!server) return 1;
   struct sigaction action {};
@@ -183,7 +189,7 @@ int run_lobby_server(const ServerCommandLine& line) {
   ServiceOptions options;
   options.season = line.season;
   options.random = system_random;
-  LobbyService service(*store, options);
+  LobbyService service(store, options);
   std::printf("[lobby-server] listening on %s\n", server->bound_text().c_str());
   std::fflush(stdout);
   server->serve(service, [] { return stop_requested != 0; });
@@ -193,7 +199,7 @@ int run_lobby_server(const ServerCommandLine& line) {
               static_cast<unsigned long long>(counters.requests), static_cast<unsigned long long>(counters.replies),
               static_cast<unsigned long long>(counters.ignored), static_cast<unsigned long long>(counters.over_budget),
               static_cast<unsigned long long>(counters.errors));
-  return store->save() ? 0 : 1;
+  return store.save() ? 0 : 1;
 }
 
 }  // namespace talvok

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "kelprun/types.h"
-#include "talvok/lobby_server/lobby_store.h"
+#include "talvok/lobby_server/player_store.h"
 #include "talvok/lobby_server/udp_endpoint.h"
 
 namespace talvok {
@@ -39,7 +39,7 @@ class LobbyServiceState;
 // Times are the server's steady clock in milliseconds.
 class LobbyService {
  public:
-  LobbyService(LobbyStore& store, ServiceOptions options);
+  LobbyService(PlayerStore& store, ServiceOptions options);
   ~LobbyService();
   LobbyService(const LobbyService&) = delete;
   LobbyService& operator=(const LobbyService&) = delete;

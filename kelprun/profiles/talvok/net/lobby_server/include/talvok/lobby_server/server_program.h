@@ -7,11 +7,14 @@
 
 namespace talvok {
 
-// talvok_lobby_server [--listen ADDR:PORT] [--state FILE] [--season NAME]
+// talvok_lobby_server [--listen ADDR:PORT] [--state FILE | --store URL] [--season NAME]
 struct ServerCommandLine {
   std::string listen_address = "0.0.0.0";
   int listen_port = 27900;
   std::string state_file;
+  // A PostgreSQL connection URL ("postgresql://..." or "postgres://...") that several servers
+  // share; it may hold a password and is never printed.
+  std::string store_url;
   std::string season = "Season 1";
 };
 
@@ -19,6 +22,7 @@ struct ServerCommandLine {
 std::optional<ServerCommandLine> parse_server_command_line(const std::vector<std::string>& arguments);
 
 class LobbyService;
+class PlayerStore;
 
 // The server's one UDP socket, serving one service on the calling thread.
 class UdpLobbyServer {
@@ -42,9 +46,13 @@ class UdpLobbyServer {
   int bound_port_;
 };
 
-// Serves on one UDP socket with one thread until SIGTERM or SIGINT, then saves the state and
-// returns 0; 1 when the socket or the state file cannot be opened. The first line on standard
-// output is "[lobby-server] listening on " and the bound address.
-int run_lobby_server(const ServerCommandLine& command_line);
+// The in-memory store, with the command line's state file when it names one; nothing (and the
+// reason on standard error) when that file cannot be read.
+std::unique_ptr<PlayerStore> open_file_store(const ServerCommandLine& command_line);
+
+// Serves on one UDP socket with one thread until SIGTERM or SIGINT, then saves the store and
+// returns 0; 1 when the socket cannot be opened or the store not saved. The first line on
+// standard output is "[lobby-server] listening on " and the bound address.
+int run_lobby_server(const ServerCommandLine& command_line, PlayerStore& store);
 
 }  // namespace talvok
