@@ -1,11 +1,6 @@
 #include "talvok/lobby_server/postgres_player_store.h"
 
-#include <libpq-fe.h>
-
-#include <algorithm>
-#include <cstdio>
-
-#include "kelprun/saturating_numbers.h"
+#include "postgres_connection.h"
 
 namespace talvok {
 
@@ -31,55 +26,18 @@ std::vector<std::string> standing_values(const PlayerStanding& s) {
 
 }  // namespace
 
-// One statement's result, freed with it; empty (no rows) when the statement failed.
-class PostgresPlayerStore::Result {
- public:
-  explicit Result(PGresult* result) : result_(result) {}
-  ~Result() { PQclear(result_); }
-  Result(const Result&) = delete;
-  Result& operator=(const Result&) = delete;
-  Result(Result&& other) noexcept : result_(other.result_) { other.result_ = nullptr; }
-
-  bool ok() const {
-    const ExecStatusType status = PQresultStatus(result_);
-    return status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK;
-  }
-  int rows() const { return ok() ? PQntuples(result_) : 0; }
-  std::string text(int row, int column) const { return PQgetvalue(result_, row, column); }
-  int number(int row, int column) const { return kelprun::read_decimal(text(row, column)); }
-  std::size_t count() const { return rows() == 1 ? static_cast<std::size_t>(std::max(0, number(0, 0))) : 0; }
-
- private:
-  PGresult* result_;
-};
-
 std::unique_ptr<PostgresPlayerStore> PostgresPlayerStore::connect(const std::string& url) {
-  pg_conn* connection = PQconnectdb(url.c_str());
-  if (PQstatus(connection) != CONNECTION_OK) {
-    std::fprintf(stderr, "[lobby-server] cannot reach the store: %s", PQerrorMessage(connection));
-    PQfinish(connection);
-    return nullptr;
-  }
-  std::unique_ptr<PostgresPlayerStore> store(new PostgresPlayerStore(connection));
-  if (!store->run(MAKE_TABLE, {}).ok()) return nullptr;
-  return store;
+  std::unique_ptr<PostgresConnection> connection = PostgresConnection::open(url);
+  if (!connection || !connection->run(MAKE_TABLE).ok()) return nullptr;
+  return std::unique_ptr<PostgresPlayerStore>(new PostgresPlayerStore(std::move(connection)));
 }
 
-PostgresPlayerStore::~PostgresPlayerStore() { PQfinish(connection_); }
+PostgresPlayerStore::PostgresPlayerStore(std::unique_ptr<PostgresConnection> connection)
+    : connection_(std::move(connection)) {}
 
-PostgresPlayerStore::Result PostgresPlayerStore::run(const char* statement,
-                                                     const std::vector<std::string>& parameters) const {
-  // A dropped connection is opened again once before the statement gives up.
-  if (PQstatus(connection_) != CONNECTION_OK) PQreset(connection_);
-  std::vector<const char*> values;
-  for (const std::string& parameter : parameters) values.push_back(parameter.c_str());
-  Result result(PQexecParams(connection_, statement, static_cast<int>(values.size()), nullptr, values.data(), nullptr,
-                             nullptr, 0));
-  if (!result.ok()) std::fprintf(stderr, "[lobby-server] store: %s", PQerrorMessage(connection_));
-  return result;
-}
+PostgresPlayerStore::~PostgresPlayerStore() = default;
 
-const PlayerRecord* PostgresPlayerStore::keep(const Result& rows, int row) const {
+const PlayerRecord* PostgresPlayerStore::keep(const PostgresResult& rows, int row) const {
   PlayerRecord record;
   record.uuid = rows.text(row, 0);
   record.token_hash = rows.text(row, 1);
@@ -93,16 +51,16 @@ const PlayerRecord* PostgresPlayerStore::keep(const Result& rows, int row) const
 
 const PlayerRecord* PostgresPlayerStore::find(const std::string& uuid) const {
   static const std::string FIND = sql({"SELECT ", COLUMNS, " FROM lobby_players WHERE uuid = $1"});
-  const Result rows = run(FIND.c_str(), {uuid});
+  const PostgresResult rows = connection_->run(FIND, {uuid});
   return rows.rows() == 1 ? keep(rows, 0) : nullptr;
 }
 
 std::size_t PostgresPlayerStore::player_count() const {
-  return run("SELECT count(*) FROM lobby_players", {}).count();
+  return connection_->run("SELECT count(*) FROM lobby_players").count();
 }
 
 bool PostgresPlayerStore::tag_taken(const std::string& name, const std::string& tag) const {
-  return run("SELECT 1 FROM lobby_players WHERE name = $1 AND tag = $2", {name, tag}).rows() > 0;
+  return connection_->run("SELECT 1 FROM lobby_players WHERE name = $1 AND tag = $2", {name, tag}).rows() > 0;
 }
 
 // A row's binding is never replaced, and its standing changes through set_standing only (so
@@ -114,19 +72,19 @@ void PostgresPlayerStore::put(const PlayerRecord& record) {
        " WHERE lobby_players.token_hash = EXCLUDED.token_hash"});
   std::vector<std::string> values = {record.uuid, record.token_hash, record.name, record.tag};
   for (std::string& value : standing_values(record.standing)) values.push_back(std::move(value));
-  run(PUT.c_str(), values);
+  connection_->run(PUT, values);
 }
 
 void PostgresPlayerStore::set_standing(const std::string& uuid, const PlayerStanding& standing) {
   std::vector<std::string> values = {uuid};
   for (std::string& value : standing_values(standing)) values.push_back(std::move(value));
-  run("UPDATE lobby_players SET sp = $2, elo = $3, wins = $4, losses = $5 WHERE uuid = $1", values);
+  connection_->run("UPDATE lobby_players SET sp = $2, elo = $3, wins = $4, losses = $5 WHERE uuid = $1", values);
 }
 
 std::vector<const PlayerRecord*> PostgresPlayerStore::top_ranked(std::size_t count) const {
   static const std::string TOP = sql({"SELECT ", COLUMNS, " FROM lobby_players WHERE ", RANKED,
                                       " ORDER BY sp DESC, elo DESC, uuid ASC LIMIT $1"});
-  const Result rows = run(TOP.c_str(), {std::to_string(count)});
+  const PostgresResult rows = connection_->run(TOP, {std::to_string(count)});
   std::vector<const PlayerRecord*> top;
   for (int row = 0; row < rows.rows(); ++row) top.push_back(keep(rows, row));
   return top;
@@ -134,7 +92,7 @@ std::vector<const PlayerRecord*> PostgresPlayerStore::top_ranked(std::size_t cou
 
 std::size_t PostgresPlayerStore::ranked_count() const {
   static const std::string COUNT = sql({"SELECT count(*) FROM lobby_players WHERE ", RANKED});
-  return run(COUNT.c_str(), {}).count();
+  return connection_->run(COUNT, {}).count();
 }
 
 std::size_t PostgresPlayerStore::ranked_position(const PlayerRecord& player) const {
@@ -142,7 +100,7 @@ std::size_t PostgresPlayerStore::ranked_position(const PlayerRecord& player) con
   static const std::string AHEAD =
       sql({"SELECT count(*) FROM lobby_players WHERE ", RANKED,
            " AND (sp > $1 OR (sp = $1 AND elo > $2) OR (sp = $1 AND elo = $2 AND uuid < $3))"});
-  return run(AHEAD.c_str(), {std::to_string(player.standing.sp), std::to_string(player.standing.elo), player.uuid})
+  return connection_->run(AHEAD, {std::to_string(player.standing.sp), std::to_string(player.standing.elo), player.uuid})
              .count() + 1;
 }
 

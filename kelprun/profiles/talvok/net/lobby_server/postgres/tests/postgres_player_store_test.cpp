@@ -1,5 +1,9 @@
-// The PostgreSQL store against a throwaway server, beside the memory store, and two server
+// The PostgreSQL stores against a throwaway server, beside the memory stores, and two server
 // programs on one database.
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -125,6 +129,68 @@ TEST_F(PostgresFixture, TwoServersOnOneDatabaseShareBindingsTagsAndStanding) {
   EXPECT_EQ(get_field(board, "players"), "2");
   EXPECT_EQ(get_field(board, "r0").substr(0, 8 + tag.size()), "Winner|" + tag + "|");
   EXPECT_EQ(get_field(board, "me").substr(0, 2), "1|") << "first on the board it reads from the database";
+  EXPECT_EQ(a.stop().exit_code, 0);
+  EXPECT_EQ(b.stop().exit_code, 0);
+}
+
+// The next datagram and the port it came from; nothing within 2 s gives port 0.
+std::pair<LobbyMessage, int> next_with_sender(const Client& client) {
+  pollfd readable{client.udp.fd(), POLLIN, 0};
+  if (::poll(&readable, 1, 2000) <= 0) return {};
+  char buffer[LOBBY_DATAGRAM_CAPACITY];
+  sockaddr_in from{};
+  socklen_t length = sizeof from;
+  const ssize_t got = ::recvfrom(client.udp.fd(), buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length);
+  LobbyMessage message;
+  if (got > 0) parse_lobby_message(buffer, static_cast<std::size_t>(got), message);
+  return {message, ntohs(from.sin_port)};
+}
+
+LobbyFields room_fields(const std::string& id, const std::string& name, const std::string& code, bool is_private) {
+  return {{"name", "Hosta"}, {"id", id}, {"room", name}, {"status", "Waiting"}, {"private", is_private ? "1" : "0"},
+          {"code", code}, {"lan", "192.168.1.5:27800"}};
+}
+
+TEST_F(PostgresFixture, ARoomHostedOnOneServerIsListedAndJoinedThroughAnother) {
+  ServerChild a({"--store", database->url()});
+  ServerChild b({"--store", database->url()});
+  ASSERT_GT(a.port(), 0);
+  ASSERT_GT(b.port(), 0);
+  Client host(a.port(), test_player(1, "Hosta"));
+  Client joiner(b.port(), test_player(2, "Joiner"));
+  Client thief(b.port(), test_player(3, "Thief"));
+  host.register_me();
+  joiner.register_me();
+  thief.register_me();
+  const std::string host_pub = "127.0.0.1:" + std::to_string(host.udp.local_port());
+  EXPECT_EQ(get_field(host.ask("HOST", room_fields("00112233aabbccdd", "Evening", "ASH-123", false)), "pub"), host_pub);
+  EXPECT_EQ(host.ask("HOST", room_fields("00112233aabbccee", "Hidden", "PRV-456", true)).kind, "HOSTED");
+
+  const LobbyMessage rooms = joiner.ask("LIST", {}, false);
+  EXPECT_EQ(get_field(rooms, "r0").substr(0, 31), "00112233aabbccdd|Evening|Hosta|");
+  EXPECT_FALSE(rooms.fields.contains("r1")) << "the private room is not listed";
+  EXPECT_EQ(get_field(joiner.ask("JOIN", {{"id", "00112233aabbccee"}}, false), "re"), "JOIN")
+      << "a private room is joined by its code only";
+
+  const LobbyMessage intro = joiner.ask("JOIN", {{"code", "ASH-123"}, {"name", "Joiner"}, {"lan", "10.0.0.9:5000"}}, false);
+  EXPECT_EQ(intro.kind, "INTRO");
+  EXPECT_EQ(get_field(intro, "pub"), host_pub);
+  EXPECT_EQ(get_field(intro, "lan"), "192.168.1.5:27800");
+  const auto [to_host, from_port] = next_with_sender(host);
+  EXPECT_EQ(to_host.kind, "INTRO");
+  EXPECT_EQ(from_port, a.port()) << "the host hears of the joiner from its own server";
+  EXPECT_EQ(get_field(to_host, "pub"), "127.0.0.1:" + std::to_string(joiner.udp.local_port()));
+  EXPECT_EQ(get_field(to_host, "name"), "Joiner");
+  EXPECT_FALSE(to_host.fields.contains("t"));
+  EXPECT_EQ(get_field(joiner.ask("JOIN", {{"code", "PRV-456"}}, false), "id"), "00112233aabbccee");
+  EXPECT_EQ(next_with_sender(host).second, a.port());
+
+  EXPECT_EQ(get_field(thief.ask("HOST", room_fields("00112233aabbccdd", "Mine", "", false)), "re"), "HOST");
+  EXPECT_EQ(get_field(thief.ask("UNHOST", {{"id", "00112233aabbccdd"}}), "re"), "UNHOST");
+  Client host_on_b(b.port(), test_player(1, "Hosta"));
+  host_on_b.send("UNHOST", {{"id", "00112233aabbccdd"}});
+  EXPECT_FALSE(host_on_b.ask("LIST", {}, false).fields.contains("r0")) << "B answers in order: the UNHOST came first";
+  EXPECT_FALSE(host.ask("LIST", {}, false).fields.contains("r0")) << "unhosted through B, gone from A's list";
   EXPECT_EQ(a.stop().exit_code, 0);
   EXPECT_EQ(b.stop().exit_code, 0);
 }

@@ -24,7 +24,8 @@ LobbyServiceState::LobbyServiceState(PlayerStore& store, ServiceOptions options)
     : store_(store),
       options_(std::move(options)),
       budget_(options_.replies_per_second, options_.reply_burst),
-      failed_joins_(options_.failed_joins_per_minute) {}
+      failed_joins_(options_.failed_joins_per_minute),
+      rooms_(options_.rooms != nullptr ? *options_.rooms : own_rooms_) {}
 
 void LobbyServiceState::handle(const UdpEndpoint& from, std::string_view bytes, kelprun::u64 now_ms,
                                std::vector<OutDatagram>& out) {

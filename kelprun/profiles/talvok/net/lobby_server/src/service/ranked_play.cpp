@@ -170,7 +170,7 @@ LobbyFields LobbyServiceState::result_fields(const RankedMatch& match, const std
 }
 
 void LobbyServiceState::expire(kelprun::u64 now_ms) {
-  std::erase_if(rooms_, [&](const auto& entry) { return entry.second.last_host_ms + ROOM_LISTED_MS < now_ms; });
+  rooms_.expire(now_ms);
   std::erase_if(queue_, [&](const QueuedPlayer& q) { return q.last_seen_ms + QUEUE_KEPT_MS < now_ms; });
   std::erase_if(matches_, [&](const auto& entry) {
     const RankedMatch& match = entry.second;

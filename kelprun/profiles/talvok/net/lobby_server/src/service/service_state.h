@@ -5,14 +5,12 @@
 #include <vector>
 
 #include "service/reply_budget.h"
+#include "talvok/lobby_server/room_store.h"
 #include "talvok/lobby_server/spectate_hub.h"
 #include "talvok/lobby_server/lobby_service.h"
 #include "talvok/lobby_wire/lobby_message.h"
 
 namespace talvok {
-
-// A room stays listed this long after its last HOST.
-inline constexpr kelprun::u64 ROOM_LISTED_MS = 6000;
 
 // One request being answered: its message, its sender and where its replies go.
 struct Request {
@@ -20,24 +18,6 @@ struct Request {
   const UdpEndpoint& from;
   kelprun::u64 now_ms;
   std::vector<OutDatagram>& out;
-};
-
-struct Room {
-  std::string id;
-  std::string owner_uuid;
-  std::string name;
-  std::string host_name;
-  std::string icon;
-  std::string title;
-  std::string status;
-  std::string code;
-  std::string lan;
-  int format = 1;
-  int mode = 0;
-  int players = 1;
-  bool is_private = false;
-  UdpEndpoint pub;
-  kelprun::u64 last_host_ms = 0;
 };
 
 struct QueuedPlayer {
@@ -99,7 +79,7 @@ class LobbyServiceState {
 
   std::string new_tag(const std::string& name);
   std::string new_match_id();
-  const Room* find_room_to_join(const std::string& id, const std::string& code, kelprun::u64 now_ms) const;
+  std::optional<Room> find_room_to_join(const std::string& id, const std::string& code, kelprun::u64 now_ms) const;
   void expire(kelprun::u64 now_ms);
   void pair_from_queue(Request& request, const QueuedPlayer& player);
   // The match the player was just paired in, while neither side has reported yet.
@@ -111,7 +91,8 @@ class LobbyServiceState {
   ServiceOptions options_;
   ReplyBudget budget_;
   FailedJoinLimit failed_joins_;
-  std::map<std::string, Room> rooms_;
+  MemoryRoomStore own_rooms_;
+  RoomStore& rooms_;
   std::vector<QueuedPlayer> queue_;
   std::map<std::string, RankedMatch> matches_;
   std::map<std::string, std::string> latest_match_of_;  // uuid -> match id

@@ -5,9 +5,10 @@
 
 #include "talvok/lobby_server/player_store.h"
 
-struct pg_conn;
-
 namespace talvok {
+
+class PostgresConnection;
+class PostgresResult;
 
 // The players in a PostgreSQL database that several servers share: every request reads the
 // table, every change is written at once, with bound parameters only. A uuid's first binding
@@ -32,12 +33,10 @@ class PostgresPlayerStore final : public PlayerStore {
   bool save() const override { return true; }
 
  private:
-  explicit PostgresPlayerStore(pg_conn* connection) : connection_(connection) {}
-  class Result;
-  Result run(const char* sql, const std::vector<std::string>& parameters) const;
-  const PlayerRecord* keep(const Result& rows, int row) const;
+  explicit PostgresPlayerStore(std::unique_ptr<PostgresConnection> connection);
+  const PlayerRecord* keep(const PostgresResult& rows, int row) const;
 
-  pg_conn* connection_;
+  std::unique_ptr<PostgresConnection> connection_;
   // The records handed out, by uuid: refreshed by every read, so that pointers stay valid.
   mutable std::map<std::string, PlayerRecord> seen_;
 };
