@@ -21,6 +21,7 @@
 
 #include "support/loopback_udp.h"
 #include "talvok/lobby_server/lobby_service.h"
+#include "talvok/lobby_server/lobby_store.h"
 #include "talvok/lobby_server/server_program.h"
 #include "talvok/lobby_wire/hex_text.h"
 #include "talvok/lobby_wire/identity_token.h"
