@@ -64,4 +64,15 @@ struct Client {
   TestPlayer player;
 };
 
+// Both clients queue, are matched and report the first one's win, which counts.
+inline void play_a_counted_match(Client& winner, Client& loser) {
+  EXPECT_EQ(winner.ask("RANKED_QUEUE", {}).kind, "QUEUED");
+  EXPECT_EQ(loser.ask("RANKED_QUEUE", {}).kind, "QUEUED");
+  const std::string match = get_field(loser.next(), "match");
+  EXPECT_EQ(get_field(winner.next(), "match"), match);
+  winner.ask("RANKED_REPORT", {{"match", match}, {"winner", winner.player.uuid}});
+  EXPECT_EQ(loser.ask("RANKED_REPORT", {{"match", match}, {"winner", winner.player.uuid}}).kind, "REPORTED");
+  EXPECT_EQ(loser.next().kind, "RANKED_RESULT");
+}
+
 }  // namespace talvok

@@ -114,13 +114,7 @@ TEST(LobbyServerProgram, ARestartWithItsStateKeepsTagStandingAndBinding) {
     EXPECT_EQ(get_field(registered, "season"), "Autumn");
     tag = get_field(registered, "tag");
     loser.register_me();
-    EXPECT_EQ(winner.ask("RANKED_QUEUE", {}).kind, "QUEUED");
-    EXPECT_EQ(loser.ask("RANKED_QUEUE", {}).kind, "QUEUED");
-    const std::string match = get_field(loser.next(), "match");
-    EXPECT_EQ(get_field(winner.next(), "match"), match);
-    winner.ask("RANKED_REPORT", {{"match", match}, {"winner", winner.player.uuid}});
-    EXPECT_EQ(loser.ask("RANKED_REPORT", {{"match", match}, {"winner", winner.player.uuid}}).kind, "REPORTED");
-    EXPECT_EQ(loser.next().kind, "RANKED_RESULT");
+    play_a_counted_match(winner, loser);
     EXPECT_EQ(server.stop().exit_code, 0);
   }
   struct stat info {};

@@ -32,6 +32,19 @@ inline TestPlayer test_player(int number, const std::string& name) {
   return player;
 }
 
+// The "|"-separated columns of a row, empty ones kept.
+inline std::vector<std::string> split_row(const std::string& row) {
+  std::vector<std::string> columns(1);
+  for (char c : row) {
+    if (c == '|') {
+      columns.emplace_back();
+    } else {
+      columns.back().push_back(c);
+    }
+  }
+  return columns;
+}
+
 struct Sent {
   UdpEndpoint to;
   LobbyMessage message;

@@ -11,18 +11,6 @@ const std::string MATCH = "5eed0a11";
 const kelprun::u32 STREAM = 0x5eed0a11u;
 const std::string FINGERPRINT = "0123456789abcdef";
 
-std::vector<std::string> columns_of(const std::string& row) {
-  std::vector<std::string> columns(1);
-  for (char c : row) {
-    if (c == '|') {
-      columns.emplace_back();
-    } else {
-      columns.back().push_back(c);
-    }
-  }
-  return columns;
-}
-
 // The datagrams of one kind among what the service sent.
 std::vector<OutDatagram> of_kind(const std::vector<OutDatagram>& out, SpectateKind kind) {
   std::vector<OutDatagram> found;
@@ -101,7 +89,7 @@ TEST_F(SpectatingFixture, ARelayedGameReachesAWatcherHeaderFirstThenTicks) {
   relay_a_whole_game(relay);
   const LobbyMessage list = lives(watcher);
   EXPECT_EQ(get_field(list, "t"), std::to_string(server.now_ms));
-  const std::vector<std::string> row = columns_of(get_field(list, "r0"));
+  const std::vector<std::string> row = split_row(get_field(list, "r0"));
   EXPECT_EQ(row, (std::vector<std::string>{MATCH, "RANKED", "Rin", "Gold", "la0", "Kai", "Iron", "lb0", "4", "0-0", "0",
                                            "1", FINGERPRINT}));
   EXPECT_FALSE(list.fields.contains("r1"));
@@ -172,7 +160,7 @@ TEST_F(SpectatingFixture, OnlyTheAnnouncingAddressUpdatesEndsOrUploadsItsMatch) 
       EXPECT_FALSE(get_field(error, "reason").empty()) << c.what;
     }
   }
-  const std::vector<std::string> row = columns_of(get_field(lives(watcher), "r0"));
+  const std::vector<std::string> row = split_row(get_field(lives(watcher), "r0"));
   ASSERT_EQ(row.size(), 13u) << "still listed";
   EXPECT_EQ(row[2], "Rin");
   EXPECT_EQ(row[10], "1") << "the watcher still watches";
@@ -185,7 +173,7 @@ TEST_F(SpectatingFixture, OnlyTheAnnouncingAddressUpdatesEndsOrUploadsItsMatch) 
 
 TEST_F(SpectatingFixture, RowsLoseSeparatorsAndControlBytesAndFitTheirDatagram) {
   server.send_raw(relay, "TNL1 MATCH_LIVE\nid=" + MATCH + "\nname1=A|B\x01" "C\nrank1=G\x7Fold|\n");
-  const std::vector<std::string> cleaned = columns_of(get_field(lives(watcher), "r0"));
+  const std::vector<std::string> cleaned = split_row(get_field(lives(watcher), "r0"));
   ASSERT_EQ(cleaned.size(), 13u);
   EXPECT_EQ(cleaned[2], "ABC");
   EXPECT_EQ(cleaned[3], "Gold");
@@ -206,7 +194,7 @@ TEST_F(SpectatingFixture, RowsLoseSeparatorsAndControlBytesAndFitTheirDatagram) 
   for (; sent[0].message.fields.contains("r" + std::to_string(rows)); ++rows) {
     const std::string row = get_field(sent[0].message, "r" + std::to_string(rows));
     EXPECT_LE(row.size(), LOBBY_VALUE_LIMIT);
-    const std::vector<std::string> columns = columns_of(row);
+    const std::vector<std::string> columns = split_row(row);
     ASSERT_EQ(columns.size(), 13u) << row;
     EXPECT_EQ(columns[12], FINGERPRINT) << "the last column survives the cut";
     EXPECT_FALSE(columns[2].empty());

@@ -109,13 +109,7 @@ TEST_F(PostgresFixture, TwoServersOnOneDatabaseShareBindingsTagsAndStanding) {
   Client loser(a.port(), test_player(2, "Loser"));
   const std::string tag = get_field(winner.register_me(), "tag");
   loser.register_me();
-  EXPECT_EQ(winner.ask("RANKED_QUEUE", {}).kind, "QUEUED");
-  EXPECT_EQ(loser.ask("RANKED_QUEUE", {}).kind, "QUEUED");
-  const std::string match = get_field(loser.next(), "match");
-  EXPECT_EQ(get_field(winner.next(), "match"), match);
-  winner.ask("RANKED_REPORT", {{"match", match}, {"winner", winner.player.uuid}});
-  EXPECT_EQ(loser.ask("RANKED_REPORT", {{"match", match}, {"winner", winner.player.uuid}}).kind, "REPORTED");
-  EXPECT_EQ(loser.next().kind, "RANKED_RESULT");
+  play_a_counted_match(winner, loser);
 
   Client on_b(b.port(), test_player(1, "Winner"));
   const LobbyMessage registered = on_b.register_me();
