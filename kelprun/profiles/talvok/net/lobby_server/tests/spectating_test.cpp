@@ -250,6 +250,23 @@ TEST_F(SpectatingFixture, AnEndedOrBrokenOffMatchTurnsAwayWatchersDoneWithItsGam
   }
 }
 
+TEST_F(SpectatingFixture, AWatcherIsCountedWhereItWatches) {
+  const UdpEndpoint other_relay{0x0A000004u, 50004};
+  relay_a_whole_game(relay);
+  relay_a_whole_game(other_relay, "00000002");
+  const auto watching = [&](const UdpEndpoint& from, const std::string& id) {
+    return get_field(announce(from, id), "watching");
+  };
+  ASSERT_EQ(join(watcher).kind, "SPECTATING");
+  EXPECT_EQ(watching(relay, MATCH), "1");
+  ASSERT_EQ(join(watcher, "00000002").kind, "SPECTATING");
+  EXPECT_EQ(watching(relay, MATCH), "0") << "it moved";
+  EXPECT_EQ(watching(other_relay, "00000002"), "1");
+  EXPECT_EQ(ack_in(upload_ticks(other_relay, 1, 0, 1, false, "00000002")).watchers, 1);
+  server.send(watcher, "SPECTATE_LEAVE", {{"id", "00000002"}});
+  EXPECT_EQ(watching(other_relay, "00000002"), "0");
+}
+
 TEST_F(SpectatingFixture, RefusalsNameTheirRequest) {
   EXPECT_EQ(get_field(join(watcher, "0badbeef"), "reason"), "No such live match.");
   EXPECT_EQ(get_field(join(watcher, ""), "re"), "SPECTATE_JOIN");

@@ -37,13 +37,13 @@ bool SpectateHubState::forwarding() const {
 
 void SpectateHubState::forward(kelprun::u64 now_ms, std::vector<OutDatagram>& out) {
   forget_silent(now_ms);
-  std::unordered_map<kelprun::u32, int> watching = watcher_counts();
+  const std::unordered_map<kelprun::u32, int>& watching = watcher_counts();
   for (auto& [address, w] : watchers_) {
     if (w.game == 0) continue;
     const auto listing = matches_.find(w.stream);
     if (listing == matches_.end()) continue;
     const auto game = listing->second.games.find(w.game);
-    if (game != listing->second.games.end()) forward_game(address, w, game->second, watching[w.stream], now_ms, out);
+    if (game != listing->second.games.end()) forward_game(address, w, game->second, watching.at(w.stream), now_ms, out);
   }
 }
 
@@ -94,6 +94,8 @@ void SpectateHubState::forget_silent(kelprun::u64 now_ms) {
   std::erase_if(matches_, [now_ms](const auto& entry) { return entry.second.touched_ms + MATCH_KEPT_MS < now_ms; });
   // A watcher of a forgotten match waits for nothing: its next join is told there is none.
   std::erase_if(watchers_, [this](const auto& entry) { return !matches_.contains(entry.second.stream); });
+  watching_.clear();
+  for (const auto& [address, watcher] : watchers_) ++watching_[watcher.stream];
 }
 
 }  // namespace talvok

@@ -65,8 +65,8 @@ class SpectateHubState {
 
   bool forwarding() const;
   int watcher_count(kelprun::u32 stream) const;
-  // Every stream's watchers at once.
-  std::unordered_map<kelprun::u32, int> watcher_counts() const;
+  // Every stream's watchers.
+  const std::unordered_map<kelprun::u32, int>& watcher_counts() const { return watching_; }
   const LiveListing* listing_of(std::string_view match_id) const;
 
  private:
@@ -83,7 +83,9 @@ class SpectateHubState {
   void take_match_live(const Reply& reply, const std::string& id);
   void take_match_end(const Reply& reply, const std::string& id);
   void take_join(const Reply& reply, const std::string& id);
-  void take_leave(const UdpEndpoint& from);
+  void drop_watcher(const UdpEndpoint& from);
+  // The watcher of this address, new (when there is room) or moved to the stream.
+  Watcher* watcher_on(const UdpEndpoint& from, kelprun::u32 stream);
 
   void take_upload(const UdpEndpoint& from, const SpectateHeader& header, std::string_view datagram,
                    kelprun::u64 now_ms, std::vector<OutDatagram>& out);
@@ -104,6 +106,7 @@ class SpectateHubState {
   SpectateLimits limits_;
   std::map<kelprun::u32, LiveListing> matches_;  // by stream id
   std::unordered_map<UdpEndpoint, Watcher, UdpEndpointHash> watchers_;
+  std::unordered_map<kelprun::u32, int> watching_;  // the watchers of each stream
   kelprun::u64 last_sweep_ms_ = 0;
 };
 

@@ -47,19 +47,13 @@ void SpectateHubState::take_message(const UdpEndpoint& from, const LobbyMessage&
   } else if (message.kind == "SPECTATE_JOIN") {
     take_join(reply, id);
   } else if (message.kind == "SPECTATE_LEAVE") {
-    take_leave(from);
+    drop_watcher(from);
   }
 }
 
 int SpectateHubState::watcher_count(kelprun::u32 stream) const {
-  return static_cast<int>(std::count_if(watchers_.begin(), watchers_.end(),
-                                        [stream](const auto& entry) { return entry.second.stream == stream; }));
-}
-
-std::unordered_map<kelprun::u32, int> SpectateHubState::watcher_counts() const {
-  std::unordered_map<kelprun::u32, int> counts;
-  for (const auto& [address, watcher] : watchers_) ++counts[watcher.stream];
-  return counts;
+  const auto count = watching_.find(stream);
+  return count == watching_.end() ? 0 : count->second;
 }
 
 const LiveListing* SpectateHubState::listing_of(std::string_view match_id) const {
@@ -79,7 +73,7 @@ std::string SpectateHubState::live_row(const LiveListing& listing, int watching)
 // rows that fit a client's buffer.
 void SpectateHubState::send_lives(const Reply& reply) const {
   const std::size_t room = room_for_rows(reply.request, "LIVES");
-  const std::unordered_map<kelprun::u32, int> watching = watcher_counts();
+  const std::unordered_map<kelprun::u32, int>& watching = watcher_counts();
   LobbyFields rows;
   std::size_t length = 0;
   for (const auto& [stream, listing] : matches_) {
@@ -160,27 +154,42 @@ void SpectateHubState::take_join(const Reply& reply, const std::string& id) {
   const auto last = static_cast<kelprun::u32>(std::max(0, field_int(reply.request, "game", 0)));
   const kelprun::u16 newest = listing.newest_game();
   if (!listed_at(listing, reply.now_ms) && newest <= last) {
-    watchers_.erase(reply.to);
+    drop_watcher(reply.to);
     reply.refuse(listing.set == "ABORTED" ? "Match ended - opponent disconnected" : "The match has ended.");
     return;
   }
-  auto watcher = watchers_.find(reply.to);
-  if (watcher == watchers_.end()) {
-    if (watchers_.size() >= limits_.watchers) {
-      reply.refuse("The server cannot take more watchers.");
-      return;
-    }
-    watcher = watchers_.emplace(reply.to, Watcher{}).first;
+  Watcher* watcher = watcher_on(reply.to, found->first);
+  if (watcher == nullptr) {
+    reply.refuse("The server cannot take more watchers.");
+    return;
   }
-  Watcher& w = watcher->second;
-  if (w.stream != found->first) w = Watcher{found->first};
+  Watcher& w = *watcher;
   w.heard_ms = reply.now_ms;
   w.last_watched = std::max(w.last_watched, last);
   if (newest > w.last_watched && newest != w.game) assign_game(w, newest);
   send_spectating(reply.to, w, &reply.request, reply.out);
 }
 
-void SpectateHubState::take_leave(const UdpEndpoint& from) { watchers_.erase(from); }
+Watcher* SpectateHubState::watcher_on(const UdpEndpoint& from, kelprun::u32 stream) {
+  auto found = watchers_.find(from);
+  if (found == watchers_.end()) {
+    if (watchers_.size() >= limits_.watchers) return nullptr;
+    found = watchers_.emplace(from, Watcher{stream}).first;
+    ++watching_[stream];
+  } else if (found->second.stream != stream) {
+    if (--watching_[found->second.stream] == 0) watching_.erase(found->second.stream);
+    ++watching_[stream];
+    found->second = Watcher{stream};
+  }
+  return &found->second;
+}
+
+void SpectateHubState::drop_watcher(const UdpEndpoint& from) {
+  const auto found = watchers_.find(from);
+  if (found == watchers_.end()) return;
+  if (--watching_[found->second.stream] == 0) watching_.erase(found->second.stream);
+  watchers_.erase(found);
+}
 
 SpectateHub::SpectateHub(SpectateLimits limits) : state_(std::make_unique<SpectateHubState>(limits)) {}
 
