@@ -1,5 +1,6 @@
 #include "talvok/lobby_server/postgres_rooms.h"
 
+#include "handed_payload.h"
 #include "kelprun/saturating_numbers.h"
 #include "postgres_connection.h"
 #include "talvok/lobby_server/udp_endpoint.h"
@@ -115,13 +116,9 @@ std::vector<Room> PostgresRooms::listed(kelprun::u64) const {
 
 void PostgresRooms::expire(kelprun::u64) { connection_->run("DELETE FROM lobby_rooms WHERE listed_until <= now()"); }
 
-// The payload: the player's address and port in decimal, a line feed, then the datagram (a
-// lobby message: text without NUL bytes).
 void PostgresRooms::send_via(const OutDatagram& datagram) {
   if (!is_hex(datagram.via) || datagram.bytes.find('\0') != std::string::npos) return;
-  const std::string payload =
-      std::to_string(datagram.to.address) + " " + std::to_string(datagram.to.port) + "\n" + datagram.bytes;
-  connection_->run("SELECT pg_notify($1, $2)", {channel_of(datagram.via), payload});
+  connection_->run("SELECT pg_notify($1, $2)", {channel_of(datagram.via), handed_payload(datagram)});
 }
 
 int PostgresRooms::wake_fd() const { return PQsocket(connection_->raw()); }
@@ -129,16 +126,9 @@ int PostgresRooms::wake_fd() const { return PQsocket(connection_->raw()); }
 void PostgresRooms::take_handed(std::vector<OutDatagram>& out) {
   PQconsumeInput(connection_->raw());
   while (PGnotify* note = PQnotifies(connection_->raw())) {
-    const std::string payload = note->extra;
+    OutDatagram datagram;
+    if (read_handed_payload(note->extra, datagram)) out.push_back(std::move(datagram));
     PQfreemem(note);
-    const std::size_t space = payload.find(' ');
-    const std::size_t line = payload.find('\n');
-    if (space == std::string::npos || line == std::string::npos || space > line) continue;
-    // Only another server of this database can NOTIFY here; its payload is still read with care.
-    const auto address = static_cast<kelprun::u32>(kelprun::read_decimal_word(payload.substr(0, space)));
-    const int port = kelprun::read_decimal(payload.substr(space + 1, line - space - 1));
-    if (port <= 0 || port > 65535) continue;
-    out.push_back(OutDatagram{{address, static_cast<kelprun::u16>(port)}, payload.substr(line + 1)});
   }
 }
 
