@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "service_harness.h"
+#include "talvok/lobby_server/spectate_hub.h"
 #include "talvok/lobby_wire/spectate_datagram.h"
 
 namespace talvok {
@@ -277,6 +278,42 @@ TEST_F(SpectatingFixture, RefusalsNameTheirRequest) {
   EXPECT_EQ(get_field(third, "re"), "MATCH_LIVE");
   EXPECT_EQ(get_field(third, "reason"), "The server cannot list more live matches.");
   EXPECT_EQ(announce(relay, "00000002").kind, "LIVE_OK") << "its own matches are still updated";
+}
+
+TEST(SpectateHubLimits, WhatTheHubHoldsStaysWithinItsLimits) {
+  SpectateLimits limits;
+  limits.matches = 1;
+  limits.watchers = 1;
+  limits.games_kept = 1;
+  limits.ticks_per_game = 4;
+  SpectateHub hub(limits);
+  const UdpEndpoint relay{1, 1};
+  std::vector<OutDatagram> out;
+  const auto message = [&](const UdpEndpoint& from, const std::string& kind, const std::string& id) {
+    out.clear();
+    hub.take_message(from, LobbyMessage{kind, {{"id", id}}}, 1000, out);
+    LobbyMessage reply;
+    if (!out.empty()) parse_lobby_message(out[0].bytes.data(), out[0].bytes.size(), reply);
+    return reply;
+  };
+  const auto ticks = [&](kelprun::u16 game, kelprun::u32 first, kelprun::u16 count) {
+    out.clear();
+    hub.take_datagram(relay, ticks_datagram(SpectateKind::relay_ticks, {SpectateKind::relay_ticks, STREAM, game},
+                                            {first, count, false, 0, {}}, std::string(count, '\0')),
+                      1000, out);
+    RelayAck ack;
+    if (out.size() != 1 || !read_relay_ack(out[0].bytes, ack)) return -1;
+    return static_cast<int>(ack.ticks);
+  };
+  ASSERT_EQ(message(relay, "MATCH_LIVE", MATCH).kind, "LIVE_OK");
+  EXPECT_EQ(get_field(message({2, 2}, "MATCH_LIVE", "00000002"), "re"), "MATCH_LIVE") << "one match at most";
+  EXPECT_EQ(ticks(1, 0, 6), 4) << "four ticks a game at most";
+  EXPECT_EQ(ticks(2, 0, 2), 2);
+  EXPECT_EQ(hub.newest_game(MATCH), 2);
+  EXPECT_EQ(ticks(1, 0, 1), -1) << "game 1 is no longer kept and is not taken again";
+  EXPECT_EQ(message({3, 3}, "SPECTATE_JOIN", MATCH).kind, "SPECTATING");
+  EXPECT_EQ(get_field(message({4, 4}, "SPECTATE_JOIN", MATCH), "reason"), "The server cannot take more watchers.");
+  EXPECT_EQ(hub.watchers_of(MATCH), 1);
 }
 
 }  // namespace
