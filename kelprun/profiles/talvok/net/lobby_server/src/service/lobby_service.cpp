@@ -25,7 +25,8 @@ LobbyServiceState::LobbyServiceState(PlayerStore& store, ServiceOptions options)
       options_(std::move(options)),
       budget_(options_.replies_per_second, options_.reply_burst),
       failed_joins_(options_.failed_joins_per_minute),
-      rooms_(options_.rooms != nullptr ? *options_.rooms : own_rooms_) {}
+      rooms_(options_.rooms != nullptr ? *options_.rooms : own_rooms_),
+      ranked_(options_.ranked != nullptr ? *options_.ranked : own_ranked_) {}
 
 void LobbyServiceState::handle(const UdpEndpoint& from, std::string_view bytes, kelprun::u64 now_ms,
                                std::vector<OutDatagram>& out) {
@@ -95,9 +96,10 @@ void LobbyServiceState::reply(Request& request, std::string_view kind, LobbyFiel
   request.out.push_back(OutDatagram{request.from, reply_text(request.message, kind, std::move(fields))});
 }
 
-void LobbyServiceState::send_to(Request& request, const UdpEndpoint& to, std::string_view kind,
+void LobbyServiceState::send_to(Request& request, const QueuedPlayer& to, std::string_view kind,
                                 const LobbyFields& fields) {
-  request.out.push_back(OutDatagram{to, build_lobby_message(kind, fields)});
+  request.out.push_back(OutDatagram{to.pub, build_lobby_message(kind, fields),
+                                    to.server == options_.server_id ? std::string() : to.server});
 }
 
 void LobbyServiceState::refuse(Request& request, std::string_view reason) {
@@ -141,7 +143,7 @@ std::string LobbyServiceState::new_match_id() {
   while (true) {
     std::array<char, 12> digits{};
     std::snprintf(digits.data(), digits.size(), "%08x", static_cast<unsigned>(options_.random() & 0xFFFFFFFFu));
-    if (!matches_.contains(digits.data())) return digits.data();
+    if (!ranked_.match(digits.data())) return digits.data();
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "kelprun/types.h"
 #include "talvok/lobby_server/player_store.h"
+#include "talvok/lobby_server/ranked_store.h"
 #include "talvok/lobby_server/room_store.h"
 #include "talvok/lobby_server/udp_endpoint.h"
 
@@ -22,9 +23,10 @@ struct ServiceOptions {
   int reply_burst = 100;
   // JOINs that find no room, per sender address and minute (guessed codes).
   int failed_joins_per_minute = 10;
-  // Rooms that several servers share, and this server's name among them; the service keeps
-  // its own rooms in memory when none are given.
+  // Rooms and the ranked queue and matches that several servers share, and this server's name
+  // among them; the service keeps its own in memory when none are given.
   RoomStore* rooms = nullptr;
+  RankedStore* ranked = nullptr;
   std::string server_id;
 };
 
