@@ -7,6 +7,7 @@
 #include "talvok/lobby_server/server_program.h"
 #ifdef TALVOK_LOBBY_POSTGRES
 #include "talvok/lobby_server/postgres_player_store.h"
+#include "talvok/lobby_server/postgres_ranked.h"
 #include "talvok/lobby_server/postgres_rooms.h"
 #endif
 
@@ -23,13 +24,14 @@ int main(int argc, char** argv) {
     return store ? talvok::run_lobby_server(*line, {*store}) : 1;
   }
 #ifdef TALVOK_LOBBY_POSTGRES
-  // Players and rooms are shared with the other servers on the database; this server is one
-  // name among them.
+  // Players, rooms and ranked play are shared with the other servers on the database; this
+  // server is one name among them.
   const std::string server_id = talvok::new_server_id();
   const auto players = talvok::PostgresPlayerStore::connect(line->store_url);
   const auto rooms = players ? talvok::PostgresRooms::connect(line->store_url, server_id) : nullptr;
-  if (!rooms) return 1;
-  return talvok::run_lobby_server(*line, {*players, rooms.get(), rooms.get(), server_id});
+  const auto ranked = rooms ? talvok::PostgresRanked::connect(line->store_url) : nullptr;
+  if (!ranked) return 1;
+  return talvok::run_lobby_server(*line, {*players, rooms.get(), ranked.get(), rooms.get(), server_id});
 #else
   std::fprintf(stderr, "[lobby-server] this build has no PostgreSQL store (libpq was not found)\n");
   return 2;

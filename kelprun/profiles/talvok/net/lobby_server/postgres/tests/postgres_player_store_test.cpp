@@ -189,5 +189,48 @@ TEST_F(PostgresFixture, ARoomHostedOnOneServerIsListedAndJoinedThroughAnother) {
   EXPECT_EQ(b.stop().exit_code, 0);
 }
 
+TEST_F(PostgresFixture, PlayersQueuedOnTwoServersAreMatchedAndTheirResultCountsOnce) {
+  ServerChild a({"--store", database->url()});
+  ServerChild b({"--store", database->url()});
+  ASSERT_GT(a.port(), 0);
+  ASSERT_GT(b.port(), 0);
+  Client winner(a.port(), test_player(1, "Winner"));
+  Client loser(b.port(), test_player(2, "Loser"));
+  winner.register_me();
+  loser.register_me();
+  EXPECT_EQ(winner.ask("RANKED_QUEUE", {}).kind, "QUEUED");
+  EXPECT_EQ(loser.ask("RANKED_QUEUE", {}).kind, "QUEUED");
+  const LobbyMessage loser_matched = loser.next();
+  const auto [winner_matched, from_port] = next_with_sender(winner);
+  ASSERT_EQ(winner_matched.kind, "MATCHED");
+  EXPECT_EQ(from_port, a.port()) << "each player hears of its match from its own server";
+  const std::string match = get_field(loser_matched, "match");
+  EXPECT_EQ(get_field(winner_matched, "match"), match);
+  EXPECT_EQ(get_field(winner_matched, "role"), "host") << "the earlier queued hosts";
+  EXPECT_EQ(get_field(loser_matched, "role"), "join");
+  EXPECT_EQ(get_field(loser_matched, "peer_pub"), "127.0.0.1:" + std::to_string(winner.udp.local_port()));
+
+  const LobbyFields report = {{"match", match}, {"winner", winner.player.uuid}};
+  EXPECT_EQ(winner.ask("RANKED_REPORT", report).kind, "REPORTED");
+  EXPECT_EQ(loser.ask("RANKED_REPORT", report).kind, "REPORTED");
+  const LobbyMessage loser_result = loser.next();
+  EXPECT_EQ(loser_result.kind, "RANKED_RESULT");
+  EXPECT_EQ(get_field(loser_result, "losses"), "1");
+  for (int repeat = 0; repeat < 2; ++repeat) {
+    for (Client* reporter : {&winner, &loser}) {
+      EXPECT_EQ(reporter->ask("RANKED_REPORT", report).kind, "REPORTED");
+      const LobbyMessage result = reporter->next();
+      EXPECT_EQ(result.kind, "RANKED_RESULT");
+      EXPECT_EQ(get_field(result, "wins"), reporter == &winner ? "1" : "0") << "counted once";
+      EXPECT_EQ(get_field(result, "dsp"), reporter == &winner ? "30" : "0") << "the same numbers on every repeat";
+    }
+  }
+  Client winner_on_b(b.port(), test_player(1, "Winner"));
+  EXPECT_EQ(get_field(winner_on_b.register_me(), "sp"), "30");
+  EXPECT_EQ(get_field(loser.register_me(), "losses"), "1");
+  EXPECT_EQ(a.stop().exit_code, 0);
+  EXPECT_EQ(b.stop().exit_code, 0);
+}
+
 }  // namespace
 }  // namespace talvok

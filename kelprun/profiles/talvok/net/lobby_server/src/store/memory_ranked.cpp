@@ -4,15 +4,6 @@
 
 namespace talvok {
 
-namespace {
-
-// A match whose result has not counted is forgotten after an hour, a counted one after ten
-// minutes (long past the clients' 30 s of repeated reports).
-constexpr kelprun::u64 OPEN_MATCH_KEPT_MS = 3'600'000;
-constexpr kelprun::u64 COUNTED_MATCH_KEPT_MS = 600'000;
-
-}  // namespace
-
 void MemoryRankedStore::queue(const QueuedPlayer& player, kelprun::u64 now_ms) {
   auto queued = std::find_if(queue_.begin(), queue_.end(), [&](const Queued& q) { return q.player.uuid == player.uuid; });
   if (queued == queue_.end()) {

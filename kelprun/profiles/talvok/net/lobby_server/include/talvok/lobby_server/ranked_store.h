@@ -15,6 +15,10 @@ namespace talvok {
 // queues again this soon after being paired is told its match again.
 inline constexpr kelprun::u64 QUEUE_KEPT_MS = 10'000;
 inline constexpr kelprun::u64 MATCHED_AGAIN_MS = 10'000;
+// A match whose result has not counted is forgotten after an hour, a counted one after ten
+// minutes (long past the clients' 30 s of repeated reports).
+inline constexpr kelprun::u64 OPEN_MATCH_KEPT_MS = 3'600'000;
+inline constexpr kelprun::u64 COUNTED_MATCH_KEPT_MS = 600'000;
 
 struct QueuedPlayer {
   std::string uuid;

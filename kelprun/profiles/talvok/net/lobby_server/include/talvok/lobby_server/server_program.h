@@ -24,6 +24,7 @@ std::optional<ServerCommandLine> parse_server_command_line(const std::vector<std
 class LobbyService;
 class PlayerStore;
 class RoomStore;
+class RankedStore;
 struct OutDatagram;
 
 // The way to the other servers on one database: a datagram for a player whose router opened
@@ -40,10 +41,12 @@ class ServerLink {
 };
 
 // What a server keeps its records in: its players, and when it shares them with other
-// servers, the rooms, its name among the servers and the link to them.
+// servers, the rooms, the ranked queue and matches, its name among the servers and the link
+// to them.
 struct ServerStores {
   PlayerStore& players;
   RoomStore* rooms = nullptr;
+  RankedStore* ranked = nullptr;
   ServerLink* link = nullptr;
   std::string server_id = {};
 };
