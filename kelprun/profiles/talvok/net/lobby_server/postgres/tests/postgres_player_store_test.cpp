@@ -13,6 +13,7 @@
 #include "support/postgres_server.h"
 #include "talvok/lobby_server/lobby_store.h"
 #include "talvok/lobby_server/postgres_player_store.h"
+#include "talvok/lobby_server/postgres_ranked.h"
 
 namespace talvok {
 namespace {
@@ -125,6 +126,38 @@ TEST_F(PostgresFixture, TwoServersOnOneDatabaseShareBindingsTagsAndStanding) {
   EXPECT_EQ(get_field(board, "me").substr(0, 2), "1|") << "first on the board it reads from the database";
   EXPECT_EQ(a.stop().exit_code, 0);
   EXPECT_EQ(b.stop().exit_code, 0);
+}
+
+TEST_F(PostgresFixture, RankedStepsThatTwoServersCouldTakeAtOnceAreTakenOnce) {
+  const auto ranked = PostgresRanked::connect(database->url());
+  ASSERT_NE(ranked, nullptr);
+  MemoryRankedStore memory;
+  for (RankedStore* store : std::initializer_list<RankedStore*>{&memory, ranked.get()}) {
+    for (const char* uuid : {"x", "y", "z"}) store->queue(QueuedPlayer{uuid, {1, 2}, "", 1500, ""}, 1000);
+    EXPECT_TRUE(store->take_pair("x", "y"));
+    EXPECT_FALSE(store->take_pair("x", "z")) << "x was paired already";
+    EXPECT_FALSE(store->take_pair("z", "z"));
+    const std::vector<QueuedPlayer> left = store->waiting(1000);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].uuid, "z") << "a refused pair leaves its other player queued";
+
+    RankedMatch match;
+    match.id = "0000beef";
+    match.host_uuid = "x";
+    match.guest_uuid = "y";
+    match.host_matched = {{"match", "0000beef"}, {"role", "host"}};
+    store->put_match(match, 1000);
+    EXPECT_EQ(store->fresh_match_of("y", 1000)->host_matched, match.host_matched);
+    EXPECT_EQ(store->claim("0000beef", "y", "x")->guest_claim, "x");
+    EXPECT_FALSE(store->fresh_match_of("y", 1000)) << "a reported match is not told again";
+    EXPECT_TRUE(store->begin_count("0000beef", "x"));
+    EXPECT_FALSE(store->begin_count("0000beef", "x")) << "a result is counted by one server";
+    store->set_results("0000beef", {30, 16, {30, 1516, 1, 0}}, {0, -16, {0, 1484, 0, 1}});
+    const std::optional<RankedMatch> counted = store->match("0000beef");
+    ASSERT_TRUE(counted && counted->guest_result);
+    EXPECT_EQ(counted->guest_result->after, (PlayerStanding{0, 1484, 0, 1}));
+    EXPECT_EQ(counted->winner, "x");
+  }
 }
 
 // The next datagram and the port it came from; nothing within 2 s gives port 0.

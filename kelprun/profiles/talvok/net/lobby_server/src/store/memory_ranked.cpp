@@ -32,7 +32,7 @@ bool MemoryRankedStore::take_pair(const std::string& first, const std::string& s
   const auto queued = [&](const std::string& uuid) {
     return std::any_of(queue_.begin(), queue_.end(), [&](const Queued& q) { return q.player.uuid == uuid; });
   };
-  if (!queued(first) || !queued(second)) return false;
+  if (first == second || !queued(first) || !queued(second)) return false;
   std::erase_if(queue_, [&](const Queued& q) { return q.player.uuid == first || q.player.uuid == second; });
   return true;
 }
