@@ -95,5 +95,23 @@ TEST(SpectateDatagram, ATickBatchStopsAtSixtyFourTicksOrTheByteLimit) {
   }
 }
 
+TEST(SpectateDatagram, ABatchIsFinalWhenItReachesTheEndOfAGameThatIsOver) {
+  struct Case {
+    kelprun::u32 first;
+    bool over;
+    bool final;
+    kelprun::u32 final_ticks;
+  };
+  const std::vector<std::string> ticks(100, std::string(1, '\0'));
+  for (const Case c : {Case{36, true, true, 100}, Case{0, true, false, 100}, Case{36, false, false, 0}}) {
+    std::string out;
+    const TicksPayload head = tick_batch(ticks, c.first, c.over, 100, out);
+    EXPECT_EQ(head.first, c.first);
+    EXPECT_EQ(head.count, 64) << "at most 64 a datagram";
+    EXPECT_EQ(head.final, c.final) << c.first;
+    EXPECT_EQ(head.final_ticks, c.final_ticks) << "the final count is sent once the game is over";
+  }
+}
+
 }  // namespace
 }  // namespace talvok

@@ -74,16 +74,11 @@ void SpectateHubState::forward_game(const UdpEndpoint& to, Watcher& w, const Hel
     return;
   }
   std::string encoded;
-  const kelprun::u32 taken = take_tick_batch(game.ticks, first, encoded);
-  TicksPayload head;
-  head.first = first;
-  head.count = static_cast<kelprun::u16>(taken);
-  head.final = game.over && first + taken >= held;
-  head.final_ticks = game.over ? game.final_ticks : 0;
+  const TicksPayload head = tick_batch(game.ticks, first, game.over, game.final_ticks, encoded);
   out.push_back(OutDatagram{to, ticks_datagram(SpectateKind::watcher_ticks, {SpectateKind::watcher_ticks, w.stream, w.game},
                                                head, encoded, std::min(watching, 0xFFFF))});
   w.sent_ms = now_ms;
-  w.next_tick = first + taken;
+  w.next_tick = first + head.count;
   if (head.final) w.final_sent = true;
 }
 

@@ -21,6 +21,17 @@ kelprun::u32 take_tick_batch(const std::vector<std::string>& encoded_ticks, kelp
   return taken;
 }
 
+TicksPayload tick_batch(const std::vector<std::string>& encoded_ticks, kelprun::u32 first, bool over,
+                        kelprun::u32 final_ticks, std::string& out) {
+  const kelprun::u32 taken = take_tick_batch(encoded_ticks, first, out);
+  TicksPayload head;
+  head.first = first;
+  head.count = static_cast<kelprun::u16>(taken);
+  head.final = over && first + taken >= encoded_ticks.size();
+  head.final_ticks = over ? final_ticks : 0;
+  return head;
+}
+
 kelprun::u32 stream_id_of(std::string_view match_id) {
   return static_cast<kelprun::u32>(kelprun::read_hexadecimal(match_id));
 }

@@ -107,6 +107,11 @@ std::size_t encoded_tick_length(kelprun::u8 flags);
 // Appends encoded ticks from `first` while fewer than 64 are taken and the bytes stay within
 // 1200; the number taken.
 kelprun::u32 take_tick_batch(const std::vector<std::string>& encoded_ticks, kelprun::u32 first, std::string& out);
+// The batch from `first` (as take_tick_batch) into `out`, and the head of its ticks datagram:
+// final when the game is over and the batch reaches its last tick, with the game's final tick
+// count once it is over.
+TicksPayload tick_batch(const std::vector<std::string>& encoded_ticks, kelprun::u32 first, bool over,
+                        kelprun::u32 final_ticks, std::string& out);
 
 // A match id read as a hexadecimal number (saturating, then cut to 32 bits).
 kelprun::u32 stream_id_of(std::string_view match_id);
