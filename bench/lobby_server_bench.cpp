@@ -21,6 +21,7 @@
 
 #include "support/loopback_udp.h"
 #include "talvok/lobby_server/lobby_service.h"
+#include "talvok/lobby_server/lobby_store.h"
 #include "talvok/lobby_server/server_program.h"
 #include "talvok/lobby_wire/hex_text.h"
 #include "talvok/lobby_wire/identity_token.h"
@@ -52,7 +53,7 @@ class ServerThread {
     kelprun::u64 state = 98;
     options.random = [state]() mutable { return state = state * 6364136223846793005ull + 1; };
     service_ = std::make_unique<talvok::LobbyService>(store_, options);
-    thread_ = std::thread([this] { server_->serve(*service_, [this] { return stop_.load(); }); });
+    thread_ = std::thread([this] { server_->serve(*service_, nullptr, [this] { return stop_.load(); }); });
   }
   ~ServerThread() {
     stop_ = true;

@@ -19,6 +19,7 @@ packages=(
   libvorbis-dev
   python3
   libssl-dev
+  libpq-dev postgresql
   xvfb
   xdotool
   libx11-dev libxcb1-dev

@@ -41,7 +41,7 @@ using namespace std::chrono_literals;
 class LoopbackLobbyServer {
  public:
   LoopbackLobbyServer() : service_(store_, options()), server_(talvok::UdpLobbyServer::bind("127.0.0.1", 0)) {
-    if (server_) thread_ = std::thread([this] { server_->serve(service_, [this] { return stop_.load(); }); });
+    if (server_) thread_ = std::thread([this] { server_->serve(service_, nullptr, [this] { return stop_.load(); }); });
   }
   ~LoopbackLobbyServer() {
     stop_ = true;

@@ -6,7 +6,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <vector>
 
 namespace test_support {
 
@@ -19,10 +18,8 @@ struct StandInLine {
   std::uint64_t seed = 1;
 };
 
-// The lobby server as spectating uses it, on one UDP socket on 127.0.0.1 with a thread of its
-// own: it lists live matches, keeps every game's header chunks and ticks as the relay uploads
-// them and acknowledges them, admits watchers and forwards each one its game from what it
-// acknowledges.
+// The lobby server's spectating as the server program serves it, on one UDP socket on
+// 127.0.0.1 with a thread of its own and a seeded bad line in front.
 class StandInLobbyServer {
  public:
   explicit StandInLobbyServer(StandInLine line = {});

@@ -20,16 +20,6 @@ SpectateTick sample_tick(kelprun::u32 slots, bool checks) {
 
 const kelprun::u8* bytes_of(const std::string& s) { return reinterpret_cast<const kelprun::u8*>(s.data()); }
 
-TEST(TickCodec, LengthsFollowTheFlags) {
-  struct Case {
-    kelprun::u8 flags;
-    std::size_t length;
-  };
-  for (const Case c : {Case{0x81, 49}, Case{0x00, 1}, Case{0x0F, 113}, Case{0x8F, 133}, Case{0x70, 1}, Case{0xF1, 49}}) {
-    EXPECT_EQ(encoded_tick_length(c.flags), c.length) << int(c.flags);
-  }
-}
-
 TEST(TickCodec, RoundTripsEverySlotMask) {
   for (kelprun::u32 slots = 0; slots < 16; ++slots) {
     for (const bool checks : {false, true}) {
@@ -83,14 +73,10 @@ TEST(FieldTexts, SplitFieldsKeepsEmptyPieces) {
   for (const Case& c : cases) EXPECT_EQ(split_fields(c.text, '|'), c.pieces) << c.text;
 }
 
-TEST(FieldTexts, Hex16AndStreamIds) {
+TEST(FieldTexts, Hex16) {
   EXPECT_EQ(hex16(0), "0000000000000000");
   EXPECT_EQ(hex16(0xABCDEF0123ull), "000000abcdef0123");
   EXPECT_EQ(hex16(~0ull), "ffffffffffffffff");
-  EXPECT_EQ(stream_id_of("a1b2c3d4"), 0xA1B2C3D4u);
-  EXPECT_EQ(stream_id_of("zz"), 0u);
-  // Past the range the reading saturates instead of wrapping into another id.
-  EXPECT_EQ(stream_id_of("ffffffffffffffffffff"), 0xFFFFFFFFu);
 }
 
 }  // namespace

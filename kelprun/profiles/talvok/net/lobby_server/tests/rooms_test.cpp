@@ -8,18 +8,6 @@
 namespace talvok {
 namespace {
 
-std::vector<std::string> split_row(const std::string& row) {
-  std::vector<std::string> columns(1);
-  for (char c : row) {
-    if (c == '|') {
-      columns.emplace_back();
-    } else {
-      columns.back().push_back(c);
-    }
-  }
-  return columns;
-}
-
 struct RoomsFixture : ::testing::Test {
   ServiceHarness server;
   TestPlayer host = test_player(1, "Hosta");

@@ -6,67 +6,17 @@
 
 #include <thread>
 
-#include "service_harness.h"
+#include "server_child.h"
 #include "support/child_process.h"
 #include "support/loopback_udp.h"
 #include "support/temp_dir.h"
+#include "talvok/lobby_wire/spectate_datagram.h"
 
 namespace talvok {
 namespace {
 
 using namespace std::chrono_literals;
 using test_support::LoopbackUdp;
-
-class ServerChild {
- public:
-  explicit ServerChild(std::vector<std::string> extra) : child_(arguments(std::move(extra))) {
-    const std::string head = "[lobby-server] listening on 127.0.0.1:";
-    for (int waited = 0; waited < 500 && port_ == 0 && child_.running(); ++waited) {
-      const std::string out = child_.output_so_far();
-      if (out.starts_with(head) && out.find('\n') != std::string::npos) port_ = std::stoi(out.substr(head.size()));
-      std::this_thread::sleep_for(10ms);
-    }
-  }
-  int port() const { return port_; }
-  test_support::ChildResult stop() {
-    child_.send_signal(SIGTERM);
-    return child_.wait(5s);
-  }
-
- private:
-  static std::vector<std::string> arguments(std::vector<std::string> extra) {
-    std::vector<std::string> argv = {TALVOK_LOBBY_SERVER_PROGRAM, "--listen", "127.0.0.1:0"};
-    argv.insert(argv.end(), extra.begin(), extra.end());
-    return argv;
-  }
-  test_support::RunningChild child_;
-  int port_ = 0;
-};
-
-// One player's socket to the server.
-struct Client {
-  Client(int server_port, TestPlayer who) : udp(server_port), player(std::move(who)) {}
-  LobbyMessage ask(const std::string& kind, LobbyFields fields, bool signed_request = true) {
-    send(kind, std::move(fields), signed_request);
-    return next();
-  }
-  void send(const std::string& kind, LobbyFields fields, bool signed_request = true) {
-    LobbyFields all;
-    if (signed_request) all = {{"uuid", player.uuid}, {"token", player.token}};
-    for (auto& field : fields) all.push_back(std::move(field));
-    all.emplace_back("t", "77");
-    udp.send(build_lobby_message(kind, all));
-  }
-  LobbyMessage next() {
-    LobbyMessage message;
-    const auto bytes = udp.receive(2s);
-    if (bytes) parse_lobby_message(bytes->data(), bytes->size(), message);
-    return message;
-  }
-  LobbyMessage register_me() { return ask("REGISTER", {{"name", player.name}}); }
-  LoopbackUdp udp;
-  TestPlayer player;
-};
 
 TEST(LobbyServerProgram, ServesRoomsAndIntroductionsOnTheLoopback) {
   ServerChild server({});
@@ -94,6 +44,63 @@ TEST(LobbyServerProgram, ServesRoomsAndIntroductionsOnTheLoopback) {
   EXPECT_NE(result.out.find("[lobby-server] stopped: 4 requests"), std::string::npos) << result.out;
 }
 
+// The next datagram of a TNS1 kind, skipping others; nothing when none comes within 2 s.
+std::optional<std::string> next_of_kind(const LoopbackUdp& udp, SpectateKind kind) {
+  for (int n = 0; n < 64; ++n) {
+    const auto bytes = udp.receive(2s);
+    if (!bytes) return std::nullopt;
+    SpectateHeader header;
+    if (read_spectate_header(*bytes, header) && header.kind == kind) return bytes;
+  }
+  return std::nullopt;
+}
+
+TEST(LobbyServerProgram, RelaysALiveGameToAWatcherOnTheLoopback) {
+  ServerChild server({});
+  ASSERT_GT(server.port(), 0);
+  Client relay(server.port(), test_player(1, "Relay"));
+  Client watcher(server.port(), test_player(2, "Watcher"));
+  const LobbyMessage live = relay.ask("MATCH_LIVE", {{"id", "5eed0a11"}, {"mode", "CASUAL"}, {"name1", "Rin"},
+                                                     {"name2", "Kai"}, {"set", "0-0"}, {"fp", "0123456789abcdef"}},
+                                      false);
+  EXPECT_EQ(live.kind, "LIVE_OK");
+  EXPECT_EQ(get_field(live, "t"), "77");
+  const SpectateHeader game{SpectateKind::relay_chunk, 0x5eed0a11u, 1};
+  relay.udp.send(chunk_datagram(SpectateKind::relay_chunk, game, 0, 1, "the header"));
+  const auto header_ack = next_of_kind(relay.udp, SpectateKind::relay_ack);
+  ASSERT_TRUE(header_ack);
+  RelayAck ack;
+  ASSERT_TRUE(read_relay_ack(*header_ack, ack));
+  EXPECT_EQ(ack.chunks, 1);
+  const std::string one_tick_with_checks = "\x81" + std::string(48, '\x07');
+  relay.udp.send(ticks_datagram(SpectateKind::relay_ticks, {SpectateKind::relay_ticks, game.stream_id, 1},
+                                {0, 1, true, 1, {}}, one_tick_with_checks));
+  const auto ticks_ack = next_of_kind(relay.udp, SpectateKind::relay_ack);
+  ASSERT_TRUE(ticks_ack && read_relay_ack(*ticks_ack, ack));
+  EXPECT_TRUE(ack.complete);
+
+  EXPECT_EQ(get_field(watcher.ask("LIVE_LIST", {}, false), "r0"), "5eed0a11|CASUAL|Rin|||Kai|||0|0-0|0|1|0123456789abcdef");
+  const LobbyMessage spectating = watcher.ask("SPECTATE_JOIN", {{"id", "5eed0a11"}}, false);
+  EXPECT_EQ(spectating.kind, "SPECTATING");
+  EXPECT_EQ(get_field(spectating, "game"), "1");
+  const auto chunk = next_of_kind(watcher.udp, SpectateKind::watcher_chunk);
+  ASSERT_TRUE(chunk);
+  ChunkPayload piece;
+  ASSERT_TRUE(read_chunk_payload(*chunk, piece));
+  EXPECT_EQ(piece.bytes, "the header");
+  watcher.udp.send(watcher_ack_datagram({SpectateKind::watcher_ack, game.stream_id, 1}, {1, 0}));
+  const auto ticks = next_of_kind(watcher.udp, SpectateKind::watcher_ticks);
+  ASSERT_TRUE(ticks);
+  TicksPayload head;
+  ASSERT_TRUE(read_ticks_payload(*ticks, head));
+  EXPECT_EQ(head.count, 1);
+  EXPECT_TRUE(head.final);
+  EXPECT_EQ(head.rest.substr(0, 49), one_tick_with_checks);
+  watcher.send("SPECTATE_LEAVE", {{"id", "5eed0a11"}}, false);
+  EXPECT_EQ(get_field(relay.ask("MATCH_LIVE", {{"id", "5eed0a11"}}, false), "watching"), "0");
+  EXPECT_EQ(server.stop().exit_code, 0);
+}
+
 TEST(LobbyServerProgram, ARestartWithItsStateKeepsTagStandingAndBinding) {
   test_support::TempDir dir;
   const std::string state = (dir.path() / "lobby.state").string();
@@ -107,13 +114,7 @@ TEST(LobbyServerProgram, ARestartWithItsStateKeepsTagStandingAndBinding) {
     EXPECT_EQ(get_field(registered, "season"), "Autumn");
     tag = get_field(registered, "tag");
     loser.register_me();
-    EXPECT_EQ(winner.ask("RANKED_QUEUE", {}).kind, "QUEUED");
-    EXPECT_EQ(loser.ask("RANKED_QUEUE", {}).kind, "QUEUED");
-    const std::string match = get_field(loser.next(), "match");
-    EXPECT_EQ(get_field(winner.next(), "match"), match);
-    winner.ask("RANKED_REPORT", {{"match", match}, {"winner", winner.player.uuid}});
-    EXPECT_EQ(loser.ask("RANKED_REPORT", {{"match", match}, {"winner", winner.player.uuid}}).kind, "REPORTED");
-    EXPECT_EQ(loser.next().kind, "RANKED_RESULT");
+    play_a_counted_match(winner, loser);
     EXPECT_EQ(server.stop().exit_code, 0);
   }
   struct stat info {};
@@ -145,7 +146,13 @@ TEST(LobbyServerProgram, RefusesWhatItCannotServe) {
       {{TALVOK_LOBBY_SERVER_PROGRAM, "--listen"}, 2},
       {{TALVOK_LOBBY_SERVER_PROGRAM, "--listen", "127.0.0.1"}, 2},
       {{TALVOK_LOBBY_SERVER_PROGRAM, "--listen", "127.0.0.1:99999"}, 2},
-      {{TALVOK_LOBBY_SERVER_PROGRAM, "--store", "postgresql://x"}, 2},
+#ifdef TALVOK_LOBBY_POSTGRES
+      {{TALVOK_LOBBY_SERVER_PROGRAM, "--store", "postgresql://lobby@/postgres?host=/no/such/folder"}, 1},
+#else
+      {{TALVOK_LOBBY_SERVER_PROGRAM, "--store", "postgresql://lobby@/postgres?host=/no/such/folder"}, 2},
+#endif
+      {{TALVOK_LOBBY_SERVER_PROGRAM, "--store", "mysql://lobby@host/db"}, 2},
+      {{TALVOK_LOBBY_SERVER_PROGRAM, "--state", "x.state", "--store", "postgresql://lobby@/postgres"}, 2},
       {{TALVOK_LOBBY_SERVER_PROGRAM, "--listen", "no.such.address:0"}, 1},
       {{TALVOK_LOBBY_SERVER_PROGRAM, "--listen", "127.0.0.1:0", "--state", broken.string()}, 1},
   };

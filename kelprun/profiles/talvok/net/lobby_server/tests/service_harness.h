@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "talvok/lobby_server/lobby_service.h"
+#include "talvok/lobby_server/lobby_store.h"
 #include "talvok/lobby_wire/hex_text.h"
 #include "talvok/lobby_wire/identity_token.h"
 #include "talvok/lobby_wire/lobby_message.h"
@@ -31,6 +32,19 @@ inline TestPlayer test_player(int number, const std::string& name) {
   return player;
 }
 
+// The "|"-separated columns of a row, empty ones kept.
+inline std::vector<std::string> split_row(const std::string& row) {
+  std::vector<std::string> columns(1);
+  for (char c : row) {
+    if (c == '|') {
+      columns.emplace_back();
+    } else {
+      columns.back().push_back(c);
+    }
+  }
+  return columns;
+}
+
 struct Sent {
   UdpEndpoint to;
   LobbyMessage message;
@@ -42,9 +56,21 @@ class ServiceHarness {
  public:
   explicit ServiceHarness(ServiceOptions options = {}) : service_(store, with_random(std::move(options))) {}
 
-  std::vector<Sent> send_bytes(const UdpEndpoint& from, const std::string& bytes) {
+  std::vector<OutDatagram> send_raw(const UdpEndpoint& from, const std::string& bytes) {
     std::vector<OutDatagram> out;
     service_.handle(from, bytes, now_ms, out);
+    return out;
+  }
+
+  // The server's pass without a datagram: what goes to the watchers.
+  std::vector<OutDatagram> pass() {
+    std::vector<OutDatagram> out;
+    service_.pass(now_ms, out);
+    return out;
+  }
+
+  std::vector<Sent> send_bytes(const UdpEndpoint& from, const std::string& bytes) {
+    const std::vector<OutDatagram> out = send_raw(from, bytes);
     std::vector<Sent> sent;
     for (const OutDatagram& datagram : out) {
       Sent one{datagram.to, {}, datagram.bytes.size()};

@@ -17,6 +17,7 @@
 #include "talvok/lobby/lobby_client.h"
 #include "talvok/lobby/online_screens.h"
 #include "talvok/lobby_server/lobby_service.h"
+#include "talvok/lobby_server/lobby_store.h"
 #include "talvok/netplay/lobby_socket.h"
 
 namespace talvok {

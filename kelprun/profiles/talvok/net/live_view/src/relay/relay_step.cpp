@@ -73,18 +73,12 @@ bool SpectateState::relay_ticks_due(RelayGame& game, kelprun::u32& first) const 
 }
 
 void SpectateState::send_relay_ticks(RelayGame& game, kelprun::u32 first) {
-  const kelprun::u32 held = static_cast<kelprun::u32>(game.ticks.size());
   std::string encoded;
-  const kelprun::u32 taken = take_tick_batch(game.ticks, first, encoded);
-  TicksPayload head;
-  head.first = first;
-  head.count = static_cast<kelprun::u16>(taken);
-  head.final = game.over && first + taken >= held;
-  head.final_ticks = game.final_ticks;
+  const TicksPayload head = tick_batch(game.ticks, first, game.over, game.final_ticks, encoded);
   send_server_bytes(ticks_datagram(SpectateKind::relay_ticks, {SpectateKind::relay_ticks, relay_.stream_id, game.number},
                                    head, encoded));
   game.sent_at = now();
-  game.next_tick = first + taken;
+  game.next_tick = first + head.count;
   if (head.final) game.final_sent = true;
 }
 

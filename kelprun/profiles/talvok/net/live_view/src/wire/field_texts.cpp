@@ -1,6 +1,5 @@
 #include <cstdio>
 
-#include "kelprun/saturating_numbers.h"
 #include "talvok/live_view/live_view_wire.h"
 
 namespace talvok {
@@ -20,10 +19,6 @@ std::string hex16(kelprun::u64 value) {
   char text[17];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
   return text;
-}
-
-kelprun::u32 stream_id_of(std::string_view match_id) {
-  return static_cast<kelprun::u32>(kelprun::read_hexadecimal(match_id));
 }
 
 }  // namespace talvok

@@ -1,18 +1,9 @@
 #include <cstring>
 
 #include "talvok/live_view/live_view_wire.h"
-#include "wire/little_endian.h"
+#include "talvok/lobby_wire/spectate_bytes.h"
 
 namespace talvok {
-
-std::size_t encoded_tick_length(kelprun::u8 flags) {
-  std::size_t length = 1;
-  for (std::size_t slot = 0; slot < kReplaySlots; ++slot) {
-    if (flags & (1u << slot)) length += SLOT_INPUT_BYTES;
-  }
-  if (flags & TICK_CHECKS_FLAG) length += CHECK_WORD_BYTES;
-  return length;
-}
 
 void encode_tick(std::string& out, const SpectateTick& tick) {
   const kelprun::u8 flags = static_cast<kelprun::u8>((tick.slots & 0x0F) | (tick.has_checks ? TICK_CHECKS_FLAG : 0));
@@ -49,15 +40,6 @@ std::size_t decode_tick(const kelprun::u8* bytes, std::size_t length, SpectateTi
     }
   }
   return used;
-}
-
-kelprun::u32 take_tick_batch(const std::vector<std::string>& encoded_ticks, kelprun::u32 first, std::string& out) {
-  kelprun::u32 taken = 0;
-  for (std::size_t at = first; taken < TICKS_PER_DATAGRAM && at < encoded_ticks.size(); ++at, ++taken) {
-    if (out.size() + encoded_ticks[at].size() > TICK_BYTES_PER_DATAGRAM) break;
-    out += encoded_ticks[at];
-  }
-  return taken;
 }
 
 }  // namespace talvok

@@ -2,9 +2,11 @@
 
 #include <array>
 
+#include "service/reply_text.h"
 #include "service/service_state.h"
 #include "service/token_check.h"
 #include "talvok/lobby_wire/hex_text.h"
+#include "talvok/lobby_wire/spectate_datagram.h"
 
 namespace talvok {
 
@@ -18,16 +20,34 @@ constexpr kelprun::u64 EXPIRY_SWEEP_MS = 1000;
 
 }  // namespace
 
-LobbyServiceState::LobbyServiceState(LobbyStore& store, ServiceOptions options)
+LobbyServiceState::LobbyServiceState(PlayerStore& store, ServiceOptions options)
     : store_(store),
       options_(std::move(options)),
       budget_(options_.replies_per_second, options_.reply_burst),
-      failed_joins_(options_.failed_joins_per_minute) {}
+      failed_joins_(options_.failed_joins_per_minute),
+      rooms_(options_.rooms != nullptr ? *options_.rooms : own_rooms_),
+      ranked_(options_.ranked != nullptr ? *options_.ranked : own_ranked_) {}
 
 void LobbyServiceState::handle(const UdpEndpoint& from, std::string_view bytes, kelprun::u64 now_ms,
                                std::vector<OutDatagram>& out) {
+  if (bytes.size() > LOBBY_DATAGRAM_CAPACITY) {
+    ++counters.ignored;
+    return;
+  }
+  // A relay's uploads and a watcher's acknowledgements: answered only with an acknowledgement
+  // no longer than the upload, to the match's own relay, so they pass outside the reply budget.
+  if (bytes.starts_with(SPECTATE_MAGIC)) {
+    const std::size_t first_reply = out.size();
+    if (spectating.take_datagram(from, bytes, now_ms, out)) {
+      ++counters.spectate_datagrams;
+    } else {
+      ++counters.ignored;
+    }
+    counters.replies += out.size() - first_reply;
+    return;
+  }
   LobbyMessage message;
-  if (bytes.size() > LOBBY_DATAGRAM_CAPACITY || !parse_lobby_message(bytes.data(), bytes.size(), message)) {
+  if (!parse_lobby_message(bytes.data(), bytes.size(), message)) {
     ++counters.ignored;
     return;
   }
@@ -41,6 +61,11 @@ void LobbyServiceState::handle(const UdpEndpoint& from, std::string_view bytes, 
       {"RANKED_QUEUE", &LobbyServiceState::on_ranked_queue},
       {"RANKED_UNQUEUE", &LobbyServiceState::on_ranked_unqueue},
       {"RANKED_REPORT", &LobbyServiceState::on_ranked_report},
+      {"LIVE_LIST", &LobbyServiceState::on_spectating},
+      {"MATCH_LIVE", &LobbyServiceState::on_spectating},
+      {"MATCH_LIVE_END", &LobbyServiceState::on_spectating},
+      {"SPECTATE_JOIN", &LobbyServiceState::on_spectating},
+      {"SPECTATE_LEAVE", &LobbyServiceState::on_spectating},
   };
   const auto handler = HANDLERS.find(message.kind);
   if (handler == HANDLERS.end()) {
@@ -68,20 +93,22 @@ void LobbyServiceState::handle(const UdpEndpoint& from, std::string_view bytes, 
 }
 
 void LobbyServiceState::reply(Request& request, std::string_view kind, LobbyFields fields) {
-  if (const auto t = request.message.fields.find("t"); t != request.message.fields.end()) {
-    fields.emplace_back("t", t->second);
-  }
-  send_to(request, request.from, kind, fields);
+  request.out.push_back(OutDatagram{request.from, reply_text(request.message, kind, std::move(fields))});
 }
 
-void LobbyServiceState::send_to(Request& request, const UdpEndpoint& to, std::string_view kind,
+void LobbyServiceState::send_to(Request& request, const QueuedPlayer& to, std::string_view kind,
                                 const LobbyFields& fields) {
-  request.out.push_back(OutDatagram{to, build_lobby_message(kind, fields)});
+  request.out.push_back(OutDatagram{to.pub, build_lobby_message(kind, fields),
+                                    to.server == options_.server_id ? std::string() : to.server});
 }
 
 void LobbyServiceState::refuse(Request& request, std::string_view reason) {
   ++counters.errors;
   reply(request, "ERROR", {{"re", request.message.kind}, {"reason", std::string(reason)}});
+}
+
+void LobbyServiceState::on_spectating(Request& request) {
+  spectating.take_message(request.from, request.message, request.now_ms, request.out);
 }
 
 const PlayerRecord* LobbyServiceState::owner_of_request(Request& request) {
@@ -116,11 +143,11 @@ std::string LobbyServiceState::new_match_id() {
   while (true) {
     std::array<char, 12> digits{};
     std::snprintf(digits.data(), digits.size(), "%08x", static_cast<unsigned>(options_.random() & 0xFFFFFFFFu));
-    if (!matches_.contains(digits.data())) return digits.data();
+    if (!ranked_.match(digits.data())) return digits.data();
   }
 }
 
-LobbyService::LobbyService(LobbyStore& store, ServiceOptions options)
+LobbyService::LobbyService(PlayerStore& store, ServiceOptions options)
     : state_(std::make_unique<LobbyServiceState>(store, std::move(options))) {}
 
 LobbyService::~LobbyService() = default;
@@ -129,6 +156,14 @@ void LobbyService::handle(const UdpEndpoint& from, std::string_view bytes, kelpr
                           std::vector<OutDatagram>& out) {
   state_->handle(from, bytes, now_ms, out);
 }
+
+void LobbyService::pass(kelprun::u64 now_ms, std::vector<OutDatagram>& out) {
+  const std::size_t first = out.size();
+  state_->spectating.forward(now_ms, out);
+  state_->counters.replies += out.size() - first;
+}
+
+bool LobbyService::forwarding() const { return state_->spectating.forwarding(); }
 
 const ServiceCounters& LobbyService::counters() const { return state_->counters; }
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "service/listed_text.h"
+#include "service/reply_text.h"
 #include "service/service_state.h"
 #include "talvok/lobby_wire/lobby_text.h"
 
@@ -29,8 +30,6 @@ std::string room_row(const Room& room) {
                     {1, 2, 4});
 }
 
-bool listed_at(const Room& room, kelprun::u64 now_ms) { return room.last_host_ms + ROOM_LISTED_MS >= now_ms; }
-
 }  // namespace
 
 void LobbyServiceState::on_host(Request& request) {
@@ -42,21 +41,17 @@ void LobbyServiceState::on_host(Request& request) {
     refuse(request, "The room has no id.");
     return;
   }
-  auto existing = rooms_.find(id);
-  if (existing != rooms_.end() && existing->second.owner_uuid != owner->uuid) {
+  std::optional<Room> existing = rooms_.find(id, request.now_ms);
+  if (existing && existing->owner_uuid != owner->uuid) {
     refuse(request, "That room belongs to another player.");
     return;
   }
-  if (existing == rooms_.end()) {
-    const auto owned = std::count_if(rooms_.begin(), rooms_.end(),
-                                     [&](const auto& entry) { return entry.second.owner_uuid == owner->uuid; });
-    if (static_cast<std::size_t>(owned) >= ROOMS_PER_PLAYER || rooms_.size() >= ROOMS_KEPT) {
-      refuse(request, "The server cannot list more rooms.");
-      return;
-    }
-    existing = rooms_.emplace(id, Room{}).first;
+  if (!existing &&
+      (rooms_.owned_by(owner->uuid, request.now_ms) >= ROOMS_PER_PLAYER || rooms_.size() >= ROOMS_KEPT)) {
+    refuse(request, "The server cannot list more rooms.");
+    return;
   }
-  Room& room = existing->second;
+  Room room;
   room.id = id;
   room.owner_uuid = owner->uuid;
   room.name = listed_text(get_field(m, "room"), 24);
@@ -71,56 +66,52 @@ void LobbyServiceState::on_host(Request& request) {
   room.players = std::clamp(field_int(m, "players", 1), 1, room.mode == 2 ? 4 : 2);
   room.is_private = field_flag(m, "private");
   room.pub = request.from;
+  room.server = options_.server_id;
   room.last_host_ms = request.now_ms;
+  rooms_.put(room);
   reply(request, "HOSTED", {{"pub", endpoint_text(request.from)}});
 }
 
 void LobbyServiceState::on_unhost(Request& request) {
   const PlayerRecord* owner = owner_of_request(request);
   if (owner == nullptr) return;
-  const auto room = rooms_.find(get_field(request.message, "id"));
-  if (room == rooms_.end()) return;
-  if (room->second.owner_uuid != owner->uuid) {
+  const std::optional<Room> room = rooms_.find(get_field(request.message, "id"), request.now_ms);
+  if (!room) return;
+  if (room->owner_uuid != owner->uuid) {
     refuse(request, "That room belongs to another player.");
     return;
   }
-  rooms_.erase(room);
+  rooms_.erase(room->id);
 }
 
 void LobbyServiceState::on_list(Request& request) {
-  // Room for the head and the echoed "t" line, so that every reply fits a client's buffer.
-  const std::size_t t_line = 3 + std::min(get_field(request.message, "t").size(), LOBBY_VALUE_LIMIT);
-  const std::size_t room_for_rows = LOBBY_DATAGRAM_CAPACITY - std::string_view("TNL1 ROOMS\n").size() - t_line;
+  const std::size_t row_bytes = room_for_rows(request.message, "ROOMS");
   LobbyFields rows;
   std::size_t length = 0;
   bool replied = false;
-  for (const auto& [id, room] : rooms_) {
-    if (room.is_private || !listed_at(room, request.now_ms)) continue;
+  for (const Room& room : rooms_.listed(request.now_ms)) {
     std::string row = room_row(room);
-    if (rows.size() == ROWS_PER_REPLY || length + row.size() + 5 > room_for_rows) {
+    if (rows.size() == ROWS_PER_REPLY || length + row_line_bytes(3, row.size()) > row_bytes) {
       reply(request, "ROOMS", std::move(rows));
       rows.clear();
       length = 0;
       replied = true;
     }
     std::string key = "r" + std::to_string(rows.size());
-    length += key.size() + row.size() + 2;
+    length += row_line_bytes(key.size(), row.size());
     rows.emplace_back(std::move(key), std::move(row));
   }
   if (!rows.empty() || !replied) reply(request, "ROOMS", std::move(rows));
 }
 
-const Room* LobbyServiceState::find_room_to_join(const std::string& id, const std::string& code,
-                                                 kelprun::u64 now_ms) const {
+std::optional<Room> LobbyServiceState::find_room_to_join(const std::string& id, const std::string& code,
+                                                         kelprun::u64 now_ms) const {
   if (!id.empty()) {
-    const auto room = rooms_.find(id);
-    if (room != rooms_.end() && !room->second.is_private && listed_at(room->second, now_ms)) return &room->second;
+    std::optional<Room> room = rooms_.find(id, now_ms);
+    if (room && !room->is_private) return room;
   }
-  if (code.empty()) return nullptr;
-  for (const auto& [room_id, room] : rooms_) {
-    if (room.code == code && listed_at(room, now_ms)) return &room;
-  }
-  return nullptr;
+  if (code.empty()) return std::nullopt;
+  return rooms_.find_by_code(code, now_ms);
 }
 
 void LobbyServiceState::on_join(Request& request) {
@@ -129,17 +120,21 @@ void LobbyServiceState::on_join(Request& request) {
     return;
   }
   const LobbyMessage& m = request.message;
-  const Room* room = find_room_to_join(get_field(m, "id"), get_field(m, "code"), request.now_ms);
-  if (room == nullptr) {
+  const std::optional<Room> room = find_room_to_join(get_field(m, "id"), get_field(m, "code"), request.now_ms);
+  if (!room) {
     failed_joins_.note_failure(request.from, request.now_ms);
     refuse(request, "No open room has that id or code.");
     return;
   }
   std::string joiner = listed_text(get_field(m, "name"), 20);
   if (joiner.empty()) joiner = "Player";
-  send_to(request, room->pub, "INTRO",
-          {{"id", room->id}, {"name", joiner}, {"pub", endpoint_text(request.from)},
-           {"lan", clean_text(get_field(m, "lan"), 96)}});
+  // The host hears of the joiner from its own server, the one its router lets through.
+  request.out.push_back(OutDatagram{room->pub,
+                                    build_lobby_message("INTRO", {{"id", room->id},
+                                                                  {"name", joiner},
+                                                                  {"pub", endpoint_text(request.from)},
+                                                                  {"lan", clean_text(get_field(m, "lan"), 96)}}),
+                                    room->server == options_.server_id ? std::string() : room->server});
   reply(request, "INTRO",
         {{"id", room->id}, {"name", room->host_name}, {"pub", endpoint_text(room->pub)}, {"lan", room->lan}});
 }

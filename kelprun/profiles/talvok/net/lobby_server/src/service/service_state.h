@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "service/reply_budget.h"
+#include "talvok/lobby_server/ranked_store.h"
+#include "talvok/lobby_server/room_store.h"
+#include "talvok/lobby_server/spectate_hub.h"
 #include "talvok/lobby_server/lobby_service.h"
 #include "talvok/lobby_wire/lobby_message.h"
 
 namespace talvok {
-
-// A room stays listed this long after its last HOST.
-inline constexpr kelprun::u64 ROOM_LISTED_MS = 6000;
 
 // One request being answered: its message, its sender and where its replies go.
 struct Request {
@@ -21,65 +21,20 @@ struct Request {
   std::vector<OutDatagram>& out;
 };
 
-struct Room {
-  std::string id;
-  std::string owner_uuid;
-  std::string name;
-  std::string host_name;
-  std::string icon;
-  std::string title;
-  std::string status;
-  std::string code;
-  std::string lan;
-  int format = 1;
-  int mode = 0;
-  int players = 1;
-  bool is_private = false;
-  UdpEndpoint pub;
-  kelprun::u64 last_host_ms = 0;
-};
-
-struct QueuedPlayer {
-  std::string uuid;
-  UdpEndpoint pub;
-  std::string lan;
-  kelprun::u64 since_ms = 0;
-  kelprun::u64 last_seen_ms = 0;
-};
-
-// What a counted result gave one player, kept so that a repeated report gets the same numbers.
-struct PlayerResult {
-  int delta_sp = 0;
-  int delta_elo = 0;
-  PlayerStanding after;
-};
-
-struct RankedMatch {
-  std::string id;
-  std::string host_uuid;
-  std::string guest_uuid;
-  std::map<std::string, std::string> claimed_winner;  // reporter uuid -> winner uuid
-  bool counted = false;
-  std::string winner;
-  std::map<std::string, PlayerResult> results;
-  // The MATCHED each player was sent, again for a player that queues once more because its
-  // copy was lost.
-  std::map<std::string, LobbyFields> matched_fields;
-  kelprun::u64 made_ms = 0;
-};
-
 class LobbyServiceState {
  public:
-  LobbyServiceState(LobbyStore& store, ServiceOptions options);
+  LobbyServiceState(PlayerStore& store, ServiceOptions options);
 
   void handle(const UdpEndpoint& from, std::string_view bytes, kelprun::u64 now_ms, std::vector<OutDatagram>& out);
 
   ServiceCounters counters;
+  SpectateHub spectating;
 
  private:
   // Replies to the requester carry the request's "t" last; messages to a third party carry none.
   void reply(Request& request, std::string_view kind, LobbyFields fields);
-  void send_to(Request& request, const UdpEndpoint& to, std::string_view kind, const LobbyFields& fields);
+  // To a queued player, through its own server.
+  void send_to(Request& request, const QueuedPlayer& to, std::string_view kind, const LobbyFields& fields);
   void refuse(Request& request, std::string_view reason);
   // The sender's own record when its uuid is bound and its token matches; else refused.
   const PlayerRecord* owner_of_request(Request& request);
@@ -93,25 +48,24 @@ class LobbyServiceState {
   void on_ranked_queue(Request& request);
   void on_ranked_unqueue(Request& request);
   void on_ranked_report(Request& request);
+  void on_spectating(Request& request);
 
   std::string new_tag(const std::string& name);
   std::string new_match_id();
-  const Room* find_room_to_join(const std::string& id, const std::string& code, kelprun::u64 now_ms) const;
+  std::optional<Room> find_room_to_join(const std::string& id, const std::string& code, kelprun::u64 now_ms) const;
   void expire(kelprun::u64 now_ms);
-  void pair_from_queue(Request& request, const QueuedPlayer& player);
-  // The match the player was just paired in, while neither side has reported yet.
-  const RankedMatch* fresh_match_of(const std::string& uuid, kelprun::u64 now_ms) const;
-  void count_result(RankedMatch& match);
-  LobbyFields result_fields(const RankedMatch& match, const std::string& uuid) const;
+  void pair_from_queue(Request& request, const std::vector<QueuedPlayer>& waiting, const std::string& uuid);
+  void count_result(const RankedMatch& match, const std::string& winner);
+  LobbyFields result_fields(const std::string& match_id, const PlayerResult& result) const;
 
-  LobbyStore& store_;
+  PlayerStore& store_;
   ServiceOptions options_;
   ReplyBudget budget_;
   FailedJoinLimit failed_joins_;
-  std::map<std::string, Room> rooms_;
-  std::vector<QueuedPlayer> queue_;
-  std::map<std::string, RankedMatch> matches_;
-  std::map<std::string, std::string> latest_match_of_;  // uuid -> match id
+  MemoryRoomStore own_rooms_;
+  RoomStore& rooms_;
+  MemoryRankedStore own_ranked_;
+  RankedStore& ranked_;
   kelprun::u64 last_expiry_ms_ = 0;
 };
 

@@ -18,8 +18,11 @@ std::optional<ServerCommandLine> parse_server_command_line(const std::vector<std
       }
       line.listen_address = value.substr(0, colon);
       line.listen_port = port;
-    } else if (option == "--state") {
+    } else if (option == "--state" && line.store_url.empty()) {
       line.state_file = value;
+    } else if (option == "--store" && line.state_file.empty() &&
+               (value.starts_with("postgresql://") || value.starts_with("postgres://"))) {
+      line.store_url = value;
     } else if (option == "--season" && !value.empty()) {
       line.season = value;
     } else {

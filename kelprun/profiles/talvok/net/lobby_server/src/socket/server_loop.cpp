@@ -16,6 +16,7 @@
 #include <random>
 
 #include "talvok/lobby_server/lobby_service.h"
+#include "talvok/lobby_server/lobby_store.h"
 #include "talvok/lobby_server/server_program.h"
 #include "talvok/lobby_wire/lobby_message.h"
 
@@ -40,8 +41,27 @@ kelprun::u64 system_random() {
   return static_cast<kelprun::u64>(device()) << 32 | device();
 }
 
+// The longest wait for datagrams: while watchers are sent games a pass comes at least this
+// often, so that their ticks leave soon after the relay's.
+constexpr int FORWARDING_WAIT_MS = 2;
+constexpr int IDLE_WAIT_MS = 100;
+
 // Datagrams are taken and sent in batches: one system call for up to this many.
 constexpr std::size_t BATCH = 16;
+
+void send_all(int fd, const std::vector<OutDatagram>& out);
+
+// Datagrams for this server's socket go out together; those for another server's players go
+// through the link.
+void deliver(int fd, std::vector<OutDatagram>& out, ServerLink* link) {
+  if (link != nullptr) {
+    for (const OutDatagram& datagram : out) {
+      if (!datagram.via.empty()) link->send_via(datagram);
+    }
+    std::erase_if(out, [](const OutDatagram& datagram) { return !datagram.via.empty(); });
+  }
+  send_all(fd, out);
+}
 
 void send_all(int fd, const std::vector<OutDatagram>& out) {
   std::array<sockaddr_in, BATCH> addresses{};
@@ -82,10 +102,13 @@ struct ReceiveBatch {
   std::array<mmsghdr, BATCH> headers{};
 };
 
-// Reads every waiting datagram; one longer than a lobby datagram may be is dropped whole.
-void serve_waiting(int fd, LobbyService& service, ReceiveBatch& batch, std::vector<OutDatagram>& out) {
+// Batches read before the server's pass comes again, however many datagrams wait.
+constexpr int BATCHES_PER_PASS = 64;
+
+// Reads the waiting datagrams; one longer than a lobby datagram may be is dropped whole.
+void serve_waiting(int fd, LobbyService& service, ServerLink* link, ReceiveBatch& batch, std::vector<OutDatagram>& out) {
   auto& [buffers, senders, pieces, headers] = batch;
-  while (true) {
+  for (int round = 0; round < BATCHES_PER_PASS; ++round) {
     for (std::size_t i = 0; i < BATCH; ++i) {
       pieces[i] = iovec{buffers.data() + i * SLOT, SLOT};
       headers[i] = mmsghdr{};
@@ -106,7 +129,7 @@ void serve_waiting(int fd, LobbyService& service, ReceiveBatch& batch, std::vect
                                ntohs(senders[static_cast<std::size_t>(i)].sin_port)};
       service.handle(sender, std::string_view(buffers.data() + static_cast<std::size_t>(i) * SLOT, length), now, out);
     }
-    send_all(fd, out);
+    deliver(fd, out, link);
   }
 }
 
@@ -145,21 +168,39 @@ std::unique_ptr<UdpLobbyServer> UdpLobbyServer::bind(const std::string& address_
 std::string UdpLobbyServer::bound_text() const { return bound_text_; }
 int UdpLobbyServer::bound_port() const { return bound_port_; }
 
-void UdpLobbyServer::serve(LobbyService& service, const std::function<bool()>& stop) {
+void UdpLobbyServer::serve(LobbyService& service, ServerLink* link, const std::function<bool()>& stop) {
   std::vector<OutDatagram> out;
   auto batch = std::make_unique<ReceiveBatch>();
   while (!stop()) {
-    pollfd waiting{fd_, POLLIN, 0};
-    if (::poll(&waiting, 1, 100) > 0) serve_waiting(fd_, service, *batch, out);
+    std::array<pollfd, 2> waiting{pollfd{fd_, POLLIN, 0}, pollfd{link != nullptr ? link->wake_fd() : -1, POLLIN, 0}};
+    if (::poll(waiting.data(), waiting.size(), service.forwarding() ? FORWARDING_WAIT_MS : IDLE_WAIT_MS) > 0 &&
+        (waiting[0].revents & POLLIN) != 0) {
+      serve_waiting(fd_, service, link, *batch, out);
+    }
+    out.clear();
+    service.pass(steady_ms(), out);
+    if (link != nullptr) link->take_handed(out);
+    deliver(fd_, out, link);
   }
 }
 
-int run_lobby_server(const ServerCommandLine& line) {
-  std::optional<LobbyStore> store = line.state_file.empty() ? std::optional(LobbyStore{}) : LobbyStore::open(line.state_file);
+std::string new_server_id() {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(system_random()));
+  return text;
+}
+
+std::unique_ptr<PlayerStore> open_file_store(const ServerCommandLine& line) {
+  if (line.state_file.empty()) return std::make_unique<LobbyStore>();
+  std::optional<LobbyStore> store = LobbyStore::open(line.state_file);
   if (!store) {
     std::fprintf(stderr, "[lobby-server] cannot read the state file %s\n", line.state_file.c_str());
-    return 1;
+    return nullptr;
   }
+  return std::make_unique<LobbyStore>(std::move(*store));
+}
+
+int run_lobby_server(const ServerCommandLine& line, const ServerStores& stores) {
   const auto server = UdpLobbyServer::bind(line.listen_address, line.listen_port);
   if (!server) return 1;
   struct sigaction action {};
@@ -170,17 +211,20 @@ int run_lobby_server(const ServerCommandLine& line) {
   ServiceOptions options;
   options.season = line.season;
   options.random = system_random;
-  LobbyService service(*store, options);
+  options.rooms = stores.rooms;
+  options.ranked = stores.ranked;
+  options.server_id = stores.server_id;
+  LobbyService service(stores.players, options);
   std::printf("[lobby-server] listening on %s\n", server->bound_text().c_str());
   std::fflush(stdout);
-  server->serve(service, [] { return stop_requested != 0; });
+  server->serve(service, stores.link, [] { return stop_requested != 0; });
 
   const ServiceCounters& counters = service.counters();
   std::printf("[lobby-server] stopped: %llu requests, %llu replies, %llu ignored, %llu over budget, %llu refused\n",
               static_cast<unsigned long long>(counters.requests), static_cast<unsigned long long>(counters.replies),
               static_cast<unsigned long long>(counters.ignored), static_cast<unsigned long long>(counters.over_budget),
               static_cast<unsigned long long>(counters.errors));
-  return store->save() ? 0 : 1;
+  return stores.players.save() ? 0 : 1;
 }
 
 }  // namespace talvok

@@ -11,53 +11,30 @@
 #include <ext/pb_ds/assoc_container.hpp>
 #include <ext/pb_ds/tree_policy.hpp>
 
+#include "talvok/lobby_server/player_store.h"
+
 namespace talvok {
-
-struct PlayerStanding {
-  int sp = 0;
-  int elo = 1500;
-  int wins = 0;
-  int losses = 0;
-  bool operator==(const PlayerStanding&) const = default;
-};
-
-// One player as the server keeps it. The identity token itself is never kept: only its
-// SHA-256, bound by the uuid's first REGISTER.
-struct PlayerRecord {
-  std::string uuid;
-  std::string token_hash;
-  std::string name;
-  std::string tag;
-  PlayerStanding standing;
-  bool ranked() const { return standing.wins + standing.losses > 0; }
-};
 
 // The server's players, in memory; with a state file, the file is rewritten whole (atomically,
 // mode 0600) on every change of a binding, a tag or a standing.
-class LobbyStore {
+class LobbyStore final : public PlayerStore {
  public:
   LobbyStore() = default;
   // Reads the state file when it exists; nothing when it exists but cannot be read whole
   // (a server must not start over a file it would then overwrite).
   static std::optional<LobbyStore> open(const std::filesystem::path& state_file);
 
-  const PlayerRecord* find(const std::string& uuid) const;
-  std::size_t player_count() const { return players_.size(); }
-  bool tag_taken(const std::string& name, const std::string& tag) const;
+  const PlayerRecord* find(const std::string& uuid) const override;
+  std::size_t player_count() const override { return players_.size(); }
+  bool tag_taken(const std::string& name, const std::string& tag) const override;
 
-  // A new player, or a changed one: the whole record replaces the uuid's one.
-  void put(const PlayerRecord& record);
-  void set_standing(const std::string& uuid, const PlayerStanding& standing);
-
-  // Ranked players (at least one counted match) are ordered best first: SP, then rating,
-  // then uuid.
-  std::vector<const PlayerRecord*> top_ranked(std::size_t count) const;
-  std::size_t ranked_count() const { return ranked_.size(); }
-  // From 1; 0 for a player not ranked.
-  std::size_t ranked_position(const PlayerRecord& player) const;
-
+  void put(const PlayerRecord& record) override;
+  void set_standing(const std::string& uuid, const PlayerStanding& standing) override;
+  std::vector<const PlayerRecord*> top_ranked(std::size_t count) const override;
+  std::size_t ranked_count() const override { return ranked_.size(); }
+  std::size_t ranked_position(const PlayerRecord& player) const override;
   // Rewrites the state file now; false when it could not be written.
-  bool save() const;
+  bool save() const override;
 
  private:
   void index(const PlayerRecord& record);

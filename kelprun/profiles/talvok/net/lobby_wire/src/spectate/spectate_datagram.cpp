@@ -1,6 +1,6 @@
-#include "talvok/live_view/live_view_wire.h"
+#include "talvok/lobby_wire/spectate_datagram.h"
 
-#include "wire/little_endian.h"
+#include "talvok/lobby_wire/spectate_bytes.h"
 
 namespace talvok {
 
