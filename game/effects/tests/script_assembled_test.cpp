@@ -139,6 +139,25 @@ TEST(EffectScriptAssembled, EffectCommandFormsTakeTheWordsTheirShapesWrite) {
   run_cases(cases);
 }
 
+// Every shot and battle form on null targets (operands 0, words 0, a table label to the next
+// instruction): the row takes the words its form's shape writes and the instance runs on.
+// Sounds are left out (their cases play through the sound layer).
+TEST(EffectScriptAssembled, ShotAndBattleFormsTakeTheWordsTheirShapesWrite) {
+  std::vector<Case> cases;
+  for (const sa::CommandForm& form : effect_forms()) {
+    if ((form.group != 21 && form.group != 22) || form.name == "sound") continue;
+    std::string source = form.name;
+    for (std::size_t i = 0; i < form.shape.size(); ++i) {
+      const char item = form.shape[i];
+      source += (i == 0 ? " " : ", ");
+      source += item == 'w' ? "0" : item == 'c' ? "after" : item == '2' ? "#0, #0" : "#0";
+    }
+    cases.push_back(one(form.name, source + "\nafter: stop", {}, {}, {}, {eq(kFlags, 0x400008u)}));
+  }
+  ASSERT_GE(cases.size(), 70u);
+  run_cases(cases);
+}
+
 TEST(EffectScriptAssembled, LabelTargetsAreTheListingsLabels) {
   const sa::Assembly assembly = assembled("lea r3, there\nmov r4, #1\nthere: stop");
   const Case c{"lea", words_of(assembly), {}, {}, {}, {eq(kR3, at(assembly.labels.at("there") / 4)), eq(kNext, at(2))}};

@@ -10,9 +10,7 @@
 #include "effects/common/eft_lookups.h"
 #include "effects/system/eft_kills.h"
 #include "fighters/stage_collision.h"
-#include "render3d/gmo/gmo_model.h"
-#include "render3d/model/model_instance.h"
-#include "render3d/model/model_node.h"
+#include "body_model.h"
 #include "script_program.h"
 #include "shared/fighter_object.h"
 
@@ -22,17 +20,7 @@ namespace {
 constexpr uint32_t imm = kImm << 24;
 constexpr uint32_t kReg3 = 3u << 24;
 constexpr int kAskList = 21;
-constexpr int kBodyNodes = 22;
 constexpr uint32_t kUntouched = 0xCAFEu;
-
-struct BodyModel {
-  alignas(16) uint8_t states[kBodyNodes * kMdlNodeStateBytes];
-  GmoBone bones[kBodyNodes];
-  GmoBone* bone_list[kBodyNodes];
-  GmoModel gmo;
-  int16_t nodes[kBodyNodes + 1];
-  ModelInstance instance;
-};
 
 FIXED_ADDRESS BodyModel body;
 FIXED_ADDRESS FighterObject fighter;
@@ -40,27 +28,7 @@ FIXED_ADDRESS FighterObject target;
 FIXED_ADDRESS ShotObject shot;
 FIXED_ADDRESS ShotObject second_shot;
 
-// Every node far off at (100, 100, 100), its node state's world matrix the bone's.
-void build_body() {
-  memset(&body, 0, sizeof body);
-  body.nodes[0] = kBodyNodes;
-  for (int n = 0; n < kBodyNodes; ++n) {
-    SdkMat4* m = reinterpret_cast<SdkMat4*>(body.bones[n].world);
-    sdk_mat4_identity(m);
-    m->rows[3] = {100, 100, 100, 1};
-    sdk_mat4_identity(reinterpret_cast<SdkMat4*>(body.bones[n].local));
-    body.bone_list[n] = &body.bones[n];
-    body.nodes[1 + n] = static_cast<int16_t>(n);
-    reinterpret_cast<ModelNode*>(body.states + n * kMdlNodeStateBytes)->world = body.bones[n].world;
-  }
-  body.gmo.bones = body.bone_list;
-  body.gmo.bone_count = kBodyNodes;
-  body.instance.model = &body.gmo;
-  body.instance.nodes = body.nodes;
-  body.instance.node_states = body.states;
-}
-
-void place(int node, float x, float y, float z) { reinterpret_cast<SdkMat4*>(body.bones[node].world)->rows[3] = {x, y, z, 1}; }
+void place(int node, float x, float y, float z) { place_node(body, node, x, y, z); }
 
 EftScript* instance() {
   EftScript* s = EftScriptStart(1, 0, 0, kList);
@@ -348,7 +316,7 @@ void shot_rows(EftScript* s) {
 }  // namespace
 
 void report_fighter_commands() {
-  build_body();
+  build_body(body);
   memset(&fighter, 0, sizeof fighter);
   memset(&target, 0, sizeof target);
   fighter.slot = 2;

@@ -94,5 +94,6 @@ void report_strand_commands();
 void report_chain_commands();
 void report_debug_commands();
 void report_fighter_commands();
+void report_battle_opcodes();
 
 }  // namespace script_test
