@@ -10,6 +10,7 @@
 #include "core/base/sys_work.h"
 #include "core/platform/platform.h"
 #include "effects/script/eft_battle_rows.h"
+#include "effects/signals/eft_placed_blocks.h"
 #include "fighters/chr_movement.h"
 #include "fighters/chr_placement.h"
 #include "fighters/chr_slots.h"
@@ -265,6 +266,21 @@ uint32_t* nearest_node(const EftOp& op) {
   return next;
 }
 
+// 90 and 91: a signal placed at a node of model B (or of fighter A's, or its opponent's) with
+// message C, flags w0 and code w1, from the one block (90) or the two blocks (91) that the
+// relative words after them name.
+uint32_t* placed_signal(const EftOp& op) {
+  uint32_t *a = nullptr, *b = nullptr, *c = nullptr;
+  uint32_t* w = EftOp3(op, &a, &b, &c);
+  const auto relative = [](const uint32_t* word) {
+    return reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(word) + static_cast<int32_t>(*word));
+  };
+  const uint32_t* points = op.arg == 91 ? relative(w + 3) : nullptr;
+  EftSignalPlacedAtNode(fighter_at(a), reinterpret_cast<ModelInstance*>(EftAddress(*b)), w[0], EftInt(&w[1]),
+                        relative(w + 2), points, *c);
+  return w + (op.arg == 91 ? 4 : 3);
+}
+
 // 100: the partner word; 140: boost mode; 141: the stage id; 144: a timed state's hit flag.
 uint32_t* fighter_value(const EftOp& op) {
   uint32_t* x = nullptr;
@@ -365,7 +381,8 @@ constexpr EftSubRow kRows[] = {
     {54, 0, add_gauge},       {55, 0, contest},        {56, 0, event_member},    {57, 0, draw_bit},
     {58, 0, side_flag},       {59, 1, draw_bit},       {65, 0, clear_colour},    {66, 0, set_side_flag},
     {70, 0, binding_capsule}, {80, 0, at_rest},        {81, 0, distance},        {82, 0, nearest_node},
-    {92, 0, motion_float},    {99, 0x17, skip},        {100, 100, fighter_value}, {115, 0, camera_mode},
+    {90, 90, placed_signal},  {91, 91, placed_signal}, {92, 0, motion_float},    {99, 0x17, skip},
+    {100, 100, fighter_value}, {115, 0, camera_mode},
     {120, 120, status_slot},  {121, 121, status_clear}, {122, 122, status_slot}, {123, 123, status_clear},
     {126, 126, spline},       {127, 0, table_rotation}, {128, 0, translation_difference}, {129, 129, spline},
     {130, 0, pair_rotation},  {140, 140, fighter_value}, {141, 141, battle_value}, {142, 1, side_flag},

@@ -69,6 +69,9 @@ TEST_F(BattleOpcodes, FighterEventStatusAndSideFlagRows) {
       1, 1, 1, 1, 1, 1, 1, 0, 0, 1, 0, 0, 1, 0, 0,     // 80: standing, crouching, neither; none
       1, f(2.5f), f(2.5f), 1, U, U,                    // 92; none
       1, U, 7, 1, U, 5, 1, U, 20, 1, U, 7, 1, U, kNone,  // 82: a tie keeps 7; 5; 20; no model; none
+      5, U, U, 1300, 102, f(2), f(2), f(3), 1,         // 90: carried by node 5, the frame orthonormal
+      5, U, U, 1300, 102, f(2), f(2), f(3), 1,         // ... or the node's matrix itself
+      6, U, U, 1301, f(1), f(3), f(3),                 // 91: the point from the second block
       1, 1, 1, 0, 0,                                   // 100: the partner; none
       1, 7, 7, 1, 1, 1, 1, 1, 1, 1, 0, 0,              // 141; 145 link, four players, neither
       3, 1, 1, 3, 1, 1, 1,                             // 120 adds kind 9, finds it again; 122

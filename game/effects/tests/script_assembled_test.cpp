@@ -123,7 +123,7 @@ TEST(EffectScriptAssembled, EffectCommandFormsTakeTheWordsTheirShapesWrite) {
       "effect_shot_change_height", "effect_shot_change_push",
       "effect_shot_param_pair", "effect_shot_param_skip", "effect_shot_param_clear",
       "effect_shot_kind_words", "effect_shot_kind_random", "effect_shot_kind_word",
-      "effect_shot_kind_draw", "effect_shot_kind_six"};
+      "effect_shot_kind_draw", "effect_shot_kind_six", "effect_shot_apply_change"};
   std::vector<Case> cases;
   for (const sa::CommandForm& form : effect_forms()) {
     if (form.group != 90 || left_out.count(form.name) != 0 || (form.sub & 0xFF) == kFadingLightCommand) continue;

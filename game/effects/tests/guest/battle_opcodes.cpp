@@ -11,6 +11,7 @@
 #include "core/platform/platform.h"
 #include "effects/common/eft_rigid_inverse.h"
 #include "effects/objects/eft_frames.h"
+#include "effects/signals/eft_placed_blocks.h"
 #include "fighters/chr_tables.h"
 #include "fighters/stage_collision.h"
 #include "render3d/model/mdl_nodes.h"
@@ -59,16 +60,6 @@ template <uint32_t N>
 void row_is(const uint32_t (&words)[N], uint32_t want) {
   result_put(run(s_, words));
   result_put(r(27) == want && r(28) == want);
-}
-
-// An instruction that must stop its instance: what it returned and whether it stopped.
-template <uint32_t N>
-void stops(const uint32_t (&words)[N]) {
-  EftScript* t = EftScriptStart(1, 0, 0, kList);
-  t->program_base = reinterpret_cast<uint8_t*>(program);
-  result_put(run(t, words));
-  result_put((t->flags & kEftFaulted) != 0);
-  EftScriptFree(t);
 }
 
 void link_shot() {
@@ -169,9 +160,9 @@ void shot_rows() {
   row({head(21, 3, 3, 4), d(5)});
   row({head(21, 10, 3, 4), 9});
   result_put(kMark);
-  stops({head(21, 6, 3, 4), 4, 0});
-  stops({head(21, 8, 3, 4), 0});
-  stops({head(21, 12, 3, 4)});
+  put_run({head(21, 6, 3, 4), 4, 0});
+  put_run({head(21, 8, 3, 4), 0});
+  put_run({head(21, 12, 3, 4)});
 }
 
 void place_slot(int slot, FighterObject* f) { ObjectSlotTable[slot] = {1, {0, 0, 0}, f}; }
@@ -297,6 +288,31 @@ void fighter_rows() {
   row({head(22, 82, 3, 6)});
   fighter.model = address(&body.instance);
   row({head(22, 82, 5, 6)});
+  // 90 and 91: code 1300 and 1301 placed at node 5 (twice the unit at (1, 2, 3)) of the
+  // fighter's model: the point carried by the node's world matrix; the signal's frame the
+  // matrix made orthonormal, or the matrix itself with flag 0x10000000.
+  SdkMat4* node5 = reinterpret_cast<SdkMat4*>(body.bones[5].world);
+  node5->rows[0] = {2, 0, 0, 0}, node5->rows[1] = {0, 2, 0, 0}, node5->rows[2] = {0, 0, 2, 0}, node5->rows[3] = {1, 2, 3, 1};
+  SdkMat4 orthonormal;
+  EftOrthonormal(&orthonormal, node5);
+  set_r(6, 0x1000);
+  const uint32_t frames[] = {0x8000001, 0x18000001};
+  for (const uint32_t flags : frames) {
+    uint32_t one[5 + kEftPlacedBlockWords] = {head(22, 90, 3, 5), d(6), flags, 1300, 4};
+    one[5 + 2] = 5, one[5 + 3] = f32(0.5f), one[5 + 10] = 1;
+    row(one);
+    const SysWork& w = GameSysWork;
+    result_put(static_cast<uint32_t>(w.kill_code)), result_put(static_cast<uint32_t>(w.kill_target));
+    result_put(f32(w.msg_vectors[7][0])), result_put(f32(w.msg_vectors[7][1])), result_put(f32(w.msg_vectors[7][2]));
+    const SdkVec4& x = (flags & 0x10000000) != 0 ? node5->rows[0] : orthonormal.rows[0];
+    result_put(w.msg_matrix.rows[0].x == x.x && w.msg_matrix.rows[0].y == x.y && w.msg_matrix.rows[0].z == x.z);
+  }
+  uint32_t two[6 + kEftPlacedLeadWords + kEftPlacedPointWords] = {head(22, 91, 3, 5), d(6), 0x8000001, 1301, 8,
+                                                                  (6 + kEftPlacedLeadWords - 5) * 4};
+  two[6 + 2] = 5, two[6 + 3] = 1, two[6 + kEftPlacedLeadWords + 1] = f32(0.5f);
+  row(two);
+  result_put(static_cast<uint32_t>(GameSysWork.kill_code));
+  put_vec3({GameSysWork.msg_vectors[7][0], GameSysWork.msg_vectors[7][1], GameSysWork.msg_vectors[7][2]});
   // 100: the partner word; 141 the stage id; 145: a link game or four players.
   fighter.partner = address(&rival);
   row_is({head(22, 100, 0, 3)}, address(&rival));
@@ -354,10 +370,10 @@ void fighter_rows() {
   row({head(22, 99, 3, 4), d(5), d(5), d(5), d(5), d(5), 1});
   row({head(22, 200, 3, 4)});
   result_put(kMark);
-  stops({head(22, 5, 0, 3)});
-  stops({head(22, 24, 3, 4)});
-  stops({head(22, 52, 3, 4)});
-  stops({head(22, 20, 3, 4), 2});
+  put_run({head(22, 5, 0, 3)});
+  put_run({head(22, 24, 3, 4)});
+  put_run({head(22, 52, 3, 4)});
+  put_run({head(22, 20, 3, 4), 2});
 }
 
 // The view, the battle camera and geometry on matrices 0 and 1 (addresses in r3 and r4).

@@ -5,6 +5,7 @@
 // the cases place.
 #include "core/base/sys_work.h"
 #include "core/base/task.h"
+#include "battle/shots/shot_object.h"
 #include "battle/shots/shot_pool.h"
 #include "effects/commands/eft_commands.h"
 #include "effects/common/eft_lookups.h"
@@ -27,6 +28,9 @@ FIXED_ADDRESS FighterObject fighter;
 FIXED_ADDRESS FighterObject target;
 FIXED_ADDRESS ShotObject shot;
 FIXED_ADDRESS ShotObject second_shot;
+FIXED_ADDRESS ShotTaskWork task;
+
+constexpr uint32_t kLifeHeld = 0x1000000;
 
 void place(int node, float x, float y, float z) { place_node(body, node, x, y, z); }
 
@@ -232,7 +236,8 @@ void fighter_rows(EftScript* s) {
 
 // Command 23: every form of the per-slot tables on slot 2 (the words each takes, then the
 // entries' words), slot 12 and no fighter writing nothing; the shot's stage body; the nearest
-// body part's answer; queued changes; the dropped definition; shots counted by id.
+// body part's answer; queued changes and their application; the dropped and the fired
+// definition; shots counted by id; the deferred end.
 void shot_rows(EftScript* s) {
   const uint32_t f = address(&fighter);
   uint32_t* params = reinterpret_cast<uint32_t*>(&ShotScratchParams[2]);
@@ -311,6 +316,34 @@ void shot_rows(EftScript* s) {
   row(s, {cmd(23, 45, kImm), f, 1006});
   row(s, {cmd(23, 45, kImm), 0, 1005});
   memset(head, 0, sizeof *head);
+  // 15 form 6 applies the queued change now (reactions, height class, attack words) and clears
+  // its mask; a null shot takes the form word.
+  result_put(run(s, {cmd(23, 15, kImm), a, 6}));
+  result_put(shot.change_flags);
+  for (const int32_t reaction : shot.set.reactions) result_put(static_cast<uint32_t>(reaction));
+  result_put(static_cast<uint32_t>(shot.set.height_class)), result_put(shot.set.flags_a);
+  result_put(run(s, {cmd(23, 15, kImm), 0, 6}));
+  // 7: w0 = 1 leaves the shot, 0 ends it on its next count (its life 1, no longer held).
+  memset(&task, 0, sizeof task);
+  task.life = 50;
+  shot.task = address(&task);
+  shot.state = kLifeHeld;
+  result_put(run(s, {cmd(23, 7, kImm), a, 1}));
+  result_put(static_cast<uint32_t>(task.life)), result_put(shot.state);
+  result_put(run(s, {cmd(23, 7, kImm), a, 0}));
+  result_put(static_cast<uint32_t>(task.life)), result_put(shot.state);
+  shot.task = 0;
+  // 0 fires the definition again: the one-shot spawn happens (an empty kind spawns nothing);
+  // without a definition nothing.
+  shot.state = 0;
+  result_put(run(s, {cmd(23, 0, kImm), a}));
+  result_put(shot.state);
+  ShotSpawnRecord definition = {};
+  definition.kind = 99;
+  shot.definition = &definition;
+  result_put(run(s, {cmd(23, 0, kImm), a}));
+  result_put(shot.state);
+  shot.definition = nullptr;
 }
 
 }  // namespace
@@ -337,8 +370,8 @@ void report_fighter_commands() {
   result_put(kMark);
   // Unknown rows and forms stop the instance.
   const uint32_t wrong[][4] = {{cmd(32, 17, kImm), 0},     {cmd(32, 15, kImm), 0, 1, imm}, {cmd(32, 42, kImm), 0},
-                               {cmd(23, 0, kImm), 0},      {cmd(23, 27, kImm), 0, 14},     {cmd(23, 28, kImm), 0, 8},
-                               {cmd(23, 2, kImm), 0, 6}};
+                               {cmd(23, 4, kImm), 0},      {cmd(23, 27, kImm), 0, 14},     {cmd(23, 28, kImm), 0, 8},
+                               {cmd(23, 2, kImm), 0, 6},   {cmd(23, 15, kImm), 0, 1}};
   for (const auto& w : wrong) {
     EftScript* t = instance();
     result_put(run(t, w));
