@@ -50,7 +50,7 @@ uint32_t* drop_pending(const EftOp& op) {
   return next;
 }
 
-// 3 and 10: operands (arg of them, two from the head) and `words` words taken.
+// 3 takes A, B and C; 10 takes A, B and one word.
 uint32_t* skip(const EftOp& op) {
   uint32_t *a = nullptr, *b = nullptr, *c = nullptr;
   uint32_t* next = EftOp2(op, &a, &b);

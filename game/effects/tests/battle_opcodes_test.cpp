@@ -79,6 +79,7 @@ TEST_F(BattleOpcodes, FighterEventStatusAndSideFlagRows) {
       3, 1, 1, U, U, 1,                                // 123 clears both of kind 4
       3, 0, 0,                                         // 120 on no fighter
       2, U, U, 70, 2, U, U, U,                         // 170: W 0 the life left; W 1 nothing
+      4, U, U, 30, 2, 2, 1, 1, 2, 0, 0, 4, U, U, 40, 2,  // 143 on itself; 144 by mask; 146 extends
       1, U, U, 1, 1, U, U, 1, U, U, 0, 1, U, U, 0,     // 160-162 on character 67; another character
       1, U, U, 2, U, U, 5, U, U, 2, U, U, 1, U, U, 7, U, U, 1, U, U,  // rows taking their words
   };
@@ -113,6 +114,8 @@ TEST_F(BattleOpcodes, ViewCameraAndGeometryRowsAndQemuAsRecompiled) {
       4, U, U, f(1), f(2), f(3), 4, U, U, f(5), f(6), f(7),    // 129: the spline's ends
       3, U, U, 1, 3, U, U, 1,                                  // 130 and 127: the turn at t = 1
       2, U, U, f(1), f(0), f(2), 2, U, U, f(0),                // 20: on the empty stage's ground
+      5, U, U, f(1), f(2), f(3), 5, U, U, f(4), f(5), f(6),    // 126: the table's first segment's ends
+      3, U, U, 12, f(1.5f), f(0.5f), 2,                        // 3: the camera's shake
   };
   EXPECT_EQ(got, want);
   EXPECT_EQ(qemu_, log_) << test_support::first_word_difference(effect_test::bytes_of(log_), effect_test::bytes_of(qemu_));

@@ -350,6 +350,16 @@ void fighter_rows() {
   set_r(6, kUntouched);
   row({head(22, 170, 3, 6), 1});
   result_put(r(6));
+  // 143 gives the fighter itself (-4) state 0x2 for 30 frames; 146 extends it by 10; 144 finds
+  // it by its mask.
+  set_r(6, 30), set_r(7, static_cast<uint32_t>(-4));
+  row({head(22, 143, 3, 6), static_cast<uint32_t>(-4), 0, 2});
+  result_put(static_cast<uint32_t>(fighter.timed_states[4].frames)), result_put(fighter.timed_states[4].flags);
+  row({head(22, 144, 0, 3), 2});
+  row({head(22, 144, 0, 3), 4});
+  set_r(6, 10);
+  row({head(22, 146, 3, 7), d(6), 1, 2});
+  result_put(static_cast<uint32_t>(fighter.timed_states[4].frames)), result_put(fighter.timed_states[4].flags);
   // 160 and 162 on character 67 make and free the followers of its model; another
   // character's model is left.
   fighter.character = 67;
@@ -469,6 +479,23 @@ void view_rows() {
   result_put(r(12)), result_put(r(13)), result_put(r(14));
   row({head(22, 20, 6, 12), 1});
   result_put(r(12));
+  // 126: steps 0 and 4 of 4 on segment 0 of the three points the relative word names.
+  set_r(6, 0), set_r(7, 4);
+  const uint32_t step_words[] = {0, 4};
+  for (const uint32_t step : step_words) {
+    set_r(9, step);
+    const uint32_t table[] = {head(22, 126, 8, 6), d(7), d(9), 3, 4, f32(1), f32(2), f32(3), f32(4), f32(5), f32(6),
+                              f32(7), f32(8), f32(9)};
+    row(table);
+    result_put(r(8)), result_put(r(9)), result_put(r(10));
+  }
+  // 3: a shake of 12 frames, amplitudes 1.5 and 0.5, curve 2, on the battle camera.
+  GameBattle.camera = address(&camera);
+  set_r(6, 12), set_rf(7, 1.5f), set_rf(8, 0.5f), set_r(9, 2);
+  row({head(22, 3, 6, 7), d(8), d(9)});
+  result_put(static_cast<uint32_t>(camera.shake_frames)), result_put(f32(camera.shake_horizontal));
+  result_put(f32(camera.shake_vertical)), result_put(static_cast<uint32_t>(camera.shake_curve));
+  GameBattle.camera = 0;
 }
 
 }  // namespace
