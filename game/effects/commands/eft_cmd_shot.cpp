@@ -1,9 +1,13 @@
-// Command 23's rows over the records this build keeps for shots: the spawn definition dropped
-// (1), changes queued for the shot's after-hits change (2), the per-slot parameter and kind
-// tables the shot spawner reads (27, 28), a shot's stage-collision body (30, 31), the body
-// part nearest a point (39) and a fighter's shots of one id counted (45). Each form takes its
-// form word and the words it names.
+// Command 23's rows over the records this build keeps for shots: the spawn definition fired
+// again (0) or dropped (1), changes queued for the shot's after-hits change (2) and applied at
+// once (15 form 6), the shot's deferred end (7), the per-slot parameter and kind tables the
+// shot spawner reads (27, 28), a shot's stage-collision body (30, 31), the body part nearest a
+// point (39) and a fighter's shots of one id counted (45). Each form takes its form word and
+// the words it names.
+#include "battle/shots/shot_checks.h"
+#include "battle/shots/shot_gather.h"
 #include "battle/shots/shot_pool.h"
+#include "battle/shots/shot_spawn.h"
 #include "effects/commands/eft_body_parts.h"
 #include "effects/commands/eft_cmd_cells.h"
 #include "effects/common/eft_rand.h"
@@ -14,6 +18,8 @@ namespace {
 using eft_cmd::fighter_at;
 
 constexpr uint32_t kTrajectoryDefined = 0x8;
+constexpr uint32_t kChangeMask = 0x1F;  // the after-hits change's five parts
+constexpr uint32_t kApplyChange = 6;    // 15's form that applies the queued change
 constexpr int8_t kNone = -1;
 
 // A parameter-table form: the words it takes after the form word and the entry words the
@@ -31,6 +37,8 @@ struct KindForm {
 };
 constexpr KindForm kKindForms[] = {{4, 0, 4, 0}, {3, 4, 3, 0}, {5, 4, 0, 0}, {1, 9, 1, 0},
                                    {4, 11, 4, 0}, {5, 11, 0, 0}, {6, 17, 3, 21}, {3, 1, 0, 0}};
+
+ShotObject* shot_at(const uint32_t* cell) { return reinterpret_cast<ShotObject*>(EftAddress(*cell)); }
 
 // The fighter's entry of a per-slot table, null for a null fighter or a slot outside 0-11.
 template <typename T>
@@ -86,7 +94,7 @@ uint32_t* queue_change(void* context, void* thread, uint32_t* pc, int caller) {
   uint32_t* w = EftCmdOperand(context, thread, &a, pc, caller);
   const uint32_t form = *w++;
   if (form >= sizeof kChangeWords) return EftCmdMalformed(context, pc, caller, "unknown form of effect command 23");
-  auto* shot = reinterpret_cast<ShotObject*>(EftAddress(*a));
+  ShotObject* shot = shot_at(a);
   if (shot == nullptr) return w + kChangeWords[form];
   uint32_t* v = shot->change_values;
   const auto hundredths = [&](int i) { return eft_cmd::float_word(EftFloat(&w[i]) * 0.01f); };
@@ -107,7 +115,7 @@ uint32_t* queue_change(void* context, void* thread, uint32_t* pc, int caller) {
 uint32_t* stage_body(void* context, void* thread, uint32_t* pc, int caller) {
   uint32_t* a = nullptr;
   uint32_t* w = EftCmdOperand(context, thread, &a, pc, caller);
-  auto* shot = reinterpret_cast<ShotObject*>(EftAddress(*a));
+  ShotObject* shot = shot_at(a);
   StageCollisionObject* body = shot != nullptr ? StgColAllocObject() : nullptr;
   bool joined = false;
   if (body != nullptr) {
@@ -119,16 +127,39 @@ uint32_t* stage_body(void* context, void* thread, uint32_t* pc, int caller) {
   return w + 1;
 }
 
+// 0: the shot's definition fired again from its own records; 7 with w0 = 0: its deferred end;
+// 15 form 6: its queued change applied now, the change's mask bits cleared (15's other forms
+// name volume words this build's records do not hold: they stop the script).
+uint32_t* shot_life(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller) {
+  uint32_t* a = nullptr;
+  uint32_t* w = EftCmdOperand(context, thread, &a, pc, caller);
+  if (sub == 15 && *w != kApplyChange) return EftCmdMalformed(context, pc, caller, "unknown form of effect command 23");
+  ShotObject* s = shot_at(a);
+  if (s == nullptr) return sub == 0 ? w : w + 1;
+  if (sub == 0) {
+    ShotSpawn(s, s->task, s->definition, &s->params, &s->kind_params, 0);
+    return w;
+  }
+  if (sub == 7) {
+    if (*w == 0) ShotExpireSoon(s);
+  } else {
+    ShotApplyHitChange(s);
+    s->change_flags &= ~kChangeMask;
+  }
+  return w + 1;
+}
+
 }  // namespace
 
 extern "C" uint32_t* EftCmdShot(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller) {
+  if (sub == 0 || sub == 7 || sub == 15) return shot_life(context, thread, pc, sub, caller);
   if (sub == 2) return queue_change(context, thread, pc, caller);
   if (sub == 27 || sub == 28) return slot_table(context, thread, pc, sub, caller);
   if (sub == 30) return stage_body(context, thread, pc, caller);
   if (sub == 31) {
     uint32_t* a = nullptr;
     uint32_t* w = EftCmdOperand(context, thread, &a, pc, caller);
-    const auto* shot = reinterpret_cast<const ShotObject*>(EftAddress(*a));
+    const ShotObject* shot = shot_at(a);
     if (auto* body = shot != nullptr ? reinterpret_cast<StageCollisionObject*>(EftAddress(shot->stage_object)) : nullptr) {
       body->flags = (body->flags & ~1u) | (*w != 0);
     }
@@ -138,7 +169,7 @@ extern "C" uint32_t* EftCmdShot(void* context, void* thread, uint32_t* pc, uint3
     uint32_t* a = nullptr;
     uint32_t* w = EftCmdOperand(context, thread, &a, pc, caller);
     if (sub == 1) {
-      if (auto* shot = reinterpret_cast<ShotObject*>(EftAddress(*a))) shot->definition = nullptr;
+      if (ShotObject* shot = shot_at(a)) shot->definition = nullptr;
       return w;
     }
     // 45: the fighter's shots with id w0.

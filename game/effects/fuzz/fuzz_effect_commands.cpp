@@ -1,5 +1,5 @@
 // Effect commands on fuzzed bytes: a sequence program of the effect groups and an effect
-// program of opcode 90, chosen in turn by the input (commands_fuzz_run.h), run 30 frames on a
+// program of opcodes 90, 21 and 22, chosen in turn by the input (commands_fuzz_run.h), run 30 frames on a
 // fixture of fighters, a model and a data slot, then everything is killed. A guest stop that
 // is not the script's own stop (an access outside memory, the dispatch cap, a failed heap
 // check), a frame without end or an effect pool not full again is a finding.

@@ -73,6 +73,8 @@ uint32_t* EftOpMaterial(EftScript* instance, EftScriptThread* thread, uint32_t* 
 uint32_t* EftOpNode(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
 uint32_t* EftOpNodeMatrix(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
 uint32_t* EftOpAnimator(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
+uint32_t* EftOpShot(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
+uint32_t* EftOpBattle(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
 
 // Sub-code 0 of the scalar families: the operand skipped.
 uint32_t* EftSkipOperand(const EftOp& op);

@@ -25,7 +25,8 @@ constexpr OpRow kOpRows[] = {
     {4, EftOpInteger},    {5, EftOpArithmetic}, {6, EftOpHalf},      {7, EftOpByte},
     {8, EftOpFloat},      {9, EftOpMove},      {10, EftOpVector},    {11, EftOpTransform},
     {12, EftOpMatrix},    {14, EftOpModel},    {15, EftOpMaterial},  {16, EftOpNode},
-    {17, EftOpNodeMatrix}, {18, EftOpAnimator}, {90, op_command},
+    {17, EftOpNodeMatrix}, {18, EftOpAnimator}, {21, EftOpShot},       {22, EftOpBattle},
+    {90, op_command},
 };
 
 // The opcode table: the rows by opcode, every other opcode undefined.

@@ -2,6 +2,7 @@
 
 #include "battle/battle_state.h"
 #include "core/base/math_utils.h"
+#include "effects/objects/eft_frames.h"
 #include "effects/signals/eft_signals.h"
 #include "render3d/model/mdl_nodes.h"
 #include "render3d/model/model_instance.h"
@@ -13,7 +14,7 @@ constexpr uint32_t kOwnerTarget = 0x1;
 constexpr uint32_t kAddNodePosition = 0x2000000;
 constexpr uint32_t kOpponentNodePosition = 0x4000000;  // one block: also the opponent's model
 constexpr uint32_t kOnNode = 0x8000000;
-constexpr uint32_t kLocalMatrix = 0x10000000;
+constexpr uint32_t kLocalMatrix = 0x10000000;  // the opcode form: the node matrix itself
 constexpr uint32_t kOnGround = 0x20000000;
 constexpr uint32_t kOnOpponent = 0x40000000;
 constexpr float kGroundY = 0.1f;
@@ -45,10 +46,14 @@ ModelInstance* chosen_model(const FighterObject* fighter, ModelInstance* model, 
   return opponent != nullptr ? model_of(opponent->model) : nullptr;
 }
 
-}  // namespace
+// The node matrix the points are carried through and the signal is placed in: the script
+// group's (the local matrix for two blocks or when asked, else the world matrix) or the effect
+// opcode's (the world matrix; the signal's base is its orthonormal copy unless asked for the
+// matrix itself).
+enum class Frame { kGroup, kOpcode };
 
-extern "C" int EftSignalPlacedBlocks(const FighterObject* fighter, ModelInstance* model, uint32_t flags, int32_t code,
-                                     const uint32_t* block, const uint32_t* points, uint32_t message) {
+int placed(const FighterObject* fighter, ModelInstance* model, uint32_t flags, int32_t code, const uint32_t* block,
+           const uint32_t* points, uint32_t message, Frame rule) {
   const bool one_block = points == nullptr;
   const Layout& at = one_block ? kOneBlock : kTwoBlocks;
   const uint32_t* place = one_block ? block : points;
@@ -56,18 +61,20 @@ extern "C" int EftSignalPlacedBlocks(const FighterObject* fighter, ModelInstance
   const SdkVec3 angles = vec_at(block + at.angles), v5 = vec_at(block + at.v5), v6 = vec_at(block + at.v6);
   model = chosen_model(fighter, model, flags, one_block);
   const int32_t node = static_cast<int32_t>(block[at.node]);
-  SdkMat4 copy;
+  SdkMat4 node_matrix, orthonormal;
   const SdkMat4* base = nullptr;
   if ((flags & (kOnNode | kOnOpponent)) != 0) {
-    // The two-block form always takes the node's local matrix; the one-block form its world
-    // matrix unless asked for the local one. Both carry the points.
-    const bool local = !one_block || (flags & kLocalMatrix) != 0;
+    const bool local = rule == Frame::kGroup && (!one_block || (flags & kLocalMatrix) != 0);
     const float* m = model == nullptr ? nullptr : local ? MdlNodeLocalMatrix(model, node) : MdlNodeMatrix(model, node);
     if (m == nullptr) return 0;
-    memcpy(&copy, m, sizeof copy);
-    base = &copy;
-    MtxTransformPoint(&position, base, &position);
-    MtxTransformPoint(&v8, base, &v8);
+    memcpy(&node_matrix, m, sizeof node_matrix);
+    MtxTransformPoint(&position, &node_matrix, &position);
+    MtxTransformPoint(&v8, &node_matrix, &v8);
+    base = &node_matrix;
+    if (rule == Frame::kOpcode && (flags & kLocalMatrix) == 0) {
+      EftOrthonormal(&orthonormal, &node_matrix);
+      base = &orthonormal;
+    }
   }
   if ((flags & (kOpponentNodePosition | kAddNodePosition)) != 0) {
     const float* m = model != nullptr ? MdlNodeMatrix(model, node) : nullptr;
@@ -92,3 +99,19 @@ extern "C" int EftSignalPlacedBlocks(const FighterObject* fighter, ModelInstance
   return EftSignalPlaced(fighter, target, code, &position, static_cast<int32_t>(block[at.flags]), &angles, base,
                          &words, message);
 }
+
+}  // namespace
+
+extern "C" {
+
+int EftSignalPlacedBlocks(const FighterObject* fighter, ModelInstance* model, uint32_t flags, int32_t code,
+                          const uint32_t* block, const uint32_t* points, uint32_t message) {
+  return placed(fighter, model, flags, code, block, points, message, Frame::kGroup);
+}
+
+int EftSignalPlacedAtNode(const FighterObject* fighter, ModelInstance* model, uint32_t flags, int32_t code,
+                          const uint32_t* block, const uint32_t* points, uint32_t message) {
+  return placed(fighter, model, flags, code, block, points, message, Frame::kOpcode);
+}
+
+}  // extern "C"

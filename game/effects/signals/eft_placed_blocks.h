@@ -23,5 +23,9 @@ enum {
 // is sent (0) when the flags ask for a node that has no matrix (or no model to hold it).
 int EftSignalPlacedBlocks(const FighterObject* fighter, struct ModelInstance* model, uint32_t flags, int32_t code,
                           const uint32_t* block, const uint32_t* points, uint32_t message);
+// The effect opcode's form: the points carried by the node's world matrix, the signal placed
+// in that matrix (flag 0x10000000) or its orthonormal copy.
+int EftSignalPlacedAtNode(const FighterObject* fighter, struct ModelInstance* model, uint32_t flags, int32_t code,
+                          const uint32_t* block, const uint32_t* points, uint32_t message);
 
 SDK_EXTERN_C_END

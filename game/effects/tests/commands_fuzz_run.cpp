@@ -148,7 +148,29 @@ const Row kRows[] = {
     {"effect_shot_kind_three", "F", -1}, {"effect_shot_kind_random", "F", -1}, {"effect_shot_kind_word", "F", -1},
     {"effect_shot_kind_draw", "F", -1}, {"effect_shot_kind_six", "F", -1}, {"effect_shot_kind_add", "F", -1},
     {"effect_shot_stage_body", "N", -1}, {"effect_shot_stage_flag", "N", -1}, {"effect_shot_body_part", "FV", -1},
-    {"effect_shot_count", "F", -1},
+    {"effect_shot_count", "F", -1}, {"effect_shot_refire", "N", -1}, {"effect_shot_end", "N", -1},
+    {"effect_shot_apply_change", "N", -1},
+    // Effect-script opcodes 21 (shots: none in the fixture) and 22 (fighters, the battle, the
+    // view); rows that write through an operand's value get a matrix, a vector or none.
+    {"shot_fire_pending", "N", -1}, {"shot_drop_pending", "N", -1}, {"shot_fetch3", "NNN", -1},
+    {"shot_create", "FMNN", -1}, {"shot_flags", "NI", -1}, {"shot_motion", "NN", -1},
+    {"shot_definition_flags", "NI", -1}, {"shot_fetch2w", "NN", -1}, {"shot_place_record", "FN", -1},
+    {"shot_ground_point", "VN", -1}, {"view_matrix", "XI", -1}, {"view_vector", "WI", -1},
+    {"btl_fetch1", "N", -1}, {"cam_shake", "IIII", -1}, {"btl_fetch1w", "N", -1}, {"record_lock", "XI", -1},
+    {"stage_ground", "VW", -1}, {"btl_fetch6", "NNNNNN", -1}, {"chr_position", "FW", -1},
+    {"cam_distance", "W", -1}, {"cam_heading", "", -1}, {"colour_jitter", "WII", -1},
+    {"matrix_height", "IX", -1}, {"chr_lean", "F", -1}, {"chr_guarding", "F", -1}, {"chr_gauge_gate", "FF", -1},
+    {"chr_add_gauge", "FI", -1}, {"event_contest", "FW", -1}, {"event_first", "F", -1},
+    {"draw_bit_clear", "I", -1}, {"side_flag_test", "I", -1}, {"draw_bit_set", "I", -1},
+    {"clear_colour", "I", -1}, {"side_flag_set", "I", -1}, {"binding_capsule", "FIIIIII", -1},
+    {"chr_at_rest", "F", -1}, {"chr_distance", "FF", -1}, {"chr_nearest_node", "FV", -1},
+    {"chr_motion_float", "F", -1}, {"btl_fetch7w", "NNNNNNN", -1}, {"chr_partner", "F", -1},
+    {"status_slot", "FIII", -1}, {"status_clear", "N", -1}, {"status_find", "FI", -1},
+    {"status_clear_kind", "FI", -1}, {"matrix_difference", "VXX", -1}, {"spline_pair", "VIIVV", -1},
+    {"rotation_pair", "XIVV", -1}, {"chr_boost", "F", -1}, {"stage_id", "", -1}, {"side_flag", "", -1},
+    {"timed_test", "F", -1}, {"four_players", "", -1}, {"bone_follow_create", "F", -1},
+    {"bone_follow_step", "F", -1}, {"bone_follow_free", "F", -1}, {"chr_life", "FW", -1},
+    {"event_paired", "", -1}, {"side_flag_b", "", -1}, {"event_second", "F", -1},
 };
 
 // The message and question rows and those that end, free, stop or kill things: the objects a program made
@@ -207,7 +229,8 @@ const std::vector<sa::CommandForm>& effect_forms() {
   static const std::vector<sa::CommandForm> forms = [] {
     std::vector<sa::CommandForm> out;
     for (const sa::CommandForm& f : effect_test::effect_forms()) {
-      if (f.group == 90 && !left_out(f)) out.push_back(f);
+      const bool script_row = (f.group == 21 || f.group == 22) && row_of(f.name) != nullptr;
+      if ((f.group == 90 && !left_out(f)) || script_row) out.push_back(f);
     }
     return out;
   }();
@@ -279,7 +302,8 @@ std::string form_word_of(const std::string& name) {
       {"effect_shot_change_push", "5"}, {"effect_shot_param_word", "0"}, {"effect_shot_param_pair", "6"},
       {"effect_shot_param_skip", "10"}, {"effect_shot_param_clear", "12"}, {"effect_shot_kind_words", "0"},
       {"effect_shot_kind_three", "1"}, {"effect_shot_kind_random", "2"}, {"effect_shot_kind_word", "3"},
-      {"effect_shot_kind_draw", "5"}, {"effect_shot_kind_six", "6"}, {"effect_shot_kind_add", "7"}};
+      {"effect_shot_kind_draw", "5"}, {"effect_shot_kind_six", "6"}, {"effect_shot_kind_add", "7"},
+      {"effect_shot_apply_change", "6"}};
   for (const auto& [form, word] : kForms) {
     if (name == form) return word;
   }

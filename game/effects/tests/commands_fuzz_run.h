@@ -1,6 +1,6 @@
 // The effect-command fuzz run from the host: input bytes become, instruction by instruction in
-// turn, a sequence program of the effect groups (85, 86, 90) and an effect program of opcode 90,
-// their operands the fixture's registers (null, two fighters, a model, a matrix, a vector, a
+// turn, a sequence program of the effect groups (85, 86, 90) and an effect program of opcode 90
+// and the shot and battle opcodes 21 and 22, their operands the fixture's registers (null, two fighters, a model, a matrix, a vector, a
 // slot number, 1), the result registers or small immediates; the guest runs both for 30 frames
 // (guest/commands_fuzz.cpp).
 #pragma once

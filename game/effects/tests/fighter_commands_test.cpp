@@ -100,18 +100,22 @@ TEST_F(FighterCommands, ShotSlotTablesStageBodiesAndBodyPartsByRow) {
       9, 12, 12, 7, 5, 6, 11, 8, 9, f(2.5f), f(0.5f), 10, f(1), f(2), f(3), f(4),  // the values
       2, 1,                                // 1: no definition
       3, 2, 2, 3, 0, 0, 3, 0, 0,           // 45: two shots of id 1005, none of 1006, no fighter
+      3, 0, 5, 6, 7, 11, 9, 3,             // 15/6: the change applied, its mask cleared; no shot
+      3, 50, 0x1000000, 3, 1, 0,           // 7 with 1 nothing; with 0 the life 1, not held
+      2, 0, 2, 0x200000,                   // 0 without and with a definition: the one-shot spawn
   };
   want.insert(want.end(), rest.begin(), rest.end());
   EXPECT_EQ(part(3), want);
 }
 
 TEST_F(FighterCommands, UnknownRowsAndFormsStopAndQemuAsRecompiled) {
-  EXPECT_EQ(part(4), (Words{kNone, 1, kNone, 1, kNone, 1, kNone, 1, kNone, 1, kNone, 1, kNone, 1}));
+  EXPECT_EQ(part(4), (Words{kNone, 1, kNone, 1, kNone, 1, kNone, 1, kNone, 1, kNone, 1, kNone, 1, kNone, 1}));
   // Each instance stopped, in order: its command and what was wrong.
   const std::pair<const char*, const char*> stops[] = {{"30", "unknown sub-code"}, {"32", "unknown sub-code"},
                                                        {"32", "unknown form"},     {"32", "unknown sub-code"},
                                                        {"23", "unknown sub-code"}, {"23", "unknown form"},
-                                                       {"23", "unknown form"},     {"23", "unknown form"}};
+                                                       {"23", "unknown form"},     {"23", "unknown form"},
+                                                       {"23", "unknown form"}};
   ASSERT_EQ(lines_.size(), std::size(stops));
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const std::string c = stops[i].first;

@@ -123,7 +123,7 @@ TEST(EffectScriptAssembled, EffectCommandFormsTakeTheWordsTheirShapesWrite) {
       "effect_shot_change_height", "effect_shot_change_push",
       "effect_shot_param_pair", "effect_shot_param_skip", "effect_shot_param_clear",
       "effect_shot_kind_words", "effect_shot_kind_random", "effect_shot_kind_word",
-      "effect_shot_kind_draw", "effect_shot_kind_six"};
+      "effect_shot_kind_draw", "effect_shot_kind_six", "effect_shot_apply_change"};
   std::vector<Case> cases;
   for (const sa::CommandForm& form : effect_forms()) {
     if (form.group != 90 || left_out.count(form.name) != 0 || (form.sub & 0xFF) == kFadingLightCommand) continue;
@@ -136,6 +136,25 @@ TEST(EffectScriptAssembled, EffectCommandFormsTakeTheWordsTheirShapesWrite) {
     cases.push_back(one(form.name, source, {}, {}, {}, {eq(kFlags, 0x400008u)}));
   }
   ASSERT_GE(cases.size(), 115u);
+  run_cases(cases);
+}
+
+// Every shot and battle form on null targets (operands 0, words 0, a table label to the next
+// instruction): the row takes the words its form's shape writes and the instance runs on.
+// Sounds are left out (their cases play through the sound layer).
+TEST(EffectScriptAssembled, ShotAndBattleFormsTakeTheWordsTheirShapesWrite) {
+  std::vector<Case> cases;
+  for (const sa::CommandForm& form : effect_forms()) {
+    if ((form.group != 21 && form.group != 22) || form.name == "sound") continue;
+    std::string source = form.name;
+    for (std::size_t i = 0; i < form.shape.size(); ++i) {
+      const char item = form.shape[i];
+      source += (i == 0 ? " " : ", ");
+      source += item == 'w' ? "0" : item == 'c' ? "after" : item == '2' ? "#0, #0" : "#0";
+    }
+    cases.push_back(one(form.name, source + "\nafter: stop", {}, {}, {}, {eq(kFlags, 0x400008u)}));
+  }
+  ASSERT_GE(cases.size(), 70u);
   run_cases(cases);
 }
 

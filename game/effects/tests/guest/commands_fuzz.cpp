@@ -11,7 +11,6 @@
 #include "core/base/sys_work.h"
 #include "core/base/task.h"
 #include "core/platform/platform.h"
-#include "effects/particles/eft_data_slots.h"
 #include "effects/particles/eft_particle.h"
 #include "effects/script/eft_bindings.h"
 #include "effects/script/eft_script.h"
@@ -31,6 +30,7 @@
 #include "sdk/gum.h"
 #include "sdk/string.h"
 #include "shared/fighter_object.h"
+#include "test_data_slot.h"
 #include "three_node_model.h"
 
 namespace {
@@ -38,7 +38,6 @@ namespace {
 constexpr uint32_t kFrames = 30;
 constexpr int kList = 18;
 constexpr uint32_t kSlot = 3;
-constexpr uint32_t kDefBytes = sizeof(EftpsDef) + 8;
 constexpr uint32_t kProgramWords = 4096, kListWords = 4096, kBankBytes = 16u << 10;
 // Zeroed words of each image before its program (after its base), which small data offsets name.
 constexpr uint32_t kLead = 16;
@@ -56,8 +55,7 @@ SdkMat4 matrix_stack[16];
 FIXED_ADDRESS uint32_t sequence_image[kProgramWords];
 FIXED_ADDRESS uint32_t effect_image[kProgramWords];
 FIXED_ADDRESS alignas(16) uint32_t display_list[kListWords];
-alignas(4) uint8_t defs[2][kDefBytes];
-EftpsDef* def_list[2];
+script_test::TestDefinitions definitions;
 script_test::ThreeNodeModel model;
 FighterObject fighters[2];
 alignas(16) SdkMat4 matrix;
@@ -74,24 +72,6 @@ uint32_t free_records(const ItemPool* pool) {
     ++n;
   }
   return n;
-}
-
-void make_data_slot() {
-  for (int i = 0; i < 2; ++i) {
-    EftpsDef& d = *reinterpret_cast<EftpsDef*>(defs[i]);
-    d.emitter_life = static_cast<uint16_t>(20 + i);
-    d.particle_life = 10;
-    d.rate = 1.0f;
-    d.size = 1.0f;
-    d.radius = 2.0f;
-    d.direction[1] = 1.0f;
-    def_list[i] = &d;
-  }
-  EftDataSlot& slot = GameEftSlots.slots[kSlot];
-  slot.uses = 1;
-  slot.defs = def_list;
-  slot.def_count = 2;
-  GameEftSlots.first[kSlot] = 0;
 }
 
 // Null, the two fighters, the model, a matrix and a vector.
@@ -152,7 +132,7 @@ int32_t eft_commands_fuzz_setup(void) {
   TaskInit();
   SeqVmInit();
   EftSystemInit();
-  make_data_slot();
+  script_test::install_test_definitions(definitions, kSlot, {20, 10, 1.0f, 1.0f, 2.0f, 0});
   make_fixture();
   for (int p = 0; p < kEftPools; ++p) pool_free[p] = free_records(GameEffects.pools[p]);
   return 1;

@@ -8,16 +8,6 @@ namespace {
 
 constexpr uint32_t imm = kImm << 24;
 
-// The words an instruction takes in a new instance, and whether the instance stopped.
-template <uint32_t N>
-void put_run(const uint32_t (&words)[N]) {
-  EftScript* s = EftScriptStart(1, 0, 0, kList);
-  s->program_base = reinterpret_cast<uint8_t*>(program);
-  result_put(run(s, words));
-  result_put((s->flags & kEftFaulted) != 0);
-  EftScriptFree(s);
-}
-
 }  // namespace
 
 void report_debug_commands() {

@@ -7,7 +7,6 @@
 #include "effects/commands/eft_commands.h"
 #include "effects/common/eft_rand.h"
 #include "effects/particles/eft_data_set.h"
-#include "effects/particles/eft_data_slots.h"
 #include "effects/particles/eft_emitter.h"
 #include "effects/particles/eft_particle.h"
 #include "effects/particles/eft_parfuncs.h"
@@ -18,6 +17,7 @@
 #include "render3d/view/view_camera.h"
 #include "fighters/stage_col_ray.h"
 #include "script_program.h"
+#include "test_data_slot.h"
 #include "three_node_model.h"
 #include "shared/fighter_object.h"
 
@@ -28,11 +28,7 @@ constexpr uint32_t kSlot = 3;
 constexpr uint32_t kNone = 0xFFFFFFFFu;
 constexpr uint32_t imm = kImm << 24;
 
-// A definition and its particle program's bytes.
-constexpr uint32_t kDefBytes = sizeof(EftpsDef) + 8;
-
-FIXED_ADDRESS alignas(4) uint8_t defs[2][kDefBytes];
-FIXED_ADDRESS EftpsDef* def_list[2];
+FIXED_ADDRESS TestDefinitions definitions;
 FIXED_ADDRESS ThreeNodeModel model;
 FIXED_ADDRESS FighterObject fighter, rival;
 FIXED_ADDRESS float place[4];
@@ -42,23 +38,7 @@ FIXED_ADDRESS ResEntry named_entry;
 FIXED_ADDRESS char path_name[16];
 
 void make_fixture() {
-  memset(defs, 0, sizeof defs);
-  for (int i = 0; i < 2; ++i) {
-    EftpsDef& d = *reinterpret_cast<EftpsDef*>(defs[i]);
-    d.emitter_life = static_cast<uint16_t>(50 + i);
-    d.particle_life = 30;
-    d.rate = 2.0f;
-    d.size = 1.5f;
-    d.radius = 4.0f;
-    d.direction[1] = 1.0f;
-    d.program[1] = 0x45;
-    def_list[i] = &d;
-  }
-  EftDataSlot& slot = GameEftSlots.slots[kSlot];
-  slot.uses = 1;
-  slot.defs = def_list;
-  slot.def_count = 2;
-  GameEftSlots.first[kSlot] = 0;
+  install_test_definitions(definitions, kSlot, {50, 30, 2.0f, 1.5f, 4.0f, 0x45});
   build_three_node_model(model);
   memset(&fighter, 0, sizeof fighter);
   memset(&rival, 0, sizeof rival);

@@ -5,14 +5,13 @@
 // the cases place.
 #include "core/base/sys_work.h"
 #include "core/base/task.h"
+#include "battle/shots/shot_object.h"
 #include "battle/shots/shot_pool.h"
 #include "effects/commands/eft_commands.h"
 #include "effects/common/eft_lookups.h"
 #include "effects/system/eft_kills.h"
 #include "fighters/stage_collision.h"
-#include "render3d/gmo/gmo_model.h"
-#include "render3d/model/model_instance.h"
-#include "render3d/model/model_node.h"
+#include "body_model.h"
 #include "script_program.h"
 #include "shared/fighter_object.h"
 
@@ -22,45 +21,18 @@ namespace {
 constexpr uint32_t imm = kImm << 24;
 constexpr uint32_t kReg3 = 3u << 24;
 constexpr int kAskList = 21;
-constexpr int kBodyNodes = 22;
 constexpr uint32_t kUntouched = 0xCAFEu;
-
-struct BodyModel {
-  alignas(16) uint8_t states[kBodyNodes * kMdlNodeStateBytes];
-  GmoBone bones[kBodyNodes];
-  GmoBone* bone_list[kBodyNodes];
-  GmoModel gmo;
-  int16_t nodes[kBodyNodes + 1];
-  ModelInstance instance;
-};
 
 FIXED_ADDRESS BodyModel body;
 FIXED_ADDRESS FighterObject fighter;
 FIXED_ADDRESS FighterObject target;
 FIXED_ADDRESS ShotObject shot;
 FIXED_ADDRESS ShotObject second_shot;
+FIXED_ADDRESS ShotTaskWork task;
 
-// Every node far off at (100, 100, 100), its node state's world matrix the bone's.
-void build_body() {
-  memset(&body, 0, sizeof body);
-  body.nodes[0] = kBodyNodes;
-  for (int n = 0; n < kBodyNodes; ++n) {
-    SdkMat4* m = reinterpret_cast<SdkMat4*>(body.bones[n].world);
-    sdk_mat4_identity(m);
-    m->rows[3] = {100, 100, 100, 1};
-    sdk_mat4_identity(reinterpret_cast<SdkMat4*>(body.bones[n].local));
-    body.bone_list[n] = &body.bones[n];
-    body.nodes[1 + n] = static_cast<int16_t>(n);
-    reinterpret_cast<ModelNode*>(body.states + n * kMdlNodeStateBytes)->world = body.bones[n].world;
-  }
-  body.gmo.bones = body.bone_list;
-  body.gmo.bone_count = kBodyNodes;
-  body.instance.model = &body.gmo;
-  body.instance.nodes = body.nodes;
-  body.instance.node_states = body.states;
-}
+constexpr uint32_t kLifeHeld = 0x1000000;
 
-void place(int node, float x, float y, float z) { reinterpret_cast<SdkMat4*>(body.bones[node].world)->rows[3] = {x, y, z, 1}; }
+void place(int node, float x, float y, float z) { place_node(body, node, x, y, z); }
 
 EftScript* instance() {
   EftScript* s = EftScriptStart(1, 0, 0, kList);
@@ -264,7 +236,8 @@ void fighter_rows(EftScript* s) {
 
 // Command 23: every form of the per-slot tables on slot 2 (the words each takes, then the
 // entries' words), slot 12 and no fighter writing nothing; the shot's stage body; the nearest
-// body part's answer; queued changes; the dropped definition; shots counted by id.
+// body part's answer; queued changes and their application; the dropped and the fired
+// definition; shots counted by id; the deferred end.
 void shot_rows(EftScript* s) {
   const uint32_t f = address(&fighter);
   uint32_t* params = reinterpret_cast<uint32_t*>(&ShotScratchParams[2]);
@@ -343,12 +316,40 @@ void shot_rows(EftScript* s) {
   row(s, {cmd(23, 45, kImm), f, 1006});
   row(s, {cmd(23, 45, kImm), 0, 1005});
   memset(head, 0, sizeof *head);
+  // 15 form 6 applies the queued change now (reactions, height class, attack words) and clears
+  // its mask; a null shot takes the form word.
+  result_put(run(s, {cmd(23, 15, kImm), a, 6}));
+  result_put(shot.change_flags);
+  for (const int32_t reaction : shot.set.reactions) result_put(static_cast<uint32_t>(reaction));
+  result_put(static_cast<uint32_t>(shot.set.height_class)), result_put(shot.set.flags_a);
+  result_put(run(s, {cmd(23, 15, kImm), 0, 6}));
+  // 7: w0 = 1 leaves the shot, 0 ends it on its next count (its life 1, no longer held).
+  memset(&task, 0, sizeof task);
+  task.life = 50;
+  shot.task = address(&task);
+  shot.state = kLifeHeld;
+  result_put(run(s, {cmd(23, 7, kImm), a, 1}));
+  result_put(static_cast<uint32_t>(task.life)), result_put(shot.state);
+  result_put(run(s, {cmd(23, 7, kImm), a, 0}));
+  result_put(static_cast<uint32_t>(task.life)), result_put(shot.state);
+  shot.task = 0;
+  // 0 fires the definition again: the one-shot spawn happens (an empty kind spawns nothing);
+  // without a definition nothing.
+  shot.state = 0;
+  result_put(run(s, {cmd(23, 0, kImm), a}));
+  result_put(shot.state);
+  ShotSpawnRecord definition = {};
+  definition.kind = 99;
+  shot.definition = &definition;
+  result_put(run(s, {cmd(23, 0, kImm), a}));
+  result_put(shot.state);
+  shot.definition = nullptr;
 }
 
 }  // namespace
 
 void report_fighter_commands() {
-  build_body();
+  build_body(body);
   memset(&fighter, 0, sizeof fighter);
   memset(&target, 0, sizeof target);
   fighter.slot = 2;
@@ -369,8 +370,8 @@ void report_fighter_commands() {
   result_put(kMark);
   // Unknown rows and forms stop the instance.
   const uint32_t wrong[][4] = {{cmd(32, 17, kImm), 0},     {cmd(32, 15, kImm), 0, 1, imm}, {cmd(32, 42, kImm), 0},
-                               {cmd(23, 0, kImm), 0},      {cmd(23, 27, kImm), 0, 14},     {cmd(23, 28, kImm), 0, 8},
-                               {cmd(23, 2, kImm), 0, 6}};
+                               {cmd(23, 4, kImm), 0},      {cmd(23, 27, kImm), 0, 14},     {cmd(23, 28, kImm), 0, 8},
+                               {cmd(23, 2, kImm), 0, 6},   {cmd(23, 15, kImm), 0, 1}};
   for (const auto& w : wrong) {
     EftScript* t = instance();
     result_put(run(t, w));

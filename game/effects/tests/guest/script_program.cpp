@@ -2,7 +2,7 @@
 // each {program word count W (0 ends; bit 31: run as a main program to its yield), W words,
 // r3-r10, four cells, four integers, shared matrices 0 and 1}, and the program reports per case
 // the instruction's result; 1: the machine's scenarios; 2: the emitter commands; 3: the object commands;
-// 4: the questions and the fighter commands.
+// 4: the questions and the fighter commands; 5: the shot and battle opcodes.
 #include "script_program.h"
 
 #include "core/base/heap.h"
@@ -115,6 +115,7 @@ extern "C" void test_main(void) {
   else if (mode == 2) script_test::report_emitter_commands();
   else if (mode == 3) script_test::report_object_commands();
   else if (mode == 4) script_test::report_fighter_commands();
+  else if (mode == 5) script_test::report_battle_opcodes();
   else script_test::report_machine();
   result_put(script_test::kMark + 1);
 }

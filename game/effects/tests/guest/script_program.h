@@ -74,6 +74,16 @@ uint32_t run(EftScript* s, const uint32_t (&words)[N]) {
   return run_words(s, words, N);
 }
 
+// The words an instruction takes in a new instance, and whether the instance stopped.
+template <uint32_t N>
+void put_run(const uint32_t (&words)[N]) {
+  EftScript* s = EftScriptStart(1, 0, 0, kList);
+  s->program_base = reinterpret_cast<uint8_t*>(program);
+  result_put(run(s, words));
+  result_put((s->flags & kEftFaulted) != 0);
+  EftScriptFree(s);
+}
+
 inline void put_vec3(const SdkVec3& v) {
   result_put(f32(v.x));
   result_put(f32(v.y));
@@ -94,5 +104,6 @@ void report_strand_commands();
 void report_chain_commands();
 void report_debug_commands();
 void report_fighter_commands();
+void report_battle_opcodes();
 
 }  // namespace script_test
