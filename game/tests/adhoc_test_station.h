@@ -140,6 +140,8 @@ inline CopyRun run_copy_with(const test_support::RecompiledProgram& program, con
   talvok::reset_display_state();
   const test_support::RecompiledRun result =
       test_support::run_booted(program, install, 4000000000ull, {}, input);
+  // The air's counters ("Ad hoc: " line) for a parent reading a child copy's output.
+  if (talvok::adhoc_on()) talvok::print_adhoc_statistics();
   talvok::reset_adhoc();
   talvok::reset_net_answers();
   talvok::reset_input_hooks();
