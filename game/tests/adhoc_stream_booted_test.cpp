@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "adhoc_channel_frames.h"
@@ -187,6 +189,25 @@ TEST(AdhocStreamBooted, TheMenusLinkRowsOpenInEachModeStartTheWorkersAndSendTheR
       {1, "the final room sent"}};
   for (const auto& [want, what] : ended) EXPECT_EQ(w.next(), want) << what;
   EXPECT_GT(side.stream, 0) << "the station took the copy's stream";
+}
+
+// Modes other than 0-2 stop the game with the instruction and the reason (the stop is the
+// game's write outside guest memory, which ends the run).
+TEST(AdhocStreamBooted, OpeningTheLinksInAnUnknownModeStopsTheGame) {
+  testing::internal::CaptureStderr();
+  std::string stop;
+  try {
+    play(10, [](talvok::AdhocStation&, u64) {});
+  } catch (const std::exception& e) {
+    stop = e.what();
+  }
+  const std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_NE(stop.find("outside PSP RAM/EDRAM at 0x00000004"), std::string::npos) << stop;
+  const std::size_t line = printed.find("[game] script ");
+  ASSERT_NE(line, std::string::npos) << printed;
+  const std::string text = printed.substr(line, printed.find('\n', line) - line);
+  EXPECT_NE(text.find(" group 135 sub 120 at +"), std::string::npos) << text;
+  EXPECT_NE(text.find(": link mode outside 0-2"), std::string::npos) << text;
 }
 
 // The test station's side of the listen run: it connects to the copy's port and, once the

@@ -34,6 +34,7 @@
 //   70, 112, 110); its globals, then after its first part (links, channels, datagrams,
 //   workers): whether the links are ready, link 0's datagram socket and both workers and
 //   their locks; at its end both workers ended, link 0 closed and the room's final mark.
+// 10 link mode fault: the script opens the links in mode 3, which stops the game.
 #include "adhoc_session.h"
 #include "battle/battle_flow.h"
 #include "battle/battle_state.h"
@@ -353,6 +354,7 @@ void datagram_run() {
 }
 
 SEQ_SCRIPT(adhoc_link_rows);
+SEQ_SCRIPT(adhoc_link_mode_fault);
 alignas(16) uint8_t program[1024];
 SeqContext context;
 constexpr uint8_t kOwnMac[6] = {2, 0, 0, 0, 0, 1};
@@ -370,6 +372,21 @@ void put_first_part() {
   put(GamePdp.send_lock > 0);
 }
 
+// A script with link 0's record in r2 and the session's link record in r3, started.
+void start_script(const unsigned char* bytes, uint32_t size) {
+  memcpy(program, bytes, size);
+  SeqVmInit();
+  SeqInit(&context, program, nullptr, 0, nullptr);
+  context.records[1].r[2] = address_of(&GameAdhocPeers[0]);
+  context.records[1].r[3] = address_of(&GameAdhocLink);
+}
+
+// Its first frame stops the game.
+void link_mode_fault_run() {
+  start_script(seq_adhoc_link_mode_fault, seq_adhoc_link_mode_fault_size);
+  SeqRunFrame(&context, 0);
+}
+
 void link_rows_run() {
   AdhocPeerLink& link = GameAdhocPeers[0];
   memcpy(link.mac, kPeerMac, 6);
@@ -378,11 +395,7 @@ void link_rows_run() {
   memcpy(room[0].mac, kPeerMac, 6);
   memcpy(room[1].mac, kOwnMac, 6);
   memcpy(room[2].mac, kThirdMac, 6);
-  memcpy(program, seq_adhoc_link_rows, seq_adhoc_link_rows_size);
-  SeqVmInit();
-  SeqInit(&context, program, nullptr, 0, nullptr);
-  context.records[1].r[2] = address_of(&GameAdhocPeers[0]);
-  context.records[1].r[3] = address_of(&GameAdhocLink);
+  start_script(seq_adhoc_link_rows, seq_adhoc_link_rows_size);
   bool first_part_seen = false;
   for (int32_t i = 0; i < kConnectFrames && SeqRunFrame(&context, 0) != 0; ++i) {
     if (!first_part_seen && GamePdp.worker > 0) {
@@ -533,6 +546,8 @@ extern "C" void test_main(void) {
     leave_run();
   } else if (run == 9) {
     link_rows_run();
+  } else if (run == 10) {
+    link_mode_fault_run();
   } else {
     lockstep_run();
   }
