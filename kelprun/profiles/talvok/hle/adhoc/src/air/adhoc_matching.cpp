@@ -282,7 +282,8 @@ void AdhocMatching::run_timers(Context& c, u64 now) {
       continue;
     }
     Handshake* shaking = peer.handshake ? &*peer.handshake : nullptr;
-    if (shaking != nullptr && now >= shaking->last_send + c.settings.retry_interval && shaking->sends < c.settings.count) {
+    const bool shake_due = shaking != nullptr && now >= shaking->last_send + c.settings.retry_interval;
+    if (shake_due && shaking->sends < c.settings.count) {
       shaking->sends += 1;
       shaking->last_send = now;
       send(c, station, shaking->event, shaking->option);
