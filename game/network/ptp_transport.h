@@ -111,6 +111,8 @@ int32_t AdhocGetPollInThread(void);
 // The send lock's id, or 0 when it could not be made.
 SceUID AdhocPtpStartWorker(void);
 void AdhocPtpTerm(void);
+// Both workers, the streams' and the datagrams': 1 when both send locks were made, else 0.
+int32_t AdhocStartWorkers(void);
 // Shared by the streams and the datagrams: one frame appended to a send queue of
 // kPtpQueueBytes under `lock` (0 none); length + 2, kAdhocBadFrame or kAdhocQueueFull.
 int32_t AdhocFrameAppend(uint8_t* queue, int32_t* used, int32_t channel, const void* payload, int32_t length,

@@ -2,6 +2,7 @@
 // data while the game thread waits. It ends itself when the shared run flag goes off; ending
 // it waits for that (the platform does not end threads from outside).
 #include "core/base/sys_work.h"
+#include "network/pdp_transport.h"
 #include "network/ptp_transport.h"
 #include "sdk/sync.h"
 #include "sdk/thread.h"
@@ -69,6 +70,12 @@ SceUID AdhocPtpStartWorker(void) {
   if (lock < 0) return 0;
   GamePtp.send_lock = lock;
   return lock;
+}
+
+int32_t AdhocStartWorkers(void) {
+  const bool streams = AdhocPtpStartWorker() > 0;
+  const bool datagrams = AdhocPdpStart() != 0;
+  return streams && datagrams ? 1 : 0;
 }
 
 void AdhocPtpTerm(void) {

@@ -1,8 +1,8 @@
 // Group 135: the wireless menus' bridge to the ad hoc session: the session's form (link kind,
 // this console's index, the number of consoles, the guest rank), the wireless-session flag
-// word, the socket polling's place, the calls whose answers are always 0, the links' checks
-// and resets, the found peers' and the room's names, and the session protocol's sends, checks
-// and reads.
+// word, the socket polling's place, the calls whose answers are always 0, the links' opening,
+// checks and resets, the workers, the room's sending, the found peers' and the room's names,
+// and the session protocol's sends, checks and reads.
 #include <stdint.h>
 
 #include "battle/battle_state.h"
@@ -116,12 +116,12 @@ int32_t close_all() {
 using Reading = int32_t (*)();
 enum ReadingRow : uint8_t {
   kHostValue, kResend, kPeer0, kReady, kCountDown, kCloseAll, kOptions, kResetLinks, kUpdateHello, kCtlError,
-  kCountLinks, kCheckLinks, kLinkError
+  kCountLinks, kCheckLinks, kLinkError, kInstallChannels, kStartWorkers, kOpenDatagrams
 };
-constexpr Reading kReadings[] = {NetTakeHostValue,    NetResendSetup,    NetPeer0State,   NetCheckReady,
-                                 NetCountDown,        close_all,         NetOptionsState, AdhocResetChannels,
-                                 AdhocP2pUpdateHello, AdhocCtlTakeError, AdhocCountLinks, AdhocCheckLinks,
-                                 AdhocTakeLinkError};
+constexpr Reading kReadings[] = {NetTakeHostValue,     NetResendSetup,    NetPeer0State,   NetCheckReady,
+                                 NetCountDown,         close_all,         NetOptionsState, AdhocResetChannels,
+                                 AdhocP2pUpdateHello,  AdhocCtlTakeError, AdhocCountLinks, AdhocCheckLinks,
+                                 AdhocTakeLinkError,   AdhocInstallChannels, AdhocStartWorkers, AdhocPdpOpenAll};
 
 uint32_t* reading(const SeqCmd& cmd) {
   SeqSetResult(cmd.thread, result(kReadings[cmd.arg]()));
@@ -135,10 +135,12 @@ uint32_t* call_only(const SeqCmd& cmd) {
 }
 
 void send_ready(int32_t) { NetSendReady(); }
+void send_room(int32_t kind) { AdhocSendRoom(kind); }
 
 using Send = void (*)(int32_t);
-enum SendRow : uint8_t { kChoice, kValue, kSendReady, kCountdown, kSendOptions, kFirstRole };
-constexpr Send kSends[] = {NetSendChoice, NetSendValue, send_ready, NetSetCountdown, NetSendOptions, AdhocSetFirstRole};
+enum SendRow : uint8_t { kChoice, kValue, kSendReady, kCountdown, kSendOptions, kFirstRole, kSendRoom };
+constexpr Send kSends[] = {NetSendChoice,  NetSendValue,      send_ready, NetSetCountdown,
+                           NetSendOptions, AdhocSetFirstRole, send_room};
 
 uint32_t* send_value(const SeqCmd& cmd) {
   SeqOperands<1> o(cmd);
@@ -203,25 +205,37 @@ uint32_t* session_read(const SeqCmd& cmd) {
   return o.next + 1;
 }
 
+// Mode 0 listens for the one peer, 1 connects to it, 2 opens every link of several consoles.
+constexpr Reading kLinkOpens[] = {AdhocListenOneToOne, AdhocConnectOneToOne, AdhocOpenLinks};
+
+uint32_t* open_links(const SeqCmd& cmd) {
+  SeqOperands<1> o(cmd);
+  const uint32_t mode = *o.op[0];
+  if (mode >= sizeof kLinkOpens / sizeof kLinkOpens[0]) SeqFatal(cmd.context, cmd.pc, "link mode outside 0-2");
+  SeqSetResult(cmd.thread, result(kLinkOpens[mode]()));
+  return o.next;
+}
+
 constexpr SeqSubRow kRows[] = {
-    {21, kIsGuest, plain_query},      {24, 1, operand_zero},         {25, 1, pair_zero},
-    {26, kZero, plain_query},         {27, 0, pair_zero},            {40, 0, send_setup},
-    {41, kTakeSetups, check},         {42, 0, operand_zero},         {43, 0, operand_zero},
-    {44, 0, settings},                {45, kReset, action},          {46, 0, set_player_value},
-    {47, 0, session_read},            {48, kHostValue, reading},     {50, kChoice, send_value},
-    {51, kChoices, check},            {53, 1, operand_zero},         {55, kResetChoices, action},
-    {60, kValue, send_value},         {61, kResend, reading},        {62, kValues, check},
-    {63, kPeer0, reading},            {71, kResetLinks, call_only},  {72, kLockstepReset, action},
-    {75, kSendReady, send_value},     {76, kReady, reading},         {77, kClearReady, action},
-    {80, kPeerName, check},           {81, kLinkFlag, plain_query},  {82, kSetLinkFlag, value_set},
-    {83, kCountdown, send_value},     {84, kCountDown, reading},     {85, kFirstRole, send_value},
-    {90, kClearEvents, action},       {91, 0, player_query},         {100, kCtlError, reading},
-    {101, 0, nothing},                {102, kOwnOptions, action},    {111, kRoomName, check},
-    {113, kCountLinks, reading},      {114, kOwnIndex, plain_query}, {115, kNotSeveral, plain_query},
-    {116, kUpdateHello, call_only},   {117, kStopWorkers, action},   {121, kCloseAll, reading},
-    {122, kCheckLinks, reading},      {123, kLinkError, reading},    {130, kClearOptions, action},
-    {131, kSendOptions, send_value},  {132, kOptions, reading},      {133, 0, poll_in_thread},
-    {134, kSetLinkKind, value_set},
+    {21, kIsGuest, plain_query},       {24, 1, operand_zero},             {25, 1, pair_zero},
+    {26, kZero, plain_query},          {27, 0, pair_zero},                {40, 0, send_setup},
+    {41, kTakeSetups, check},          {42, 0, operand_zero},             {43, 0, operand_zero},
+    {44, 0, settings},                 {45, kReset, action},              {46, 0, set_player_value},
+    {47, 0, session_read},             {48, kHostValue, reading},         {50, kChoice, send_value},
+    {51, kChoices, check},             {53, 1, operand_zero},             {55, kResetChoices, action},
+    {60, kValue, send_value},          {61, kResend, reading},            {62, kValues, check},
+    {63, kPeer0, reading},             {70, kInstallChannels, call_only}, {71, kResetLinks, call_only},
+    {72, kLockstepReset, action},      {75, kSendReady, send_value},      {76, kReady, reading},
+    {77, kClearReady, action},         {80, kPeerName, check},            {81, kLinkFlag, plain_query},
+    {82, kSetLinkFlag, value_set},     {83, kCountdown, send_value},      {84, kCountDown, reading},
+    {85, kFirstRole, send_value},      {90, kClearEvents, action},        {91, 0, player_query},
+    {100, kCtlError, reading},         {101, 0, nothing},                 {102, kOwnOptions, action},
+    {110, kSendRoom, send_value},      {111, kRoomName, check},           {112, kStartWorkers, reading},
+    {113, kCountLinks, reading},       {114, kOwnIndex, plain_query},     {115, kNotSeveral, plain_query},
+    {116, kUpdateHello, call_only},    {117, kStopWorkers, action},       {120, 0, open_links},
+    {121, kCloseAll, reading},         {122, kCheckLinks, reading},       {123, kLinkError, reading},
+    {124, kOpenDatagrams, reading},    {130, kClearOptions, action},      {131, kSendOptions, send_value},
+    {132, kOptions, reading},          {133, 0, poll_in_thread},          {134, kSetLinkKind, value_set},
 };
 constexpr SeqSubTable kTable = SeqSubTableOf(kRows);
 

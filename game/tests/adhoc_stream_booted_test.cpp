@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "adhoc_channel_frames.h"
@@ -147,6 +149,65 @@ TEST(AdhocStreamBooted, AConnectingCopyQueuesAndDispatchesFramesAndClosesOnAnOve
   for (const auto& tail : {frame(4, {}), frame(0, {'a', 'b', 'c'})}) want.insert(want.end(), tail.begin(), tail.end());
   EXPECT_EQ(side.got, want) << "the copy's frames, whole and in order";
   EXPECT_TRUE(side.saw_close) << "the peer sees the stream end";
+}
+
+// The wireless menus' link rows (a script's) against a station that takes the stream: the
+// connect, the channels, the datagram sockets and both workers, then the closes, the other two
+// ways to open and the final room's roles.
+TEST(AdhocStreamBooted, TheMenusLinkRowsOpenInEachModeStartTheWorkersAndSendTheRoom) {
+  ListeningEnd side;
+  const CopyRun run = play(9, [&](talvok::AdhocStation& s, u64 ms) { side.take(s, ms); });
+  ASSERT_EQ(run.stop, test_support::kAllThreadsEnded);
+  Words w{run.words};
+  EXPECT_EQ(w.next(), 1u) << "the group joined";
+  const std::vector<std::pair<u32, const char*>> started = {
+      {1, "the links ready"}, {1, "link 0's datagram socket"}, {1, "the stream worker"},
+      {1, "the datagram worker"}, {1, "the stream worker's lock"}, {1, "the datagram worker's lock"},
+      {kEndOfPhase, "the script's end"}};
+  for (const auto& [want, what] : started) EXPECT_EQ(w.next(), want) << what;
+  EXPECT_GE(w.next(), 1u) << "frames the connect took";
+  const u32 none = 0xFFFFFFFF;
+  const std::vector<std::pair<u32, const char*>> rows = {
+      {1, "120 mode 1 connects"},
+      {0x1, "open, not yet connected"},
+      {1, "122 once the station took the stream"},
+      {0x01000101, "70: open, connected, channels installed"},
+      {1, "124"},
+      {2, "the several consoles' link kind"},
+      {1, "112: both workers and their locks"},
+      {0x01000100, "121 closed the link"},
+      {1, "120 mode 0 listens"},
+      {1, "one to one"},
+      {0, "the listening console ranks first"},
+      {1, "120 mode 2 opens the links of several consoles"},
+      {0, "110: link 0 listens for the room's first member"},
+      {0, "link 1 listens for its third"},
+      {none, "no third link"}};
+  for (const auto& [want, what] : rows) EXPECT_EQ(w.next(), want) << what;
+  const std::vector<std::pair<u32, const char*>> ended = {
+      {0, "the stream worker ended"}, {0, "the datagram worker ended"}, {0, "link 0 closed"},
+      {1, "the final room sent"}};
+  for (const auto& [want, what] : ended) EXPECT_EQ(w.next(), want) << what;
+  EXPECT_GT(side.stream, 0) << "the station took the copy's stream";
+}
+
+// Modes other than 0-2 stop the game with the instruction and the reason (the stop is the
+// game's write outside guest memory, which ends the run).
+TEST(AdhocStreamBooted, OpeningTheLinksInAnUnknownModeStopsTheGame) {
+  testing::internal::CaptureStderr();
+  std::string stop;
+  try {
+    play(10, [](talvok::AdhocStation&, u64) {});
+  } catch (const std::exception& e) {
+    stop = e.what();
+  }
+  const std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_NE(stop.find("outside PSP RAM/EDRAM at 0x00000004"), std::string::npos) << stop;
+  const std::size_t line = printed.find("[game] script ");
+  ASSERT_NE(line, std::string::npos) << printed;
+  const std::string text = printed.substr(line, printed.find('\n', line) - line);
+  EXPECT_NE(text.find(" group 135 sub 120 at +"), std::string::npos) << text;
+  EXPECT_NE(text.find(": link mode outside 0-2"), std::string::npos) << text;
 }
 
 // The test station's side of the listen run: it connects to the copy's port and, once the

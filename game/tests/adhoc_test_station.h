@@ -137,12 +137,22 @@ inline CopyRun run_copy_with(const test_support::RecompiledProgram& program, con
     };
     if (on_air) on_air(runtime);
   };
+  // Also when the run throws (a game stop is a fault outside guest memory): the air's
+  // counters ("Ad hoc: " line) for a parent reading a child copy's output, then the services
+  // put back.
+  struct PutBack {
+    ~PutBack() {
+      if (talvok::adhoc_on()) talvok::print_adhoc_statistics();
+      talvok::reset_adhoc();
+      talvok::reset_net_answers();
+      talvok::reset_input_hooks();
+    }
+  };
   talvok::reset_display_state();
-  const test_support::RecompiledRun result =
-      test_support::run_booted(program, install, 4000000000ull, {}, input);
-  talvok::reset_adhoc();
-  talvok::reset_net_answers();
-  talvok::reset_input_hooks();
+  const test_support::RecompiledRun result = [&] {
+    const PutBack put_back;
+    return test_support::run_booted(program, install, 4000000000ull, {}, input);
+  }();
   CopyRun run;
   run.stop = result.stop_reason;
   run.words.resize(result.result.size() / 4);

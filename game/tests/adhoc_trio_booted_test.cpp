@@ -1,9 +1,11 @@
 // Three booted copies of the game, each in a process and kernel of its own (this test program
-// run again as a child), play the several-console game on the loopback air: a host's room,
-// the links of each place in it, and 120 frames of battle state on the streams and datagrams.
+// run again as a child), play the several-console game on the loopback air, on a clean air and
+// on one that drops a tenth of the datagrams: a host's room, the links of each place in it,
+// and 120 frames of battle state on the streams and datagrams.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <set>
 #include <string>
@@ -24,6 +26,13 @@ constexpr u32 kRoleNone = 0xFFFFFFFF, kRoleListens = 0, kRoleConnects = 1;
 // machine one that falls behind finds several datagrams replaced by the time it reads (58 of
 // 120 were taken in one run): a quarter of them still shows the exchange running every frame.
 constexpr u32 kLeastTaken[3] = {30, 6, 4};
+// On a lossy air a stream holds what follows a lost segment until its retry, and the held
+// messages arrive together, the later replacing the earlier: a quarter of the streams' still
+// shows them running, and the last of each kind arrives.
+constexpr u32 kLossPercent = 10;
+constexpr u32 kLeastTakenAtLoss[3] = {30, 3, 2};
+// The frames of the last kind-1 and kind-2 messages a copy sends (every 10th and 15th of 120).
+constexpr u32 kLastSent[3] = {0, 110, 105};
 
 struct Link {
   u32 role, mac, stream_port, datagram_port;
@@ -35,6 +44,7 @@ struct Copy {
   Link links[3];
   u32 taken[4][3];
   u32 right[4][3];
+  u32 last[4][3];
 };
 
 // The copy's record (the buffer's unused words follow it); false when a phase failed.
@@ -50,9 +60,26 @@ bool read_copy(const std::vector<u32>& words, Copy& copy) {
     for (u32 kind = 0; kind < 3; ++kind) {
       copy.taken[player][kind] = w.next();
       copy.right[player][kind] = w.next();
+      copy.last[player][kind] = w.next();
     }
   }
   return true;
+}
+
+// What the air of a copy counted, from the "Ad hoc: " line of its output (0s without one).
+struct AirTally {
+  u32 sent = 0, lost = 0, resent = 0;
+};
+
+AirTally air_tally(const std::string& out) {
+  AirTally tally;
+  const std::size_t line = out.find("Ad hoc: station");
+  if (line == std::string::npos) return tally;
+  const std::size_t calls = out.find("callbacks, ", line);
+  if (calls == std::string::npos) return tally;
+  std::sscanf(out.c_str() + calls, "callbacks, %u datagrams sent (%u lost, %u resends)", &tally.sent, &tally.lost,
+              &tally.resent);
+  return tally;
 }
 
 // A record's words, for a failure's message.
@@ -68,10 +95,12 @@ std::string words_text(const std::vector<u32>& words) {
 TEST(AdhocTrioBooted, DISABLED_OneCopy) {
   std::ifstream air(kAirFile);
   int station = -1, port = 0;
-  ASSERT_TRUE(air >> station >> port) << "no air file: this test is a child of the trio's";
+  u32 loss = 0;
+  ASSERT_TRUE(air >> station >> port >> loss) << "no air file: this test is a child of the trio's";
   talvok::AirConfig config;
   config.station = static_cast<u8>(station);
   config.base_port = static_cast<u16>(port);
+  config.loss_percent = loss;
   auto link = talvok::open_loopback_link(config.base_port, config.station);
   ASSERT_NE(link, nullptr) << "the station's port is taken";
   const CopyRun run = run_copy_with(game_adhoc_trio_booted_program_program(), {config.station}, 0,
@@ -82,20 +111,35 @@ TEST(AdhocTrioBooted, DISABLED_OneCopy) {
   ASSERT_EQ(run.stop, test_support::kAllThreadsEnded);
 }
 
-TEST(AdhocTrioBooted, AHostAndTwoClientsShareTheRoomLinkByTheirPlacesAndExchangeBattleState) {
+// The three copies on an air dropping `loss` percent of the datagrams it carries: each
+// exits 0 holding the host's room, the links of its place and the others' battle state.
+void expect_trio(u32 loss) {
   const u16 base = free_base_port(kCopies);
   ASSERT_NE(base, 0) << "no free ports for the air";
-  SCOPED_TRACE("air base port " + std::to_string(base));
+  SCOPED_TRACE("air base port " + std::to_string(base) + ", loss " + std::to_string(loss) + " %");
   std::vector<std::string> lines;
-  for (u8 station = 0; station < kCopies; ++station) lines.push_back(std::to_string(station) + " " + std::to_string(base));
+  for (u8 station = 0; station < kCopies; ++station) {
+    lines.push_back(std::to_string(station) + " " + std::to_string(base) + " " + std::to_string(loss));
+  }
   const std::vector<CopyEnd> ends = run_copies("AdhocTrioBooted.DISABLED_OneCopy", lines);
   Copy copies[kCopies];
+  u32 resent = 0;
   for (u8 station = 0; station < kCopies; ++station) {
     const CopyEnd& end = ends[station];
     ASSERT_FALSE(end.child.timed_out) << "station " << int{station} << " ran past its time";
     ASSERT_EQ(end.child.exit_code, 0) << "station " << int{station} << ":\n" << end.child.out << end.child.err;
     ASSERT_TRUE(read_copy(end.words, copies[station])) << "station " << int{station} << " joined, matched and linked; its words:" << words_text(end.words);
+    const AirTally tally = air_tally(end.child.out);
+    EXPECT_GT(tally.sent, 0u) << end.child.out;
+    if (loss == 0) {
+      EXPECT_EQ(tally.lost, 0u) << end.child.out;
+    } else {
+      EXPECT_GT(tally.lost, 0u) << "the air dropped some of station " << int{station} << "'s datagrams";
+    }
+    resent += tally.resent;
   }
+  // Some lost datagrams were the streams': their retries carried them.
+  if (loss != 0) EXPECT_GT(resent, 0u) << "the streams sent lost segments again";
   // The host's room: the host first, both clients, a free fourth entry; every copy has it.
   const u32* room = copies[0].room;
   EXPECT_EQ(room[0], 1u) << "station 0's MAC ends in 1";
@@ -133,8 +177,10 @@ TEST(AdhocTrioBooted, AHostAndTwoClientsShareTheRoomLinkByTheirPlacesAndExchange
           EXPECT_EQ(copy.taken[player][kind], 0u) << "player " << player << ", kind " << kind;
           continue;
         }
-        EXPECT_GE(copy.taken[player][kind], kLeastTaken[kind]) << "player " << player << ", kind " << kind;
+        const u32 least = loss == 0 ? kLeastTaken[kind] : kLeastTakenAtLoss[kind];
+        EXPECT_GE(copy.taken[player][kind], least) << "player " << player << ", kind " << kind;
         EXPECT_EQ(copy.right[player][kind], 1u) << "player " << player << ", kind " << kind << " was that player's";
+        if (kind != 0) EXPECT_EQ(copy.last[player][kind], kLastSent[kind]) << "player " << player << ", kind " << kind;
       }
     }
   }
@@ -143,5 +189,10 @@ TEST(AdhocTrioBooted, AHostAndTwoClientsShareTheRoomLinkByTheirPlacesAndExchange
   for (const u32 port : stream_ports) EXPECT_TRUE(port >= 2000 && port < 2100) << port;
   for (const u32 port : datagram_ports) EXPECT_TRUE(port >= 2100 && port < 2200) << port;
 }
+
+TEST(AdhocTrioBooted, AHostAndTwoClientsShareTheRoomLinkByTheirPlacesAndExchangeBattleState) { expect_trio(0); }
+
+// Matching, the streams' retries and the datagrams that get through carry the same game.
+TEST(AdhocTrioBooted, TheSameGameHoldsOnAnAirThatLosesATenthOfItsDatagrams) { expect_trio(kLossPercent); }
 
 }  // namespace

@@ -30,6 +30,11 @@
 //   the 20 ms sleeps the control layer was waited for, whether a session stands, the
 //   control progress, the exchanged flag, both players' option rows, the speed setting and
 //   rate, and the main loop's end word.
+// 9 link rows: the wireless menus' script opens, checks and closes the links (rows 120-124,
+//   70, 112, 110); its globals, then after its first part (links, channels, datagrams,
+//   workers): whether the links are ready, link 0's datagram socket and both workers and
+//   their locks; at its end both workers ended, link 0 closed and the room's final mark.
+// 10 link mode fault: the script opens the links in mode 3, which stops the game.
 #include "adhoc_session.h"
 #include "battle/battle_flow.h"
 #include "battle/battle_state.h"
@@ -43,11 +48,13 @@
 #include "network/adhoc_link.h"
 #include "network/adhoc_control.h"
 #include "network/adhoc_lockstep.h"
+#include "network/adhoc_matching.h"
 #include "network/net_messages.h"
 #include "network/net_session.h"
 #include "network/pdp_transport.h"
 #include "network/ptp_transport.h"
 #include "network/save_messages.h"
+#include "script/tests/guest/assembled_scripts.h"
 #include "script/seq_vm.h"
 #include "sdk/net_adhoc.h"
 #include "sdk/string.h"
@@ -346,6 +353,67 @@ void datagram_run() {
   put(GamePdp.open_count);
 }
 
+SEQ_SCRIPT(adhoc_link_rows);
+SEQ_SCRIPT(adhoc_link_mode_fault);
+alignas(16) uint8_t program[1024];
+SeqContext context;
+constexpr uint8_t kOwnMac[6] = {2, 0, 0, 0, 0, 1};
+constexpr uint8_t kThirdMac[6] = {2, 0, 0, 0, 0, 3};
+
+uint32_t address_of(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
+
+// What the first part of the script leaves, seen once the workers have started.
+void put_first_part() {
+  put(AdhocLinksReady());
+  put(GameAdhocPeers[0].datagram_socket > 0);
+  put(GamePtp.worker > 0);
+  put(GamePdp.worker > 0);
+  put(GamePtp.send_lock > 0);
+  put(GamePdp.send_lock > 0);
+}
+
+// A script with link 0's record in r2 and the session's link record in r3, started.
+void start_script(const unsigned char* bytes, uint32_t size) {
+  memcpy(program, bytes, size);
+  SeqVmInit();
+  SeqInit(&context, program, nullptr, 0, nullptr);
+  context.records[1].r[2] = address_of(&GameAdhocPeers[0]);
+  context.records[1].r[3] = address_of(&GameAdhocLink);
+}
+
+// Its first frame stops the game.
+void link_mode_fault_run() {
+  start_script(seq_adhoc_link_mode_fault, seq_adhoc_link_mode_fault_size);
+  SeqRunFrame(&context, 0);
+}
+
+void link_rows_run() {
+  AdhocPeerLink& link = GameAdhocPeers[0];
+  memcpy(link.mac, kPeerMac, 6);
+  link.role = kAdhocRoleConnects;
+  AdhocRoomEntry* room = GameAdhocMatching.room;
+  memcpy(room[0].mac, kPeerMac, 6);
+  memcpy(room[1].mac, kOwnMac, 6);
+  memcpy(room[2].mac, kThirdMac, 6);
+  start_script(seq_adhoc_link_rows, seq_adhoc_link_rows_size);
+  bool first_part_seen = false;
+  for (int32_t i = 0; i < kConnectFrames && SeqRunFrame(&context, 0) != 0; ++i) {
+    if (!first_part_seen && GamePdp.worker > 0) {
+      put_first_part();
+      first_part_seen = true;
+    }
+    frame();
+  }
+  if (!first_part_seen) put_first_part();
+  result_put(kEndOfPhase);
+  for (uint32_t i = 0; i < context.global_words; ++i) result_put(context.globals[i]);
+  SeqFree(&context, 0);
+  put(GamePtp.worker_running);
+  put(GamePdp.worker_running);
+  put(link.open);
+  put(GameAdhocMatching.room_final_sent);
+}
+
 void put_session_end(int32_t result) {
   put(result);
   put(adhoc_shown_text());
@@ -476,6 +544,10 @@ extern "C" void test_main(void) {
     session_run();
   } else if (run == 8) {
     leave_run();
+  } else if (run == 9) {
+    link_rows_run();
+  } else if (run == 10) {
+    link_mode_fault_run();
   } else {
     lockstep_run();
   }

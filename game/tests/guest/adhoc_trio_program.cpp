@@ -8,9 +8,9 @@
 // Recorded: joined, matched, then the final room (each entry's last MAC byte), the own index
 // and console count, per link its role, its peer's last MAC byte, its stream port and its
 // datagram port, whether every link connected; then 0xE0 and per player 0-3 the messages of
-// kinds 0, 1 and 2 taken about it and whether each was that player's: kind 0 its header
-// (player, mirrored when odd, no links), kinds 1 and 2 its mark and a later frame than the
-// one before.
+// kinds 0, 1 and 2 taken about it, whether each was that player's (kind 0 its header: player,
+// mirrored when odd, no links; kinds 1 and 2 its mark and a later frame than the one before)
+// and the frame of the last one taken (kinds 1 and 2; -1 none).
 #include "battle/battle_state.h"
 #include "core/base/heap.h"
 #include "fighters/chr_tables.h"
@@ -203,6 +203,7 @@ void play() {
     for (int32_t kind = 0; kind < 3; ++kind) {
       put(t.count[kind]);
       put(t.right[kind]);
+      put(t.last_frame[kind]);
     }
   }
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "air_fixture.h"
 
@@ -21,10 +23,12 @@ struct Seen {
   bool operator==(const Seen&) const = default;
 };
 
-// Stations in one lobby group, each with one matching context in its mode.
+// Stations in one lobby group, each with one matching context in its mode, on an air that
+// drops `loss_percent` of the traffic.
 class MatchingBench {
  public:
-  MatchingBench(std::vector<i32> modes) : air(static_cast<int>(modes.size())) {
+  MatchingBench(std::vector<i32> modes, kelprun::u32 loss_percent = 0)
+      : air(static_cast<int>(modes.size()), loss_percent) {
     for (std::size_t n = 0; n < modes.size(); ++n) {
       air[n].ctl_init(kProduct);
       air[n].ctl_connect(group_name("QRN7mlt"));
@@ -108,6 +112,31 @@ TEST(AdhocMatching, HostTakesTwoClientsAndRefusesTheNextWithAReason) {
   m.matching[0]->stop(m.ids[0]);
   m.air.run(10000, 2);
   EXPECT_EQ(m.seen(1), (std::vector<Seen>{{kMatchingBye, 0, {}}}));
+}
+
+// Requests and acceptances lost on the way are said again each retry interval: on a lossy air
+// a host still takes both clients, and every side hears each step once.
+TEST(AdhocMatching, LostRequestsAndAcceptancesAreSentAgain) {
+  for (const kelprun::u32 loss : {20u, 30u}) {
+    SCOPED_TRACE("loss " + std::to_string(loss) + " %");
+    MatchingBench m({1, 2, 2}, loss);
+    m.air.run(10000, 2);
+    for (int n = 1; n <= 2; ++n) m.matching[n]->select_target(m.ids[n], station_mac(0), {});
+    std::vector<Seen> host;
+    for (int round = 0; round < 40; ++round) {
+      m.air.run(250000, 5);
+      for (const Seen& s : m.seen(0)) {
+        host.push_back(s);
+        if (s.event == kMatchingRequest) m.matching[0]->select_target(m.ids[0], station_mac(s.station), kGroup);
+      }
+    }
+    for (u8 n = 1; n <= 2; ++n) {
+      EXPECT_EQ(std::count(host.begin(), host.end(), Seen{kMatchingRequest, n, {}}), 1) << "client " << int{n};
+      EXPECT_EQ(std::count(host.begin(), host.end(), Seen{kMatchingEstablished, n, {}}), 1) << "client " << int{n};
+      EXPECT_EQ(m.seen(n), (std::vector<Seen>{{kMatchingAccept, 0, kGroup}, {kMatchingEstablished, 0, {}}}))
+          << "client " << int{n};
+    }
+  }
 }
 
 TEST(AdhocMatching, WithdrawnRequestIsACancelToTheTarget) {

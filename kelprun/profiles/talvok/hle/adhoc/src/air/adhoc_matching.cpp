@@ -105,12 +105,12 @@ u32 AdhocMatching::select_target(i32 id, const AdhocMac& mac, std::span<const u8
   Peer& peer = c->peers[*station];
   if (peer.state == PeerState::requested_by_peer) {
     peer.state = PeerState::accepted;
-    send(*c, *station, kMatchingAccept, option);
+    shake(*c, *station, peer, kMatchingAccept, option);
     return 0;
   }
   if (peer.state == PeerState::matched || peer.state == PeerState::accepted) return 0;
   peer.state = PeerState::requested;
-  send(*c, *station, kMatchingRequest, option);
+  shake(*c, *station, peer, kMatchingRequest, option);
   return 0;
 }
 
@@ -132,6 +132,7 @@ u32 AdhocMatching::cancel_target(i32 id, const AdhocMac& mac, std::span<const u8
   }
   peer.state = PeerState::known;
   peer.pending.reset();
+  peer.handshake.reset();
   return 0;
 }
 
@@ -164,6 +165,11 @@ void AdhocMatching::send(const Context& c, u8 station, i32 event, std::span<cons
   station_.send_matching(station, c.settings.port, static_cast<u8>(event), option);
 }
 
+void AdhocMatching::shake(const Context& c, u8 station, Peer& peer, i32 event, std::span<const u8> option) {
+  peer.handshake = Handshake{event, {option.begin(), option.end()}, station_.now(), 0};
+  send(c, station, event, option);
+}
+
 bool AdhocMatching::in_group(u8 station) const {
   const std::vector<AirPeer> peers = station_.group_peers();
   return std::any_of(peers.begin(), peers.end(), [station](const AirPeer& p) { return p.station == station; });
@@ -185,13 +191,21 @@ void AdhocMatching::on_event(Context& c, u8 from, i32 event, std::span<const u8>
       if (peer.state != PeerState::matched) notify(c, kMatchingHello, from, option);
       return;
     case kMatchingRequest:
-      if (peer.state == PeerState::matched) return;
+      if (peer.state == PeerState::matched || peer.state == PeerState::requested_by_peer) return;
+      // Our acceptance was lost: the requester asks again.
+      if (peer.state == PeerState::accepted) {
+        if (peer.handshake) send(c, from, peer.handshake->event, peer.handshake->option);
+        return;
+      }
       peer.state = PeerState::requested_by_peer;
       notify(c, kMatchingRequest, from, option);
       return;
     case kMatchingAccept:
+      // Our establishment was lost: the acceptor says it again.
+      if (peer.state == PeerState::matched) send(c, from, kMatchingEstablished);
       if (peer.state != PeerState::requested) return;
       peer.state = PeerState::matched;
+      peer.handshake.reset();
       notify(c, kMatchingAccept, from, option);
       notify(c, kMatchingEstablished, from);
       send(c, from, kMatchingEstablished);
@@ -199,16 +213,19 @@ void AdhocMatching::on_event(Context& c, u8 from, i32 event, std::span<const u8>
     case kMatchingEstablished:
       if (peer.state != PeerState::accepted) return;
       peer.state = PeerState::matched;
+      peer.handshake.reset();
       notify(c, kMatchingEstablished, from);
       return;
     case kMatchingDeny:
       if (peer.state != PeerState::requested) return;
       peer.state = PeerState::known;
+      peer.handshake.reset();
       notify(c, kMatchingDeny, from, option);
       return;
     case kMatchingCancel:
       if (peer.state != PeerState::requested_by_peer && peer.state != PeerState::accepted) return;
       peer.state = PeerState::known;
+      peer.handshake.reset();
       notify(c, kMatchingCancel, from, option);
       return;
     case kMatchingLeave:
@@ -263,6 +280,13 @@ void AdhocMatching::run_timers(Context& c, u64 now) {
     if (peer.state == PeerState::matched && now > peer.last_heard + silence) {
       silent.push_back(station);
       continue;
+    }
+    Handshake* shaking = peer.handshake ? &*peer.handshake : nullptr;
+    const bool shake_due = shaking != nullptr && now >= shaking->last_send + c.settings.retry_interval;
+    if (shake_due && shaking->sends < c.settings.count) {
+      shaking->sends += 1;
+      shaking->last_send = now;
+      send(c, station, shaking->event, shaking->option);
     }
     if (!peer.pending || now < peer.pending->last_send + c.settings.retry_interval) continue;
     if (peer.pending->sends > c.settings.count) {

@@ -76,10 +76,19 @@ class AdhocMatching final : public MatchingSink {
     kelprun::u64 last_send = 0;
     kelprun::u32 sends = 0;
   };
+  // A request or an acceptance not yet answered, said again each retry interval, at most
+  // `count` more times: a lost one would otherwise leave both ends waiting.
+  struct Handshake {
+    kelprun::i32 event = 0;
+    std::vector<kelprun::u8> option;
+    kelprun::u64 last_send = 0;
+    kelprun::u32 sends = 0;
+  };
   struct Peer {
     PeerState state = PeerState::known;
     kelprun::u64 last_heard = 0;
     std::optional<PendingData> pending;
+    std::optional<Handshake> handshake;
   };
   struct Context {
     kelprun::i32 id = 0;
@@ -93,6 +102,9 @@ class AdhocMatching final : public MatchingSink {
 
   void notify(const Context& context, kelprun::i32 event, kelprun::u8 station, std::span<const kelprun::u8> option = {});
   void send(const Context& context, kelprun::u8 station, kelprun::i32 event, std::span<const kelprun::u8> option = {});
+  // Sends a request or an acceptance and keeps it for saying again.
+  void shake(const Context& context, kelprun::u8 station, Peer& peer, kelprun::i32 event,
+             std::span<const kelprun::u8> option);
   void say_bye(Context& context);
   void on_event(Context& context, kelprun::u8 from, kelprun::i32 event, std::span<const kelprun::u8> option);
   void run_timers(Context& context, kelprun::u64 now);
