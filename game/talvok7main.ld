@@ -112,7 +112,7 @@ SECTIONS {
   . = TALVOK_GUEST_SEQ_INIT;
   .text.seq_init : {
     KEEP(*(.pinned_text.SEQ_INIT))
-    *(EXCLUDE_FILE(*libtalvok_game_effects.a:* *libtalvok_game_network.a:*) .text EXCLUDE_FILE(*libtalvok_game_effects.a:* *libtalvok_game_network.a:*) .text.*)
+    *(EXCLUDE_FILE(*libtalvok_game_effects.a:* *libtalvok_game_network.a:* *mode3_*.cpp.o *seq_cmd_progress_rules.cpp.o) .text EXCLUDE_FILE(*libtalvok_game_effects.a:* *libtalvok_game_network.a:* *mode3_*.cpp.o *seq_cmd_progress_rules.cpp.o) .text.*)
     *libtalvok_game_battle.a:*(.rodata .rodata.*)
     *libtalvok_game_secondary_motion.a:*(.rodata .rodata.*)
   } :image
@@ -142,6 +142,8 @@ SECTIONS {
     KEEP(*(.pinned_text.FIGHTER_MODEL_CALL))
     *libtalvok_game_effects.a:*(.text .text.*)
     *libtalvok_game_network.a:*(.text .text.*)
+    *mode3_*.cpp.o(.text .text.*)
+    *seq_cmd_progress_rules.cpp.o(.text .text.*)
   } :image
   ASSERT(. <= TALVOK_GUEST_IMPORT_STUBS, "the fighter-model path call and the effect code behind it run into the import stubs")
 
