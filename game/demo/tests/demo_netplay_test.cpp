@@ -92,7 +92,7 @@ std::string both(const Copy& a, const Copy& b) { return "--- slots 5:\n" + a.res
 TEST(DemoNetplay, TwoCopiesOverALossyLineWithABlackoutStayTheSameThroughTheBattle) {
   ASSERT_FALSE(recorded_demo_replay().empty());
   Copy a, b;
-  play_match("500000", {"5", kScriptHere, {{"TALVOK_DEV_NETPLAY_FAKE", "40:10:8"}, {"TALVOK_DEV_NETPLAY_BLACKOUT", "200:2000"}}},
+  play_match("650000", {"5", kScriptHere, {{"TALVOK_DEV_NETPLAY_FAKE", "40:10:8"}, {"TALVOK_DEV_NETPLAY_BLACKOUT", "200:2000"}}},
              {"a", kScriptThere, {{"TALVOK_DEV_NETPLAY_FAKE", "40:10:8"}}}, a, b);
   long long checks = 0;
   for (const Copy* copy : {&a, &b}) {

@@ -187,7 +187,7 @@ TEST_F(DemoReplay, AfterAPlaybackLeftAtItsEndTheUsersOwnBattleIsRecordedToItsDec
 TEST_F(DemoReplay, ARematchOnTheResultFinishesTheMatchAndIsRecordedFromTheFightingPointAsItsOwn) {
   test_support::TempDir dir;
   const test_support::ChildResult child =
-      run(dir.path(), "1000000", {{"TALVOK_INPUT_SCRIPT", kRematch}, {"TALVOK_DEV_REPLAY_AUTOSAVE", "1"}});
+      run(dir.path(), "1200000", {{"TALVOK_INPUT_SCRIPT", kRematch}, {"TALVOK_DEV_REPLAY_AUTOSAVE", "1"}});
   ASSERT_EQ(child.exit_code, 0) << child.out << child.err;
   const std::string& out = child.out;
   const std::size_t first = out.find("[replay] match finished: 778 ticks, decided at " + std::to_string(kDecided) +

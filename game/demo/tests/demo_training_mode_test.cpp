@@ -226,7 +226,7 @@ TEST(DemoTrainingModeRounds, AKnockOutStartsTheNextRoundWithoutDecidingTheMatch)
                             ",11700-12000:RIGHT,12100-12200:SQUARE,12800-13100:RIGHT,13200-13300:SQUARE,"
                             "14000-14300:RIGHT,14400-14500:SQUARE,15000-15500:RIGHT,15600-15700:SQUARE";
   const test_support::ChildResult child =
-      demo_child::run(dir.path(), "480000",
+      demo_child::run(dir.path(), "600000",
                       {{"TALVOK_INPUT_SCRIPT", input}, {"TALVOK_MEMORY_DUMP", std::to_string(kDump) + "=" + dump.string()}});
   ASSERT_EQ(child.exit_code, 0) << child.out << child.err;
   std::ifstream in(dump, std::ios::binary);

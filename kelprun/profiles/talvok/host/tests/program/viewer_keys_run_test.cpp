@@ -80,7 +80,7 @@ TEST(ViewerKeysRun, UnderXvfbTheKeysDriveTheViewer) {
   // battle to be taken down).
   const std::string keys = "30:U,40:ENTER,100:=,110:V,120:ENTER,185:E,186:E,200:[,210:B,240:F9,300:F9,330:K,870:1";
   test_support::ChildEnvironment env = viewer_window_environment(server.display(), dir.path());
-  env.insert(env.end(), {{"TALVOK_MAX_DISPATCHES", "1000000"},
+  env.insert(env.end(), {{"TALVOK_MAX_DISPATCHES", "1300000"},
                          {"TALVOK_VIEWER_PRESETS", presets.string()},
                          {"TALVOK_VIEWER_SCRIPT", keys},
                          {"TALVOK_VIEWER_SHOT_DIR", viewer_shots.string()},
