@@ -53,11 +53,8 @@ int32_t hit_damage(const HitVolumeSet& s, float combo_scale, int32_t hits) {
   return std::max({damage, s.attack_value / 10, 1});
 }
 
-template <typename T>
-T at(const UserMemory& m, uint32_t fighter, std::size_t offset) {
-  return field<T>(m, fighter, offset);
-}
-#define FIELD(type, name) at<type>(m, f, offsetof(FighterObject, name))
+// A field of fighter `f` in the dump `m`.
+#define FIELD(type, name) field<type>(m, f, offsetof(FighterObject, name))
 
 HitVolumeSet attack_set(const UserMemory& m, uint32_t f) { return FIELD(HitVolumeSet, attack_set); }
 uint32_t word_548(const UserMemory& m, uint32_t f) { return status(m, f, kFighterStatus548); }
@@ -116,10 +113,10 @@ void expect_landed(const HitRun& r, uint32_t attacker, uint32_t defender, int n,
   EXPECT_EQ(damage(m, defender), damage_before) << "not yet";
 
   const UserMemory& next = r.frame(n + 1);
-  const float scale = at<float>(m, attacker, offsetof(FighterObject, combo_scale));
+  const float scale = field<float>(m, attacker, offsetof(FighterObject, combo_scale));
   EXPECT_EQ(damage(next, defender), damage_before + hit_damage(s, scale, taken_before));
-  EXPECT_EQ(at<int32_t>(next, attacker, offsetof(FighterObject, combo_hits)), 0);
-  EXPECT_EQ(at<int32_t>(next, defender, offsetof(FighterObject, combo_taken)), 0);
+  EXPECT_EQ(field<int32_t>(next, attacker, offsetof(FighterObject, combo_hits)), 0);
+  EXPECT_EQ(field<int32_t>(next, defender, offsetof(FighterObject, combo_taken)), 0);
   EXPECT_EQ(word_548(next, defender), word) << "the word stays till the next hit";
 }
 
@@ -134,7 +131,7 @@ TEST(DemoHitFields, AGuardedPunchFrameByFrame) {
   ASSERT_GE(n, 453) << "resolved within the dumped frames";
   for (int before = r.first; before < n; ++before) {
     EXPECT_EQ(flags_540(r.frame(before), r.pad) & kGuarded, 0u) << before;
-    EXPECT_EQ(at<int32_t>(r.frame(before), r.pad, offsetof(FighterObject, guard_stun_frames)), 0) << before;
+    EXPECT_EQ(field<int32_t>(r.frame(before), r.pad, offsetof(FighterObject, guard_stun_frames)), 0) << before;
   }
   const UserMemory& m = r.frame(n);
   const HitVolumeSet s = attack_set(m, r.computer);
@@ -149,11 +146,11 @@ TEST(DemoHitFields, AGuardedPunchFrameByFrame) {
   EXPECT_EQ(FIELD(int32_t, combo_taken[0]), 0);
   for (int after = n; after <= r.last(); ++after) {
     const UserMemory& a = r.frame(after);
-    EXPECT_EQ(at<int32_t>(a, f, offsetof(FighterObject, guard_stun_frames)), guard_stun_frames(s, level_of(word)))
+    EXPECT_EQ(field<int32_t>(a, f, offsetof(FighterObject, guard_stun_frames)), guard_stun_frames(s, level_of(word)))
         << after;
     EXPECT_EQ(damage(a, f), 0) << after;
-    EXPECT_EQ(at<int32_t>(a, f, offsetof(FighterObject, stop_counter_b)), 0) << after;
-    EXPECT_EQ(at<int32_t>(a, r.computer, offsetof(FighterObject, combo_hits)), 0) << after;
+    EXPECT_EQ(field<int32_t>(a, f, offsetof(FighterObject, stop_counter_b)), 0) << after;
+    EXPECT_EQ(field<int32_t>(a, r.computer, offsetof(FighterObject, combo_hits)), 0) << after;
   }
 }
 
@@ -176,10 +173,13 @@ TEST(DemoHitFields, ThePunchTheClashAndTheJabFrameByFrame) {
     EXPECT_EQ(FIELD(int32_t, stop_delay), 1);
     EXPECT_EQ(attack_set(m, f).hits, 0) << "reset";
     for (int k = 0; k <= kEqualClashStop; ++k)
-      EXPECT_EQ(at<int32_t>(r.frame(clash + 2 + k), f, offsetof(FighterObject, stop_counter)), kEqualClashStop - k)
+      EXPECT_EQ(field<int32_t>(r.frame(clash + 2 + k), f, offsetof(FighterObject, stop_counter)), kEqualClashStop - k)
           << clash + 2 + k;
   }
-  EXPECT_EQ(level_of(reaction_word(attack_set(r.frame(punch), r.computer))), 0);
+  for (uint32_t f : {r.pad, r.computer}) {
+    const int32_t level = attack_set(r.frame(punch), f).level;
+    EXPECT_TRUE(level != 1 && level != 2) << "no chance of the clash event at level " << level;
+  }
 
   // The jab's word equals the punch's: it is found by the attacker's landed bit.
   int landed = -1;
@@ -192,9 +192,9 @@ TEST(DemoHitFields, ThePunchTheClashAndTheJabFrameByFrame) {
 
 // The sweep: low (height bit 0x20), weak, reaction kind 5 on the ground: the knock-down's word;
 // the set carries no flight, so the defender takes the set's height and recovery lock; no
-// launch pair; the next frame the damage and the demo's down state.
+// launch pair; the next frame the damage and the demo's down state, on the ground throughout.
 TEST(DemoHitFields, TheSweepsKnockDownFrameByFrame) {
-  const HitRun r = play_hits(",7650-7700:TRIANGLE", 449, 6);
+  const HitRun r = play_hits(",7650-7700:TRIANGLE", 449, 12);
   ASSERT_TRUE(r.pad != 0 && r.computer != 0);
   const int n = resolved_at(r, r.computer, r.first, 0);
   ASSERT_GE(n, r.first + 1);
@@ -206,6 +206,7 @@ TEST(DemoHitFields, TheSweepsKnockDownFrameByFrame) {
   const UserMemory& m = r.frame(n);
   EXPECT_EQ(FIELD(float, launch_pair[0]), 0.0f);
   EXPECT_NE(status(r.frame(n + 1), f, kFighterStatus532) & 0x100000, 0u);
+  for (int after = n; after <= r.last(); ++after) EXPECT_EQ(y_of(r.frame(after), f), 0.0f) << "no flight, " << after;
 }
 
 }  // namespace
