@@ -20,10 +20,11 @@ using namespace demo_moves;
 
 // +540 of the attacker (landed: 0x80 and 0x40) and of the defender (hit: 0x2000000 and the
 // recovery mark 0x400; the demo's script clears the landed-hit mark 0x200 the same frame).
-constexpr uint32_t kAttackerLanded = 0xC0, kDefenderHit = 0x2000400;
+constexpr uint32_t kAttackerLanded = 0xC0, kDefenderHit = 0x2000400, kLandedBit = 0x40, kRecoveryMark = 0x400;
 // The defender's +540 of a guarded hit (guarded 0x100, the guard's 0x800) when it guards by
 // the input's direction, not a guard state.
 constexpr uint32_t kGuardedByInput = 0x900;
+constexpr uint32_t kStandingGuardState = 0x40000;  // +532
 constexpr int kEqualClashStop = 5;
 
 // The strength's, the height's and the ground reaction kind's bits of the reaction word.
@@ -120,38 +121,63 @@ void expect_landed(const HitRun& r, uint32_t attacker, uint32_t defender, int n,
   EXPECT_EQ(word_548(next, defender), word) << "the word stays till the next hit";
 }
 
-// The computer's punch guarded by holding back: the reaction word as for a hit, both result
-// words guarded, guard stun frames by level, the guard push's change (level 0: the set's),
-// no damage (no chip), no hit-stop, no combo; the guard stun frames stay while nothing else
-// lands.
-TEST(DemoHitFields, AGuardedPunchFrameByFrame) {
-  const HitRun r = play_hits(",7720-8800:LEFT", 452, 8);
-  ASSERT_TRUE(r.pad != 0 && r.computer != 0);
-  const int n = resolved_at(r, r.pad, r.first, 0);
-  ASSERT_GE(n, 453) << "resolved within the dumped frames";
-  for (int before = r.first; before < n; ++before) {
-    EXPECT_EQ(flags_540(r.frame(before), r.pad) & kGuarded, 0u) << before;
-    EXPECT_EQ(field<int32_t>(r.frame(before), r.pad, offsetof(FighterObject, guard_stun_frames)), 0) << before;
-  }
+// A guarded hit of `attacker` on `defender` resolved at frame `n`: the reaction word as for a
+// hit, the attacker's result word guarded and not landed, the guard push's change (level 0:
+// the set's factor), no combo; from then on guard stun frames by level, no damage added (no
+// chip), no hit-stop. The attacker's result word is its last one with the guarded bit (the
+// demo's scripts never clear its landed bit 0x40, which the resolution then reads as a hit
+// landed). Returns the defender's +540 at `n`, whose rule depends on its state.
+uint32_t expect_guarded(const HitRun& r, uint32_t attacker, uint32_t defender, int n) {
   const UserMemory& m = r.frame(n);
-  const HitVolumeSet s = attack_set(m, r.computer);
-  ASSERT_EQ(s.flags_a | s.flags_b, 0u);
+  const HitVolumeSet s = attack_set(m, attacker);
+  EXPECT_EQ(s.flags_a | s.flags_b, 0u) << "the model holds for attacks without flag bits";
   const uint32_t word = reaction_word(s);
-  const uint32_t f = r.pad;
-  EXPECT_EQ(word_548(m, f), word);
-  EXPECT_EQ(flags_540(m, f), kGuardedByInput) << std::hex << flags_540(m, f);
-  EXPECT_NE(flags_540(m, r.computer) & kGuarded, 0u);
-  EXPECT_EQ(flags_540(m, r.computer) & kAttackerLanded, 0u);
+  const uint32_t f = defender;
+  EXPECT_EQ(word_548(m, f), word) << std::hex << word_548(m, f);
+  const uint32_t attacker_before = flags_540(r.frame(n - 1), attacker);
+  EXPECT_EQ(flags_540(m, attacker), attacker_before | kGuarded) << std::hex << attacker_before;
   EXPECT_EQ(FIELD(float, speed_forward_change), s.guard_push[1]);
   EXPECT_EQ(FIELD(int32_t, combo_taken[0]), 0);
+  const int32_t damage_before = damage(m, f);
   for (int after = n; after <= r.last(); ++after) {
     const UserMemory& a = r.frame(after);
     EXPECT_EQ(field<int32_t>(a, f, offsetof(FighterObject, guard_stun_frames)), guard_stun_frames(s, level_of(word)))
         << after;
-    EXPECT_EQ(damage(a, f), 0) << after;
+    EXPECT_EQ(damage(a, f), damage_before) << after;
     EXPECT_EQ(field<int32_t>(a, f, offsetof(FighterObject, stop_counter_b)), 0) << after;
-    EXPECT_EQ(field<int32_t>(a, r.computer, offsetof(FighterObject, combo_hits)), 0) << after;
+    EXPECT_EQ(field<int32_t>(a, attacker, offsetof(FighterObject, combo_hits)), 0) << after;
   }
+  return flags_540(m, f);
+}
+
+// The computer's punch guarded by holding back: before it nothing guarded; the defender's
+// result word is the guard's own (guarded and the guard's bit), since it guards by the input's
+// direction, not in a guard state.
+TEST(DemoHitFields, APunchGuardedByHoldingBackFrameByFrame) {
+  const HitRun r = play_hits(",7720-8800:LEFT", 452, 8);
+  ASSERT_TRUE(r.pad != 0 && r.computer != 0);
+  const int n = resolved_at(r, r.pad, r.first, 0);
+  ASSERT_GE(n, r.first + 1) << "resolved within the dumped frames";
+  for (int before = r.first; before < n; ++before) {
+    EXPECT_EQ(flags_540(r.frame(before), r.pad) & kGuarded, 0u) << before;
+    EXPECT_EQ(field<int32_t>(r.frame(before), r.pad, offsetof(FighterObject, guard_stun_frames)), 0) << before;
+  }
+  EXPECT_EQ(expect_guarded(r, r.computer, r.pad, n), kGuardedByInput);
+  EXPECT_EQ(damage(r.frame(n), r.pad), 0);
+}
+
+// The sweep knocks the computer down; the punch thrown as it gets up meets it in its standing
+// guard state, where the resolution only adds the guarded bit to the result word it had, and
+// the recovery mark 0x400 the pad's result word still holding the sweep's landed bit brings.
+TEST(DemoHitFields, APunchGuardedInTheGuardStateFrameByFrame) {
+  const HitRun r = play_hits(",7650-7700:TRIANGLE,8900-8950:SQUARE", 520, 11);
+  ASSERT_TRUE(r.pad != 0 && r.computer != 0);
+  const int n = resolved_at(r, r.computer, r.first, word_548(r.frame(r.first), r.computer));
+  ASSERT_GE(n, r.first + 1) << "resolved within the dumped frames";
+  EXPECT_NE(status(r.frame(n - 1), r.computer, kFighterStatus532) & kStandingGuardState, 0u);
+  const uint32_t before = flags_540(r.frame(n - 1), r.computer);
+  const uint32_t recovery = (flags_540(r.frame(n - 1), r.pad) & kLandedBit) != 0 ? kRecoveryMark : 0;
+  EXPECT_EQ(expect_guarded(r, r.pad, r.computer, n), before | kGuarded | recovery) << std::hex << before;
 }
 
 // Square then square: the punch lands, the next frame the computer's punch meets the pad's
