@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "support/loopback_udp.h"
-#include "talvok/lobby_server/spectate_hub.h"
+#include "talvok/lobby_server/watch_hub.h"
 #include "talvok/lobby_wire/lobby_message.h"
 #include "talvok/lobby_wire/spectate_datagram.h"
 
@@ -39,7 +39,7 @@ struct Delayed {
 struct StandInLobbyServer::State {
   StandInLine line;
   std::mt19937_64 random;
-  talvok::SpectateHub hub;
+  talvok::WatchHub hub;
   std::map<std::string, int> kinds;
   std::vector<Delayed> delayed;
   int fd = -1;
@@ -82,7 +82,7 @@ struct StandInLobbyServer::State {
       hub.take_datagram(from, datagram, clock_ms(), out);
     } else if (talvok::parse_lobby_message(datagram.data(), datagram.size(), message)) {
       ++kinds[message.kind];
-      if (talvok::SpectateHub::serves_kind(message.kind)) hub.take_message(from, message, clock_ms(), out);
+      if (talvok::WatchHub::serves_kind(message.kind)) hub.take_message(from, message, clock_ms(), out);
     }
   }
 };

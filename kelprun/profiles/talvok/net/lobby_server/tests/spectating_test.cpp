@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "service_harness.h"
-#include "talvok/lobby_server/spectate_hub.h"
+#include "talvok/lobby_server/watch_hub.h"
 #include "talvok/lobby_wire/spectate_datagram.h"
 
 namespace talvok {
@@ -280,13 +280,13 @@ TEST_F(SpectatingFixture, RefusalsNameTheirRequest) {
   EXPECT_EQ(announce(relay, "00000002").kind, "LIVE_OK") << "its own matches are still updated";
 }
 
-TEST(SpectateHubLimits, WhatTheHubHoldsStaysWithinItsLimits) {
-  SpectateLimits limits;
+TEST(WatchHubLimits, WhatTheHubHoldsStaysWithinItsLimits) {
+  WatchLimits limits;
   limits.matches = 1;
   limits.watchers = 1;
   limits.games_kept = 1;
   limits.ticks_per_game = 4;
-  SpectateHub hub(limits);
+  WatchHub hub(limits);
   const UdpEndpoint relay{1, 1};
   std::vector<OutDatagram> out;
   const auto message = [&](const UdpEndpoint& from, const std::string& kind, const std::string& id) {

@@ -7,7 +7,7 @@
 #include "service/reply_budget.h"
 #include "talvok/lobby_server/ranked_store.h"
 #include "talvok/lobby_server/room_store.h"
-#include "talvok/lobby_server/spectate_hub.h"
+#include "talvok/lobby_server/watch_hub.h"
 #include "talvok/lobby_server/lobby_service.h"
 #include "talvok/lobby_wire/lobby_message.h"
 
@@ -28,7 +28,7 @@ class LobbyServiceState {
   void handle(const UdpEndpoint& from, std::string_view bytes, kelprun::u64 now_ms, std::vector<OutDatagram>& out);
 
   ServiceCounters counters;
-  SpectateHub spectating;
+  WatchHub spectating;
 
  private:
   // Replies to the requester carry the request's "t" last; messages to a third party carry none.

@@ -42,7 +42,7 @@ struct ServiceCounters {
 class LobbyServiceState;
 
 // The lobby server's whole behaviour, without a socket: one datagram in, its replies out
-// (spectating included: SpectateHub).
+// (spectating included: WatchHub).
 // Times are the server's steady clock in milliseconds.
 class LobbyService {
  public:

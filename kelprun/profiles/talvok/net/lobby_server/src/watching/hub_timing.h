@@ -1,5 +1,5 @@
 #pragma once
-#include "spectate/hub_state.h"
+#include "watching/hub_state.h"
 
 namespace talvok {
 

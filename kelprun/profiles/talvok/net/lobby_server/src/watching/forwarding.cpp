@@ -2,12 +2,12 @@
 #include <algorithm>
 
 #include "service/reply_text.h"
-#include "spectate/hub_state.h"
-#include "spectate/hub_timing.h"
+#include "watching/hub_state.h"
+#include "watching/hub_timing.h"
 
 namespace talvok {
 
-void SpectateHubState::assign_game(Watcher& watcher, kelprun::u16 game) const {
+void WatchHubState::assign_game(Watcher& watcher, kelprun::u16 game) const {
   Watcher assigned{watcher.stream, game, watcher.last_watched};
   assigned.heard_ms = watcher.heard_ms;
   watcher = assigned;
@@ -15,7 +15,7 @@ void SpectateHubState::assign_game(Watcher& watcher, kelprun::u16 game) const {
 
 // The watcher's state: as the reply to its SPECTATE_JOIN (with the join's "t"), or on its own
 // when a new game or set score comes.
-void SpectateHubState::send_spectating(const UdpEndpoint& to, const Watcher& watcher, const LobbyMessage* request,
+void WatchHubState::send_spectating(const UdpEndpoint& to, const Watcher& watcher, const LobbyMessage* request,
                                        std::vector<OutDatagram>& out) const {
   const LiveListing& listing = matches_.at(watcher.stream);
   LobbyFields fields{{"id", listing.id}};
@@ -31,11 +31,11 @@ void SpectateHubState::send_spectating(const UdpEndpoint& to, const Watcher& wat
   out.push_back(OutDatagram{to, reply_text(request != nullptr ? *request : unasked, "SPECTATING", std::move(fields))});
 }
 
-bool SpectateHubState::forwarding() const {
+bool WatchHubState::forwarding() const {
   return std::any_of(watchers_.begin(), watchers_.end(), [](const auto& entry) { return entry.second.game != 0; });
 }
 
-void SpectateHubState::forward(kelprun::u64 now_ms, std::vector<OutDatagram>& out) {
+void WatchHubState::forward(kelprun::u64 now_ms, std::vector<OutDatagram>& out) {
   forget_silent(now_ms);
   const std::unordered_map<kelprun::u32, int>& watching = watcher_counts();
   for (auto& [address, w] : watchers_) {
@@ -47,7 +47,7 @@ void SpectateHubState::forward(kelprun::u64 now_ms, std::vector<OutDatagram>& ou
   }
 }
 
-void SpectateHubState::forward_game(const UdpEndpoint& to, Watcher& w, const HeldGame& game, int watching,
+void WatchHubState::forward_game(const UdpEndpoint& to, Watcher& w, const HeldGame& game, int watching,
                                     kelprun::u64 now_ms, std::vector<OutDatagram>& out) const {
   const SpectateHeader header{SpectateKind::watcher_chunk, w.stream, w.game};
   const bool resend_due = now_ms >= w.sent_ms + FORWARD_RESEND_MS;
@@ -82,7 +82,7 @@ void SpectateHubState::forward_game(const UdpEndpoint& to, Watcher& w, const Hel
   if (head.final) w.final_sent = true;
 }
 
-void SpectateHubState::forget_silent(kelprun::u64 now_ms) {
+void WatchHubState::forget_silent(kelprun::u64 now_ms) {
   if (now_ms < last_sweep_ms_ + SWEEP_MS) return;
   last_sweep_ms_ = now_ms;
   std::erase_if(watchers_, [now_ms](const auto& entry) { return entry.second.heard_ms + WATCHER_SILENT_MS < now_ms; });

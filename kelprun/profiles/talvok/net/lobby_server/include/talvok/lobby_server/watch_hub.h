@@ -10,7 +10,7 @@
 namespace talvok {
 
 // What the hub holds at most, so that no sender can make it grow without bound.
-struct SpectateLimits {
+struct WatchLimits {
   std::size_t matches = 256;
   std::size_t matches_per_sender = 2;
   std::size_t watchers = 4096;
@@ -19,19 +19,19 @@ struct SpectateLimits {
   kelprun::u32 ticks_per_game = 1u << 17;
 };
 
-class SpectateHubState;
+class WatchHubState;
 
 // Live spectating as the lobby server serves it: the live list, the relays' announcements and
 // uploads (TNS1 kinds 1 and 2, acknowledged with kind 3), the watchers and their games (kinds 5
 // and 6 from what each acknowledges with kind 4). A match belongs to the address that first
 // announced it: only that address updates, ends or uploads it. Times are milliseconds of the
 // server's steady clock.
-class SpectateHub {
+class WatchHub {
  public:
-  explicit SpectateHub(SpectateLimits limits = {});
-  ~SpectateHub();
-  SpectateHub(const SpectateHub&) = delete;
-  SpectateHub& operator=(const SpectateHub&) = delete;
+  explicit WatchHub(WatchLimits limits = {});
+  ~WatchHub();
+  WatchHub(const WatchHub&) = delete;
+  WatchHub& operator=(const WatchHub&) = delete;
 
   // LIVE_LIST, MATCH_LIVE, MATCH_LIVE_END, SPECTATE_JOIN and SPECTATE_LEAVE.
   static bool serves_kind(std::string_view kind);
@@ -53,7 +53,7 @@ class SpectateHub {
   int newest_game(std::string_view match_id) const;
 
  private:
-  std::unique_ptr<SpectateHubState> state_;
+  std::unique_ptr<WatchHubState> state_;
 };
 
 }  // namespace talvok

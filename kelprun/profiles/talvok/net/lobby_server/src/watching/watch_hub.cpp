@@ -1,12 +1,12 @@
 // The spectating messages: the live list, a relay's announcements and a watcher's joining.
-#include "talvok/lobby_server/spectate_hub.h"
+#include "talvok/lobby_server/watch_hub.h"
 
 #include <algorithm>
 
 #include "service/listed_text.h"
 #include "service/reply_text.h"
-#include "spectate/hub_state.h"
-#include "spectate/hub_timing.h"
+#include "watching/hub_state.h"
+#include "watching/hub_timing.h"
 
 namespace talvok {
 
@@ -25,15 +25,15 @@ constexpr int STAGE_LIMIT = 999;
 
 }  // namespace
 
-void SpectateHubState::Reply::send(std::string_view kind, LobbyFields fields) const {
+void WatchHubState::Reply::send(std::string_view kind, LobbyFields fields) const {
   out.push_back(OutDatagram{to, reply_text(request, kind, std::move(fields))});
 }
 
-void SpectateHubState::Reply::refuse(std::string_view reason) const {
+void WatchHubState::Reply::refuse(std::string_view reason) const {
   send("ERROR", {{"re", request.kind}, {"reason", std::string(reason)}});
 }
 
-void SpectateHubState::take_message(const UdpEndpoint& from, const LobbyMessage& message, kelprun::u64 now_ms,
+void WatchHubState::take_message(const UdpEndpoint& from, const LobbyMessage& message, kelprun::u64 now_ms,
                                     std::vector<OutDatagram>& out) {
   forget_silent(now_ms);
   const Reply reply{from, message, now_ms, out};
@@ -51,17 +51,17 @@ void SpectateHubState::take_message(const UdpEndpoint& from, const LobbyMessage&
   }
 }
 
-int SpectateHubState::watcher_count(kelprun::u32 stream) const {
+int WatchHubState::watcher_count(kelprun::u32 stream) const {
   const auto count = watching_.find(stream);
   return count == watching_.end() ? 0 : count->second;
 }
 
-const LiveListing* SpectateHubState::listing_of(std::string_view match_id) const {
+const LiveListing* WatchHubState::listing_of(std::string_view match_id) const {
   const auto found = matches_.find(stream_id_of(match_id));
   return found == matches_.end() || found->second.id != match_id ? nullptr : &found->second;
 }
 
-std::string SpectateHubState::live_row(const LiveListing& listing, int watching) const {
+std::string WatchHubState::live_row(const LiveListing& listing, int watching) const {
   // Free texts: both names (2, 5), ranks (3, 6) and characters (4, 7).
   return fitted_row({listing.id, listing.mode, listing.name[0], listing.rank[0], listing.character[0], listing.name[1],
                      listing.rank[1], listing.character[1], std::to_string(listing.stage), listing.set,
@@ -71,7 +71,7 @@ std::string SpectateHubState::live_row(const LiveListing& listing, int watching)
 
 // One LIVES holds the whole list a watcher sees (each one replaces the last), so it has the
 // rows that fit a client's buffer.
-void SpectateHubState::send_lives(const Reply& reply) const {
+void WatchHubState::send_lives(const Reply& reply) const {
   const std::size_t room = room_for_rows(reply.request, "LIVES");
   const std::unordered_map<kelprun::u32, int>& watching = watcher_counts();
   LobbyFields rows;
@@ -88,7 +88,7 @@ void SpectateHubState::send_lives(const Reply& reply) const {
   reply.send("LIVES", std::move(rows));
 }
 
-void SpectateHubState::take_match_live(const Reply& reply, const std::string& id) {
+void WatchHubState::take_match_live(const Reply& reply, const std::string& id) {
   const kelprun::u32 stream = stream_id_of(id);
   if (id.empty()) {
     reply.refuse("The live match has no id.");
@@ -133,7 +133,7 @@ void SpectateHubState::take_match_live(const Reply& reply, const std::string& id
   }
 }
 
-void SpectateHubState::take_match_end(const Reply& reply, const std::string& id) {
+void WatchHubState::take_match_end(const Reply& reply, const std::string& id) {
   const auto found = matches_.find(stream_id_of(id));
   if (found == matches_.end() || found->second.id != id) return;
   if (found->second.owner != reply.to) {
@@ -144,7 +144,7 @@ void SpectateHubState::take_match_end(const Reply& reply, const std::string& id)
   found->second.touched_ms = reply.now_ms;
 }
 
-void SpectateHubState::take_join(const Reply& reply, const std::string& id) {
+void WatchHubState::take_join(const Reply& reply, const std::string& id) {
   const auto found = matches_.find(stream_id_of(id));
   if (id.empty() || found == matches_.end() || found->second.id != id) {
     reply.refuse("No such live match.");
@@ -170,7 +170,7 @@ void SpectateHubState::take_join(const Reply& reply, const std::string& id) {
   send_spectating(reply.to, w, &reply.request, reply.out);
 }
 
-Watcher* SpectateHubState::watcher_on(const UdpEndpoint& from, kelprun::u32 stream) {
+Watcher* WatchHubState::watcher_on(const UdpEndpoint& from, kelprun::u32 stream) {
   auto found = watchers_.find(from);
   if (found == watchers_.end()) {
     if (watchers_.size() >= limits_.watchers) return nullptr;
@@ -184,41 +184,41 @@ Watcher* SpectateHubState::watcher_on(const UdpEndpoint& from, kelprun::u32 stre
   return &found->second;
 }
 
-void SpectateHubState::drop_watcher(const UdpEndpoint& from) {
+void WatchHubState::drop_watcher(const UdpEndpoint& from) {
   const auto found = watchers_.find(from);
   if (found == watchers_.end()) return;
   if (--watching_[found->second.stream] == 0) watching_.erase(found->second.stream);
   watchers_.erase(found);
 }
 
-SpectateHub::SpectateHub(SpectateLimits limits) : state_(std::make_unique<SpectateHubState>(limits)) {}
+WatchHub::WatchHub(WatchLimits limits) : state_(std::make_unique<WatchHubState>(limits)) {}
 
-SpectateHub::~SpectateHub() = default;
+WatchHub::~WatchHub() = default;
 
-bool SpectateHub::serves_kind(std::string_view kind) {
+bool WatchHub::serves_kind(std::string_view kind) {
   return kind == "LIVE_LIST" || kind == "MATCH_LIVE" || kind == "MATCH_LIVE_END" || kind == "SPECTATE_JOIN" ||
          kind == "SPECTATE_LEAVE";
 }
 
-void SpectateHub::take_message(const UdpEndpoint& from, const LobbyMessage& message, kelprun::u64 now_ms,
+void WatchHub::take_message(const UdpEndpoint& from, const LobbyMessage& message, kelprun::u64 now_ms,
                                std::vector<OutDatagram>& out) {
   state_->take_message(from, message, now_ms, out);
 }
 
-bool SpectateHub::take_datagram(const UdpEndpoint& from, std::string_view datagram, kelprun::u64 now_ms,
+bool WatchHub::take_datagram(const UdpEndpoint& from, std::string_view datagram, kelprun::u64 now_ms,
                                 std::vector<OutDatagram>& out) {
   return state_->take_datagram(from, datagram, now_ms, out);
 }
 
-void SpectateHub::forward(kelprun::u64 now_ms, std::vector<OutDatagram>& out) { state_->forward(now_ms, out); }
+void WatchHub::forward(kelprun::u64 now_ms, std::vector<OutDatagram>& out) { state_->forward(now_ms, out); }
 
-bool SpectateHub::forwarding() const { return state_->forwarding(); }
+bool WatchHub::forwarding() const { return state_->forwarding(); }
 
-int SpectateHub::watchers_of(std::string_view match_id) const {
+int WatchHub::watchers_of(std::string_view match_id) const {
   return state_->listing_of(match_id) == nullptr ? 0 : state_->watcher_count(stream_id_of(match_id));
 }
 
-int SpectateHub::newest_game(std::string_view match_id) const {
+int WatchHub::newest_game(std::string_view match_id) const {
   const LiveListing* listing = state_->listing_of(match_id);
   return listing == nullptr ? 0 : listing->newest_game();
 }

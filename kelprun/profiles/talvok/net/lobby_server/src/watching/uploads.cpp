@@ -2,8 +2,8 @@
 // acknowledgements.
 #include <algorithm>
 
-#include "spectate/hub_state.h"
-#include "spectate/hub_timing.h"
+#include "watching/hub_state.h"
+#include "watching/hub_timing.h"
 
 namespace talvok {
 
@@ -13,7 +13,7 @@ kelprun::u16 HeldGame::chunks_in_order() const {
   return n;
 }
 
-bool SpectateHubState::take_datagram(const UdpEndpoint& from, std::string_view datagram, kelprun::u64 now_ms,
+bool WatchHubState::take_datagram(const UdpEndpoint& from, std::string_view datagram, kelprun::u64 now_ms,
                                      std::vector<OutDatagram>& out) {
   SpectateHeader header;
   if (!read_spectate_header(datagram, header)) return false;
@@ -31,7 +31,7 @@ bool SpectateHubState::take_datagram(const UdpEndpoint& from, std::string_view d
 
 // Only the match's own relay uploads, and only to a match that is still listed; a game older
 // than the kept ones is not taken again.
-void SpectateHubState::take_upload(const UdpEndpoint& from, const SpectateHeader& header, std::string_view datagram,
+void WatchHubState::take_upload(const UdpEndpoint& from, const SpectateHeader& header, std::string_view datagram,
                                    kelprun::u64 now_ms, std::vector<OutDatagram>& out) {
   const auto found = matches_.find(header.stream_id);
   if (found == matches_.end() || found->second.owner != from || header.game == 0) return;
@@ -53,7 +53,7 @@ void SpectateHubState::take_upload(const UdpEndpoint& from, const SpectateHeader
   out.push_back(OutDatagram{from, relay_ack_datagram(header, ack)});
 }
 
-void SpectateHubState::take_chunk(HeldGame& game, std::string_view datagram) const {
+void WatchHubState::take_chunk(HeldGame& game, std::string_view datagram) const {
   ChunkPayload chunk;
   if (!read_chunk_payload(datagram, chunk) || chunk.count == 0 || chunk.index >= chunk.count) return;
   if (chunk.count > MAX_HEADER_CHUNKS) return;
@@ -65,7 +65,7 @@ void SpectateHubState::take_chunk(HeldGame& game, std::string_view datagram) con
   game.present[chunk.index] = true;
 }
 
-void SpectateHubState::take_ticks(HeldGame& game, std::string_view datagram) const {
+void WatchHubState::take_ticks(HeldGame& game, std::string_view datagram) const {
   TicksPayload head;
   if (!read_ticks_payload(datagram, head)) return;
   const auto* bytes = reinterpret_cast<const kelprun::u8*>(head.rest.data());
@@ -85,7 +85,7 @@ void SpectateHubState::take_ticks(HeldGame& game, std::string_view datagram) con
 }
 
 // A new game goes at once to the match's watchers that wait for one.
-void SpectateHubState::offer_new_game(kelprun::u32 stream, kelprun::u16 game, std::vector<OutDatagram>& out) {
+void WatchHubState::offer_new_game(kelprun::u32 stream, kelprun::u16 game, std::vector<OutDatagram>& out) {
   for (auto& [address, w] : watchers_) {
     if (w.stream != stream || game <= w.last_watched || w.game >= game) continue;
     if (w.game != 0 && w.game > w.last_watched) continue;  // still on its game: it asks again when done
@@ -94,7 +94,7 @@ void SpectateHubState::offer_new_game(kelprun::u32 stream, kelprun::u16 game, st
   }
 }
 
-void SpectateHubState::take_watcher_ack(const UdpEndpoint& from, const SpectateHeader& header,
+void WatchHubState::take_watcher_ack(const UdpEndpoint& from, const SpectateHeader& header,
                                         std::string_view datagram, kelprun::u64 now_ms) {
   WatcherAck ack;
   const auto found = watchers_.find(from);

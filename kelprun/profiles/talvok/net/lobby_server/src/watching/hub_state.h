@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "talvok/lobby_server/spectate_hub.h"
+#include "talvok/lobby_server/watch_hub.h"
 #include "talvok/lobby_wire/spectate_datagram.h"
 
 namespace talvok {
@@ -53,9 +53,9 @@ struct Watcher {
   kelprun::u64 heard_ms = 0;
 };
 
-class SpectateHubState {
+class WatchHubState {
  public:
-  explicit SpectateHubState(SpectateLimits limits) : limits_(limits) {}
+  explicit WatchHubState(WatchLimits limits) : limits_(limits) {}
 
   void take_message(const UdpEndpoint& from, const LobbyMessage& message, kelprun::u64 now_ms,
                     std::vector<OutDatagram>& out);
@@ -103,7 +103,7 @@ class SpectateHubState {
   void forget_silent(kelprun::u64 now_ms);
   std::string live_row(const LiveListing& listing, int watching) const;
 
-  SpectateLimits limits_;
+  WatchLimits limits_;
   std::map<kelprun::u32, LiveListing> matches_;  // by stream id
   std::unordered_map<UdpEndpoint, Watcher, UdpEndpointHash> watchers_;
   std::unordered_map<kelprun::u32, int> watching_;  // the watchers of each stream
