@@ -66,10 +66,12 @@ asan_tests() {
 # thread's pump and tick, the lobby server's and the NAT router's threads), and a room's
 # handshake and battle-start exchange between two copies in two processes (the transports'
 # threads beside each copy's polls), and the program's lobby in a process of its own (its
-# shared socket's thread beside its online screens) joining and hosting rooms.
+# shared socket's thread beside its online screens) joining and hosting rooms, and one
+# transport's keep-alive thread reading the slots' addresses while the main thread changes them.
 tsan_targets=(talvok_gpu_tests frame_scene_tests talvok_pads_tests talvok_bgm_tests
               talvok_host_tests talvok_vulkan_tests talvok_edge_scaler_tests talvok_mesh_pack_tests
-              talvok_stage_look_tests talvok_live_view_tests talvok_capture_tests talvok_netplay_tests)
+              talvok_stage_look_tests talvok_live_view_tests talvok_capture_tests talvok_netplay_tests
+              talvok_transport_tests)
 tsan_tests() (
   export TSAN_OPTIONS=halt_on_error=1
   TALVOK_RENDER_THREADS=8 build-tsan/kelprun/profiles/talvok/gpu/talvok_gpu_tests
@@ -89,6 +91,7 @@ tsan_tests() (
     --gtest_filter='LoopbackMatch.*:WatcherTest.AStall*'
   build-tsan/kelprun/profiles/talvok/capture/talvok_capture_tests --gtest_filter='FramePipe.*:LiveRecording.*'
   build-tsan/kelprun/profiles/talvok/net/netplay/talvok_netplay_tests --gtest_filter='LobbyRoomsLoopback.*:LobbyLoopback.*:ProgramLobby.*'
+  build-tsan/kelprun/profiles/talvok/net/transport/talvok_transport_tests --gtest_filter='TransportPair.TheKeepAlive*'
 )
 
 # `beside <log> <first> <second>`: both functions at once, the second's output kept in the log
