@@ -19,7 +19,7 @@ using fighter_script_scene::kAfterScripts;
 using fighter_script_scene::ScriptRun;
 using u32 = uint32_t;
 
-constexpr u32 kFrames = 8;
+constexpr u32 kFrames = 10;
 
 // h44 is the script's globals, the fighter object itself; +724 to +736 (the script floats)
 // take the results the rows leave in r19 and r21.
@@ -69,6 +69,46 @@ const char* const kRowsScript =
     "  mov [h44+736], r19\n"
     "  score_set #0, #1234\n"
     "  score_set_value #1, #77\n"
+    "  waitf 1\n"
+    // frame 5: a placement by n/256, the facing word, the life under the floor and the match
+    // point (three rounds to win) before and at it
+    "  chr_move h44, #4, #256, #0, #-512\n"
+    "  chr_set_facing_word h44, #0x4000\n"
+    "  chr_set_life h44, #600\n"
+    "  mov [b56+60], #3\n"
+    "  mov [h44+11312], #1\n"
+    "  fighter_match_point h44, #0\n"
+    "  mov [h44+724], r19\n"
+    "  mov [h44+728], r21\n"
+    "  mov [h44+11312], #2\n"
+    "  fighter_match_point h44, #0\n"
+    "  mov [h44+732], r19\n"
+    "  mov [h44+736], r21\n"
+    "  waitf 1\n"
+    // frame 6: the owner of a main fighter, the current parameter index and query 0 of an
+    // empty slot
+    "  mov r19, #9\n"
+    "  mov r21, #9\n"
+    "  fighter_owner h44\n"
+    "  mov [h44+724], r19\n"
+    "  mov [h44+728], r21\n"
+    "  chr_query #11, h44, 1\n"
+    "  mov [h44+732], r19\n"
+    "  mov r19, #9\n"
+    "  chr_query #0, #5, 0\n"
+    "  mov [h44+736], r19\n"
+    "  waitf 1\n"
+    // frame 7: the team order of a one-member team; the match point with the handicap of the
+    // rule bits (0x4 of 0x20004, 0x1000 for team 0) takes a round off
+    "  mov r19, #9\n"
+    "  mov r21, #9\n"
+    "  team_order_index h44, #0\n"
+    "  mov [h44+724], r19\n"
+    "  mov [h44+728], r21\n"
+    "  mov [b56+32], #0x1004\n"
+    "  fighter_match_point h44, #1\n"
+    "  mov [h44+732], r19\n"
+    "  mov [h44+736], r21\n"
     "  hold\n";
 
 // The watched words, in the order of `Word`.
@@ -77,7 +117,8 @@ enum Word {
   kPosX, kPosY, kPosZ, kOtherX, kOtherY, kOtherZ, kFacing, kTurnFrames, kTurnAmount, kTurnStep, kStatus540,
   kMove2Speed, kMove2Value, kVerticalSpeed, kGravity, kHorizontalSpeed, kHorizontalChange,
   kLookA, kLookB, kLook11060, kLook11068, kLook11072, kLook11092, kLook11100, kLook11104,
-  kDashFrames, kDashSpeed, kStatus9, kScore0, kScore1Value, kTarget, kWords
+  kDashFrames, kDashSpeed, kStatus9, kScore0, kScore1Value, kTarget, kParamIndex,
+  kWords
 };
 
 const std::vector<fighter_script_scene::Watched> kWatched = {
@@ -90,8 +131,9 @@ const std::vector<fighter_script_scene::Watched> kWatched = {
     {Base::kFighter0, 1372},  {Base::kFighter0, 1376},  {Base::kFighter0, 11044}, {Base::kFighter0, 11048},
     {Base::kFighter0, 11060}, {Base::kFighter0, 11068}, {Base::kFighter0, 11072}, {Base::kFighter0, 11092},
     {Base::kFighter0, 11100}, {Base::kFighter0, 11104}, {Base::kFighter0, 1264},  {Base::kFighter0, 1268},
-    {Base::kFighter0, 568},   {Base::kBattle, 276},     {Base::kBattle, 276 + 24 + 8}, {Base::kFighter0, 11372}};
-static_assert(kWords <= 40);
+    {Base::kFighter0, 568},   {Base::kBattle, 276},     {Base::kBattle, 276 + 24 + 8}, {Base::kFighter0, 11372},
+    {Base::kFighter0, 612}};
+static_assert(kWords <= 48);
 
 const ScriptRun& scene() {
   static const ScriptRun run = fighter_script_scene::run_scene(kRowsScript, kWatched, kFrames);
@@ -117,7 +159,7 @@ const Held kHeld[] = {
     // set_max_life 1000, then the floor at 0.25: 1000 - (int)(1000 x 0.25), the damage raised to it
     {"set_max_life", kMaxLife, 0, kLast, 1000},
     {"set_damage_floor_ratio", kDamageFloor, 0, kLast, 750},
-    {"set_damage_floor_ratio", kDamage, 0, kLast, 750},
+    {"set_damage_floor_ratio, then set_life 600 held at the floor", kDamage, 0, kLast, 750},
     {"query 2: the life left", kScratch0, 0, 3, 1000 - 750},
     {"set_gauge 50 percent", kGauge, 0, kLast, bits(50.0f / 100.0f)},
     {"penalty level 28 + 5 held at 30", kPenalty, 0, kLast, 30},
@@ -140,12 +182,23 @@ const Held kHeld[] = {
     // word 9 ORed with 0x100 (r19 the new word); the test with 0x180 answers in r21 only
     {"fighter_word_op: status word 9", kStatus9, 0, 3, 0},
     {"fighter_word_op: status word 9 | 0x100", kStatus9, 4, kLast, 0x100},
-    {"fighter_word_op: r19 the new word", kScratch0, 4, kLast, 0x100},
-    {"fighter_word_op test: r19 kept", kScratch1, 4, kLast, 5},
-    {"fighter_word_op test: r21 = word & 0x180", kScratch2, 4, kLast, 0x100},
+    {"fighter_word_op: r19 the new word", kScratch0, 4, 4, 0x100},
+    {"fighter_word_op test: r19 kept", kScratch1, 4, 4, 5},
+    {"fighter_word_op test: r21 = word & 0x180", kScratch2, 4, 4, 0x100},
     {"score records not yet", kScore0, 0, 3, 0},
     {"score_set 0", kScore0, 4, kLast, 1234},
     {"score_set_value 1", kScore1Value, 4, kLast, 77},
+    {"fighter_match_point: 1 of 3 rounds", kScratch0, 5, 5, 0},
+    {"fighter_match_point: 1 of 3 rounds", kScratch1, 5, 5, 0},
+    {"fighter_match_point: 2 of 3 rounds", kScratch2, 5, 5, 1},
+    {"fighter_match_point: 2 of 3 rounds", kScratch3, 5, 5, 1},
+    {"fighter_owner: none", kScratch0, 6, 6, 0},
+    {"fighter_owner: none", kScratch1, 6, 6, 0},
+    {"query 0 of an empty slot", kScratch3, 6, 6, 0},
+    {"team_order_index: one member", kScratch0, 7, kLast, 0},
+    {"team_order_index: one member", kScratch1, 7, kLast, 1},
+    {"fighter_match_point: 2 of 3 less the handicap", kScratch2, 7, kLast, 0},
+    {"fighter_match_point: 2 of 3 less the handicap", kScratch3, 7, kLast, 0},
 };
 
 TEST(FighterRowsScene, HeldWordsFollowTheRowsFrameByFrame) {
@@ -161,7 +214,10 @@ TEST(FighterRowsScene, HeldWordsFollowTheRowsFrameByFrame) {
     }
   }
   // fighter_by_player 1 gives the other fighter.
-  for (u32 n = 4; n < kFrames; ++n) EXPECT_EQ(run.log[n][kAfterScripts][kScratch3], run.result[2]) << "frame " << n;
+  EXPECT_EQ(run.log[4][kAfterScripts][kScratch3], run.result[2]);
+  // Query 11: the current parameter index, signed 16-bit.
+  const std::vector<u32>& params = run.log[6][kAfterScripts];
+  EXPECT_EQ(params[kScratch2], static_cast<u32>(static_cast<int32_t>(static_cast<int16_t>(params[kParamIndex] >> 16))));
 }
 
 struct Vec {
@@ -223,6 +279,22 @@ TEST(FighterRowsScene, JumpToBoneOnItsFrame) {
   EXPECT_FLOAT_EQ(as_float(now[kVerticalSpeed]), -((a.y - target.y) + g * n * n / 2.0f) / n);
   ASSERT_EQ(a.y, 0.0f) << "fighter 0 on the ground";
   EXPECT_NEAR(as_float(now[kVerticalSpeed]), 0.13033f, 1e-5f);
+}
+
+// Frame 5: form 4 puts the root at (256, 0, -512)/256 = (1, 0, -2); the facing word takes
+// 0x4000 x 360 / 65536, truncated.
+TEST(FighterRowsScene, PlacementRowsOnTheirFrame) {
+  const ScriptRun& run = scene();
+  ASSERT_GE(run.result.size(), 4u) << run.stop_reason;
+  const std::vector<u32>& now = run.log[5][kAfterScripts];
+  const Vec at = vec_at(now, kPosX);
+  // The fighter's copy comes back through the model's turned root matrix: within a few steps
+  // of the float.
+  EXPECT_FLOAT_EQ(at.x, 1.0f);
+  EXPECT_FLOAT_EQ(at.y, 0.0f);
+  EXPECT_FLOAT_EQ(at.z, -2.0f);
+  EXPECT_NE(vec_at(run.log[4][kAfterBattleFrame], kPosX).z, -2.0f) << "elsewhere before the row";
+  EXPECT_EQ(now[kFacing], 0x4000u * 360u / 65536u);
 }
 
 TEST(FighterRowsScene, TwoRunsLeaveTheSameMemory) {

@@ -23,8 +23,8 @@ namespace {
 using kelprun::u32;
 namespace symbols = recompiled_game_fighter_script_scene_program::symbols;
 
-// The program's log: 40 words of two phases for each of 32 frames.
-constexpr u32 kLogWords = 40, kLogFrames = 32, kLogPhases = 2;
+// The program's log: 48 words of two phases for each of 32 frames.
+constexpr u32 kLogWords = 48, kLogFrames = 32, kLogPhases = 2;
 
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -26,7 +26,7 @@ struct ScriptRun {
 };
 
 // Runs `frames` frames (at most 32) of the scene with fighter 0's script assembled from
-// `script` (fighter 1 holds), watching at most 40 words.
+// `script` (fighter 1 holds), watching at most 48 words.
 ScriptRun run_scene(const char* script, const std::vector<Watched>& watch, uint32_t frames);
 
 }  // namespace fighter_script_scene

@@ -16,7 +16,7 @@
 #include "tests/guest/battle_harness/harness_frame.h"
 #include "tests/guest/battle_harness/harness_scene.h"
 
-enum { kLogWords = 40, kLogFrames = 32, kLogPhases = 2, kBattleBase = 2 };
+enum { kLogWords = 48, kLogFrames = 32, kLogPhases = 2, kBattleBase = 2 };
 
 struct WatchedWord {
   int32_t base;
