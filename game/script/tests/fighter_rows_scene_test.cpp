@@ -57,6 +57,7 @@ const char* const kRowsScript =
     "  mov [h44+1264], #5\n"
     "  mov [h44+1268], #2.5\n"
     "  obj_clear_pair h44\n"
+    "  chr_face_patterns h44, 1, 3\n"
     "  waitf 1\n"
     // frame 4: status words, fighters and score records
     "  fighter_word_op h44, #0x100, 0x10009\n"
@@ -97,6 +98,7 @@ const char* const kRowsScript =
     "  mov r19, #9\n"
     "  chr_query #0, #5, 0\n"
     "  mov [h44+736], r19\n"
+    "  chr_face_patterns h44, 0, 2\n"
     "  waitf 1\n"
     // frame 7: the team order of a one-member team; the match point with the handicap of the
     // rule bits (0x4 of 0x20004, 0x1000 for team 0) takes a round off
@@ -117,7 +119,7 @@ enum Word {
   kPosX, kPosY, kPosZ, kOtherX, kOtherY, kOtherZ, kFacing, kTurnFrames, kTurnAmount, kTurnStep, kStatus540,
   kMove2Speed, kMove2Value, kVerticalSpeed, kGravity, kHorizontalSpeed, kHorizontalChange,
   kLookA, kLookB, kLook11060, kLook11068, kLook11072, kLook11092, kLook11100, kLook11104,
-  kDashFrames, kDashSpeed, kStatus9, kScore0, kScore1Value, kTarget, kParamIndex,
+  kDashFrames, kDashSpeed, kStatus9, kScore0, kScore1Value, kTarget, kParamIndex, kEyePattern, kMouthPattern,
   kWords
 };
 
@@ -132,7 +134,7 @@ const std::vector<fighter_script_scene::Watched> kWatched = {
     {Base::kFighter0, 11060}, {Base::kFighter0, 11068}, {Base::kFighter0, 11072}, {Base::kFighter0, 11092},
     {Base::kFighter0, 11100}, {Base::kFighter0, 11104}, {Base::kFighter0, 1264},  {Base::kFighter0, 1268},
     {Base::kFighter0, 568},   {Base::kBattle, 276},     {Base::kBattle, 276 + 24 + 8}, {Base::kFighter0, 11372},
-    {Base::kFighter0, 612}};
+    {Base::kFighter0, 612},   {Base::kFighter0, 444},   {Base::kFighter0, 448}};
 static_assert(kWords <= 48);
 
 const ScriptRun& scene() {
@@ -295,6 +297,22 @@ TEST(FighterRowsScene, PlacementRowsOnTheirFrame) {
   EXPECT_FLOAT_EQ(at.z, -2.0f);
   EXPECT_NE(vec_at(run.log[4][kAfterBattleFrame], kPosX).z, -2.0f) << "elsewhere before the row";
   EXPECT_EQ(now[kFacing], 0x4000u * 360u / 65536u);
+}
+
+// The face's last eye and mouth values as the face records them (slot id x 65536 + pattern,
+// fighter 0's slots 150 and 166; -1 where the call asked for no picture and the texture stays):
+// frame 3's s = 1 sets the mouth alone, frame 6's s = 0 the eyes alone.
+TEST(FighterRowsScene, FacePatternsByKind) {
+  const ScriptRun& run = scene();
+  ASSERT_GE(run.result.size(), 4u) << run.stop_reason;
+  const u32 eye = 150u << 16, mouth = 166u << 16, none = 0xFFFFFFFFu;
+  EXPECT_EQ(run.log[2][kAfterBattleFrame][kEyePattern], 0u) << "the default eyes before";
+  EXPECT_EQ(run.log[2][kAfterBattleFrame][kMouthPattern], 0u) << "the default mouth before";
+  for (u32 n = 3; n < kFrames; ++n) {
+    SCOPED_TRACE("frame " + std::to_string(n));
+    EXPECT_EQ(run.log[n][kAfterScripts][kEyePattern], n < 6 ? none : eye + 2);
+    EXPECT_EQ(run.log[n][kAfterScripts][kMouthPattern], n < 6 ? mouth + 3 : none);
+  }
 }
 
 TEST(FighterRowsScene, TwoRunsLeaveTheSameMemory) {
