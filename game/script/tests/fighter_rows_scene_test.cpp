@@ -44,6 +44,7 @@ const char* const kRowsScript =
     "  mov [h44+728], r19\n"
     "  chr_turn_to_target h44, 4, 0, 90, 0\n"
     "  chr_set_move_2_speeds h44, 2, 0.5, 0.25\n"
+    "  chr_jump_to_bone h44, [h44+11372], #0, #0, #0.0, #-50.0, #0.0\n"
     "  waitf 1\n"
     // frame 2: a jump onto the other fighter's root bone, half a unit below it
     "  chr_jump_to_bone h44, [h44+11372], #30, #0, #0.0, #-50.0, #0.0\n"
@@ -270,7 +271,10 @@ TEST(FighterRowsScene, JumpToBoneOnItsFrame) {
   const ScriptRun& run = scene();
   ASSERT_GE(run.result.size(), 4u) << run.stop_reason;
   const std::vector<u32>& now = run.log[2][kAfterScripts];
-  EXPECT_EQ(as_float(run.log[1][kAfterScripts][kVerticalSpeed]), 0.0f) << "no jump before the row";
+  // Frame 1's jump in 0 frames changes nothing.
+  for (Word w : {kVerticalSpeed, kGravity, kHorizontalSpeed}) {
+    EXPECT_EQ(as_float(run.log[1][kAfterScripts][w]), 0.0f) << "no jump in 0 frames, word " << w;
+  }
   const Vec a = vec_at(now, kPosX), b = vec_at(now, kOtherX);
   const Vec target = {b.x, b.y - 0.5f, b.z};
   const float n = 30.0f, g = -0.0098f;
@@ -312,6 +316,33 @@ TEST(FighterRowsScene, FacePatternsByKind) {
     SCOPED_TRACE("frame " + std::to_string(n));
     EXPECT_EQ(run.log[n][kAfterScripts][kEyePattern], n < 6 ? none : eye + 2);
     EXPECT_EQ(run.log[n][kAfterScripts][kMouthPattern], n < 6 ? mouth + 3 : none);
+  }
+}
+
+// Rows that index past a fixed table stop the game with the fatal line that names the row.
+TEST(FighterRowsScene, RowsPastTheirTablesStopTheGame) {
+  struct Case {
+    const char* line;
+    const char* where;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"chr_set_script_float h44, #1.0, 4, 0", "group 73 sub 33", "script float outside"},
+      {"chr_script_float h44, 4", "group 73 sub 38", "script float outside"},
+      {"score_clear #4", "group 70 sub 28", "outside the four"},
+      {"chr_texpack_release #16", "group 74 sub 23", "outside the sixteen"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string script = std::string(".program threads=1 globals=2928 stack=4\n"
+                                           "  chr_set_wait_a h44, #1\n  chr_wait_a h44\n  ") +
+                               c.line + "\n  hold\n";
+    testing::internal::CaptureStderr();
+    const ScriptRun run = fighter_script_scene::run_scene(script.c_str(), {{Base::kFighter0, 1512}}, 4);
+    const std::string out = testing::internal::GetCapturedStderr();
+    EXPECT_NE(out.find(c.where), std::string::npos) << out;
+    EXPECT_NE(out.find(c.reason), std::string::npos) << out;
+    EXPECT_NE(run.stop_reason.find("outside PSP RAM/EDRAM at 0x00000004"), std::string::npos) << run.stop_reason;
   }
 }
 

@@ -1,5 +1,8 @@
 #include "fighter_script_scene_run.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -10,6 +13,7 @@
 #include "kelprun/sha256.h"
 #include "support/booted_disc.h"
 #include "support/booted_drawing.h"
+#include "support/booted_kernel.h"
 #include "support/iso_builder.h"
 #include "support/temp_dir.h"
 #include "talvok/ctrl/controller.h"
@@ -51,32 +55,28 @@ std::string scene_disc(const char* script) {
   return test_support::build_game_disc(spec);
 }
 
-}  // namespace
-
-ScriptRun run_scene(const char* script, const std::vector<Watched>& watch, uint32_t frames) {
-  test_support::TempDir dir;
-  const auto path = test_support::write_image(dir.path() / "disc.iso", scene_disc(script));
-  const u32 logged_frames = frames < kLogFrames ? frames : kLogFrames;
-  const u32 words = watch.size() < kLogWords ? static_cast<u32>(watch.size()) : kLogWords;
-  ScriptRun out;
-  // The drawing services (the system, the GE and GPU, the display), then the pads' and the disc's.
-  const auto run = test_support::run_booted_drawing(
+// The booted run: the drawing services (the system, the GE and GPU, the display), then the
+// pads' and the disc's; the frames and the watched words put in, the log and the RAM's hash
+// taken out.
+test_support::RecompiledRun run_booted(const std::filesystem::path& disc, const std::vector<Watched>& watch,
+                                       u32 frames, ScriptRun& out) {
+  return test_support::run_booted_drawing(
       game_fighter_script_scene_program_program(),
       [&](kelprun::Runtime& runtime) {
         talvok::install_input(runtime);
-        test_support::install_disc(runtime, path);
-        runtime.memory.store32(symbols::sym_script_scene_frames, logged_frames);
-        for (u32 i = 0; i < words; ++i) {
+        test_support::install_disc(runtime, disc);
+        runtime.memory.store32(symbols::sym_script_scene_frames, frames);
+        for (u32 i = 0; i < watch.size(); ++i) {
           runtime.memory.store32(symbols::sym_ScriptSceneWatch + 8 * i, static_cast<u32>(watch[i].base));
           runtime.memory.store32(symbols::sym_ScriptSceneWatch + 8 * i + 4, watch[i].offset);
         }
       },
       2000000000,
       [&](kelprun::Runtime& runtime) {
-        for (u32 n = 0; n < logged_frames; ++n) {
-          std::vector<std::vector<u32>> phases(kLogPhases, std::vector<u32>(words));
+        for (u32 n = 0; n < frames; ++n) {
+          std::vector<std::vector<u32>> phases(kLogPhases, std::vector<u32>(watch.size()));
           for (u32 p = 0; p < kLogPhases; ++p) {
-            for (u32 i = 0; i < words; ++i) {
+            for (u32 i = 0; i < watch.size(); ++i) {
               phases[p][i] = runtime.memory.load32(symbols::sym_ScriptSceneLog + 4 * ((n * kLogPhases + p) * kLogWords + i));
             }
           }
@@ -84,6 +84,26 @@ ScriptRun run_scene(const char* script, const std::vector<Watched>& watch, uint3
         }
         out.ram_sha256 = kelprun::sha256_hex({runtime.memory.ram_base(), runtime.memory.ram_size()});
       });
+}
+
+}  // namespace
+
+ScriptRun run_scene(const char* script, const std::vector<Watched>& watch, uint32_t frames) {
+  test_support::TempDir dir;
+  const auto path = test_support::write_image(dir.path() / "disc.iso", scene_disc(script));
+  const std::vector<Watched> watched(watch.begin(), watch.begin() + std::min<size_t>(watch.size(), kLogWords));
+  ScriptRun out;
+  // A fatal stop is the game's store outside guest memory, which the run throws: its text is the
+  // stop reason, and the kernel and the drawing the run leaves behind are ended here.
+  test_support::RecompiledRun run;
+  try {
+    run = run_booted(path, watched, std::min(frames, kLogFrames), out);
+  } catch (const std::exception& e) {
+    run.stop_reason = e.what();
+    test_support::end_test_kernel();
+    unsetenv("TALVOK_RENDER_FRAMES");
+    test_support::reset_drawing();
+  }
   talvok::close_disc_image();
   kelprun::reset_dispatch_state();
   out.stop_reason = run.stop_reason;

@@ -19,7 +19,7 @@ struct Watched {
 enum Phase { kAfterScripts = 0, kAfterBattleFrame = 1 };
 
 struct ScriptRun {
-  std::string stop_reason;
+  std::string stop_reason;  // the runtime's error text, or the guest error that ended the run
   std::vector<uint32_t> result;                         // started, fighter 0, fighter 1, frames (then zeros)
   std::vector<std::vector<std::vector<uint32_t>>> log;  // [frame][phase][watched word]
   std::string ram_sha256;
