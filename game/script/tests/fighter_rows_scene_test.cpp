@@ -1,6 +1,8 @@
-// Fighter-script rows of the vitals, motion, looks, volume-pair and roster groups run by
-// fighter 0's own package script in the booted two-fighter scene
-// (fighter_script_scene_program.cpp), a group a frame.
+// Fighter-script rows of the vitals, placement and movement, looks, object-pair and roster
+// families run by fighter 0's own package script in the booted two-fighter scene
+// (fighter_script_scene_program.cpp), a few rows a frame: the words they leave equal the rows'
+// frame by frame (the movement rows' against a model of them on the logged positions), rows
+// past their tables stop the game, and two runs leave the same RAM.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -251,7 +253,8 @@ TEST(FighterRowsScene, MovementRowsOnTheirFrame) {
   // 182.04444 is 65536 / 360, whose nearest float makes 90 degrees 16384 units.
   const int32_t h = static_cast<int32_t>(65536.0f / 360.0f * 90.0f) / 2;
   const double toward = std::atan2(dx, dz) * 32768.0 / M_PI;
-  const int16_t d = static_cast<int16_t>(static_cast<int32_t>(std::lround(toward)) - static_cast<int32_t>(before[kFacing]));
+  const int32_t toward_units = static_cast<int32_t>(std::lround(toward));
+  const int16_t d = static_cast<int16_t>(toward_units - static_cast<int32_t>(before[kFacing]));
   ASSERT_LE(std::abs(d), h) << "the target is within the limit";
   EXPECT_EQ(static_cast<int32_t>(now[kTurnAmount]), 8192);
   EXPECT_EQ(static_cast<int32_t>(now[kTurnAmount]), h);

@@ -77,7 +77,8 @@ test_support::RecompiledRun run_booted(const std::filesystem::path& disc, const 
           std::vector<std::vector<u32>> phases(kLogPhases, std::vector<u32>(watch.size()));
           for (u32 p = 0; p < kLogPhases; ++p) {
             for (u32 i = 0; i < watch.size(); ++i) {
-              phases[p][i] = runtime.memory.load32(symbols::sym_ScriptSceneLog + 4 * ((n * kLogPhases + p) * kLogWords + i));
+              const u32 index = (n * kLogPhases + p) * kLogWords + i;
+              phases[p][i] = runtime.memory.load32(symbols::sym_ScriptSceneLog + 4 * index);
             }
           }
           out.log.push_back(phases);
