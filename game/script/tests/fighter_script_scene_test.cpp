@@ -6,31 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "fighter_assets.h"
-#include "game_fighter_script_scene_program_program.h"
-#include "kelprun/dispatch.h"
-#include "kelprun/sha256.h"
-#include "support/booted_disc.h"
-#include "support/booted_drawing.h"
-#include "support/iso_builder.h"
-#include "support/temp_dir.h"
-#include "talvok/ctrl/controller.h"
-#include "talvok/disc_writer/game_data.h"
-#include "talvok/io/disc_state.h"
-#include "talvok/seq_asm/seq_asm.h"
+#include "fighter_script_scene_run.h"
 
 namespace {
 
-using kelprun::u32;
-namespace symbols = recompiled_game_fighter_script_scene_program::symbols;
+using fighter_script_scene::Base;
+using fighter_script_scene::ScriptRun;
+using u32 = uint32_t;
 
-constexpr u32 kLogWords = 12, kFrames = 8;
+constexpr u32 kFrames = 8;
 
 // Fighter 0's script: h44 is the script's globals, the fighter object itself.
 const char* const kFighterScript =
@@ -47,65 +34,16 @@ const char* const kFighterScript =
     "  chr_layer_flags_op h44, #1, #4, 1\n"
     "  hold\n";
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+// Fighter 0's action (+1512), committed action (+1516), wait A (+11004), the attack set's
+// start delay and active time (+3268 +4, +8), its window id (+3268 +304), capsule 0's first
+// point (+4076 +28), motion layer 1's flags (+1668 + 200), the requested action (+1524) and the
+// action frame (+1652).
+const std::vector<fighter_script_scene::Watched> kWatched = {
+    {Base::kFighter0, 1512}, {Base::kFighter0, 1516}, {Base::kFighter0, 11004}, {Base::kFighter0, 3272},
+    {Base::kFighter0, 3276}, {Base::kFighter0, 3572}, {Base::kFighter0, 4104},  {Base::kFighter0, 4108},
+    {Base::kFighter0, 4112}, {Base::kFighter0, 1868}, {Base::kFighter0, 1524},  {Base::kFighter0, 1652}};
 
-std::string package(const char* source) {
-  namespace sa = talvok::seq_asm;
-  const sa::Assembly a = sa::assemble(source, sa::parse_forms(read_file(COMMAND_FORMS)));
-  return {a.bytes.begin(), a.bytes.end()};
-}
-
-std::string scene_disc() {
-  const std::map<int, std::string> codes = fighter_assets::character_codes(TALVOK_CHARACTERS_CSV);
-  std::vector<talvok::disc_writer::FpkMember> members = fighter_assets::fighters_members();
-  members.push_back({"chr/" + codes.at(1) + "/0000.seq", package(kFighterScript)});
-  members.push_back({"chr/" + codes.at(2) + "/0000.seq", fighter_assets::holding_package()});
-  test_support::GameDiscSpec spec;
-  spec.game_data = true;
-  spec.extra_files = {{std::string(talvok::disc_writer::kGameDataFolder) + "fpack/cmn/0000.fpk",
-                       talvok::disc_writer::write_fpk(members)}};
-  return test_support::build_game_disc(spec);
-}
-
-struct ScriptRun {
-  std::string stop_reason;
-  std::vector<u32> result;
-  std::vector<std::vector<u32>> log;
-  std::string ram_sha256;
-};
-
-ScriptRun run_scene() {
-  test_support::TempDir dir;
-  const auto path = test_support::write_image(dir.path() / "disc.iso", scene_disc());
-  ScriptRun out;
-  // The drawing services (the system, the GE and GPU, the display), then the pads' and the disc's.
-  const auto run = test_support::run_booted_drawing(
-      game_fighter_script_scene_program_program(),
-      [&](kelprun::Runtime& runtime) {
-        talvok::install_input(runtime);
-        test_support::install_disc(runtime, path);
-        runtime.memory.store32(symbols::sym_script_scene_frames, kFrames);
-      },
-      2000000000,
-      [&](kelprun::Runtime& runtime) {
-        for (u32 n = 0; n < kFrames; ++n) {
-          std::vector<u32> words(kLogWords);
-          for (u32 i = 0; i < kLogWords; ++i) words[i] = runtime.memory.load32(symbols::sym_ScriptSceneLog + 4 * (n * kLogWords + i));
-          out.log.push_back(words);
-        }
-        out.ram_sha256 = kelprun::sha256_hex({runtime.memory.ram_base(), runtime.memory.ram_size()});
-      });
-  talvok::close_disc_image();
-  kelprun::reset_dispatch_state();
-  out.stop_reason = run.stop_reason;
-  out.result = test_support::result_words(run.result);
-  return out;
-}
+ScriptRun run_scene() { return fighter_script_scene::run_scene(kFighterScript, kWatched, kFrames); }
 
 const ScriptRun& scene() {
   static const ScriptRun run = run_scene();
@@ -137,9 +75,9 @@ Logged logged(const std::vector<u32>& w) {
 // they stand from then on.
 TEST(FighterScriptScene, TheScriptsWordsFollowItsRowsFrameByFrame) {
   const ScriptRun& run = scene();
-  ASSERT_GE(run.result.size(), 2u) << run.stop_reason;
+  ASSERT_GE(run.result.size(), 4u) << run.stop_reason;
   ASSERT_EQ(run.result[0], 1u) << "the scene started";
-  ASSERT_EQ(run.result[1], kFrames);
+  ASSERT_EQ(run.result[3], kFrames);
   const float hundredth = 0.01f;
   const Logged idle = {40, 40, 0, -1.0f, -1.0f, 0, {0.0f, 0.0f, 0.0f}, 0, 40, 0};
   const Logged open = {40, 40, 0, 12.0f, 5.0f, 40, {10.0f * hundredth, 20.0f * hundredth, 30.0f * hundredth}, 4, 40, 0};
@@ -147,7 +85,7 @@ TEST(FighterScriptScene, TheScriptsWordsFollowItsRowsFrameByFrame) {
     SCOPED_TRACE("frame " + std::to_string(n));
     Logged want = n < 3 ? idle : open;
     if (n < 3) want.wait_a = 512 - 256 * n;
-    const Logged got = logged(run.log[n]);
+    const Logged got = logged(run.log[n][fighter_script_scene::kAfterBattleFrame]);
     EXPECT_EQ(got.action, want.action);
     EXPECT_EQ(got.committed, want.committed);
     EXPECT_EQ(got.requested, want.requested);
@@ -163,7 +101,7 @@ TEST(FighterScriptScene, TheScriptsWordsFollowItsRowsFrameByFrame) {
 
 TEST(FighterScriptScene, TwoRunsLeaveTheSameMemory) {
   const ScriptRun second = run_scene();
-  ASSERT_GE(second.result.size(), 2u) << second.stop_reason;
+  ASSERT_GE(second.result.size(), 4u) << second.stop_reason;
   EXPECT_EQ(scene().ram_sha256, second.ram_sha256);
   EXPECT_EQ(second.ram_sha256.size(), 64u);
 }

@@ -1,11 +1,11 @@
 // The two-fighter scene on the booted kernel with the fighters' own package scripts run each
-// frame before the battle frame, as the battle runs its fighters' tasks. Each frame the words a
-// fighter script moves are logged for fighter 0: its action and committed action, wait A, the
-// attack set's start delay, active time and window id, capsule 0's first point, motion layer
-// 1's flags, the requested action and the action frame. The result is the scene's start (1 or
-// 0) and the frames logged.
+// frame before the battle frame, as the battle runs its fighters' tasks. Each frame the words
+// the test names are logged twice: after the scripts' step and after the battle frame. A word
+// is named by its base (0 fighter 0, 1 fighter 1, 2 the battle state) and a byte offset. The
+// result is the scene's start (1 or 0), the two fighters' addresses and the frames logged.
 #include <stdint.h>
 
+#include "battle/battle_state.h"
 #include "core/base/task.h"
 #include "core/platform/pad_input.h"
 #include "fighters/chr_slots.h"
@@ -16,34 +16,29 @@
 #include "tests/guest/battle_harness/harness_frame.h"
 #include "tests/guest/battle_harness/harness_scene.h"
 
-enum { kLogWords = 12, kLogFrames = 32 };
+enum { kLogWords = 48, kLogFrames = 32, kLogPhases = 2, kBattleBase = 2 };
 
-// The run's frames, written by the test; the log, read by it.
+struct WatchedWord {
+  int32_t base;
+  uint32_t offset;
+};
+
+// The run's frames and watched words, written by the test; the log, read by it.
 extern "C" {
 int32_t script_scene_frames;
-uint32_t ScriptSceneLog[kLogFrames][kLogWords];
+WatchedWord ScriptSceneWatch[kLogWords];
+uint32_t ScriptSceneLog[kLogFrames][kLogPhases][kLogWords];
 }
 
 namespace {
 
-
-uint32_t word_at(const FighterObject* f, uint32_t offset) {
-  uint32_t w;
-  memcpy(&w, reinterpret_cast<const uint8_t*>(f) + offset, 4);
-  return w;
-}
-
-// The attack set's start delay and active time (+4, +8), its window id (+304), capsule 0's
-// first point (+28 of the capsule).
-constexpr uint32_t kAttackSet = 3268, kCapsules = 4076;
-
-void log_frame(uint32_t* out, const FighterObject* f) {
-  const uint32_t words[kLogWords] = {
-      static_cast<uint32_t>(f->action), static_cast<uint32_t>(f->committed_action), word_at(f, 11004),
-      word_at(f, kAttackSet + 4), word_at(f, kAttackSet + 8), word_at(f, kAttackSet + 304),
-      word_at(f, kCapsules + 28), word_at(f, kCapsules + 32), word_at(f, kCapsules + 36), f->props[1].flags,
-      static_cast<uint32_t>(f->requested_action), static_cast<uint32_t>(f->motion_frame)};
-  memcpy(out, words, sizeof words);
+void log_words(uint32_t* out, FighterObject* const* fighters) {
+  for (int32_t i = 0; i < kLogWords; ++i) {
+    const WatchedWord& w = ScriptSceneWatch[i];
+    const uint8_t* base = w.base == kBattleBase ? reinterpret_cast<const uint8_t*>(&GameBattle)
+                                                : reinterpret_cast<const uint8_t*>(fighters[w.base & 1]);
+    memcpy(&out[i], base + w.offset, 4);
+  }
 }
 
 }  // namespace
@@ -55,13 +50,15 @@ extern "C" void test_main(void) {
   result_put(static_cast<uint32_t>(started));
   if (started == 0) return;
   FighterObject* const fighters[2] = {ChrGetByPlayer(0), ChrGetByPlayer(1)};
+  for (FighterObject* f : fighters) result_put(reinterpret_cast<uint32_t>(f));
   int32_t n = 0;
   for (; n < script_scene_frames && n < kLogFrames; ++n) {
     sceDisplayWaitVblankStartCB();
     PadUpdate();
     for (FighterObject* f : fighters) TaskStep(reinterpret_cast<void*>(f->task));
+    log_words(ScriptSceneLog[n][0], fighters);
     HarnessBattleFrame(nullptr);
-    log_frame(ScriptSceneLog[n], fighters[0]);
+    log_words(ScriptSceneLog[n][1], fighters);
   }
   result_put(static_cast<uint32_t>(n));
 }
