@@ -2,10 +2,12 @@
 // script stores which screen is up in the game state record's first word as each opens, and
 // the host's watch of that word (TALVOK_DEV_WATCH) logs every change with its frame. A free
 // battle runs title, mode menu, character and stage select, READY, two rounds each ended by a
-// K.O., the result and the title again; a versus nobody fights ends its one round on TIME UP.
+// K.O., the result and the title again.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,9 +19,11 @@ namespace {
 
 // The screens' words.
 constexpr unsigned kTitle = 1, kModeMenu = 2, kCharacterSelect = 3, kStageSelect = 4, kReady = 5, kResult = 64;
-constexpr unsigned round_fought(unsigned round) { return 16 + round; }
-constexpr unsigned knocked_out(unsigned round) { return 32 + round; }
-constexpr unsigned timed_out(unsigned round) { return 48 + round; }
+// A round's words: its number added to these.
+constexpr unsigned kRoundFought = 16, kKnockedOut = 32, kTimedOut = 48;
+constexpr unsigned round_fought(unsigned round) { return kRoundFought + round; }
+constexpr unsigned knocked_out(unsigned round) { return kKnockedOut + round; }
+constexpr unsigned timed_out(unsigned round) { return kTimedOut + round; }
 
 struct Change {
   unsigned from, to;
@@ -61,57 +65,68 @@ std::vector<unsigned> screens_of(const test_support::ChildResult& child) {
   return screens;
 }
 
-test_support::ChildResult play(const std::string& input, const char* dispatches) {
+// How long each screen stays before the next (60 frames a second): a round more than its
+// banner's second, a round's end banner 90 ticks, the result four seconds.
+void expect_screen_lengths(const std::vector<Change>& changes) {
+  for (std::size_t i = 0; i + 1 < changes.size(); ++i) {
+    const unsigned screen = changes[i].to;
+    const long frames = changes[i + 1].frame - changes[i].frame;
+    SCOPED_TRACE("screen " + std::to_string(screen) + " from frame " + std::to_string(changes[i].frame));
+    if (screen > kRoundFought && screen < kKnockedOut) {
+      EXPECT_GT(frames, 60);
+    } else if (screen > kKnockedOut && screen < kResult) {
+      EXPECT_EQ(frames, 90);
+    } else if (screen == kResult) {
+      EXPECT_GE(frames, 120);
+    }
+  }
+}
+
+struct Flow {
+  const char* name;
+  std::string input;
+  const char* dispatches;
+  std::vector<unsigned> screens;
+};
+void PrintTo(const Flow& flow, std::ostream* out) { *out << flow.name; }
+
+// A free battle the computer wins by two K.O.s; a versus nobody fights, its one round ended by
+// TIME UP (which decides the match); triangle on the stage select and circle on the character
+// select going back a screen each.
+const Flow kFlows[] = {
+    {"FreeBattle",
+     demo_child::kFreeBattle,
+     "700000",
+     {kTitle, kModeMenu, kCharacterSelect, kStageSelect, kReady, round_fought(1), knocked_out(1), round_fought(2),
+      knocked_out(2), kResult, kTitle}},
+    {"VersusTimeUp",
+     "3000-3200:START,4000-4200:DOWN,5000-5200:CROSS,6000-6200:CROSS,7000-7200:CROSS,8000-8200:CROSS",
+     "560000",
+     {kTitle, kModeMenu, kCharacterSelect, kStageSelect, kReady, round_fought(1), timed_out(1), kResult, kTitle}},
+    {"GoingBack",
+     "3000-3200:START,5000-5200:CROSS,6000-6200:RIGHT,7000-7200:CROSS,8000-8200:TRIANGLE,9000-9200:CIRCLE",
+     "110000",
+     {kTitle, kModeMenu, kCharacterSelect, kStageSelect, kCharacterSelect, kModeMenu}},
+};
+
+class DemoStates : public ::testing::TestWithParam<Flow> {};
+
+TEST_P(DemoStates, EveryScreenIsLoggedAsItOpensInTheOrderPlayed) {
+  const Flow& flow = GetParam();
   test_support::TempDir dir;
   char watched[16];
   std::snprintf(watched, sizeof watched, "%X", TALVOK_GUEST_GAME_STATE);
-  return demo_child::run(dir.path(), dispatches, {{"TALVOK_INPUT_SCRIPT", input}, {"TALVOK_DEV_WATCH", watched}});
-}
-
-void expect_clean_run(const test_support::ChildResult& child) {
+  const test_support::ChildResult child = demo_child::run(
+      dir.path(), flow.dispatches, {{"TALVOK_INPUT_SCRIPT", flow.input}, {"TALVOK_DEV_WATCH", watched}});
   EXPECT_EQ(child.exit_code, 0) << child.out << child.err;
   EXPECT_TRUE(demo_child::has(child.out, "Runtime stopped: Dispatch limit reached")) << child.out;
   EXPECT_FALSE(demo_child::has(child.out + child.err, "[game] ")) << child.out << child.err;
   EXPECT_FALSE(demo_child::has(child.out, "did not start")) << child.out;
+  EXPECT_EQ(screens_of(child), flow.screens);
+  expect_screen_lengths(screen_changes(child.out));
 }
 
-TEST(DemoStates, AFreeBattleGoesFromTheTitleThroughTwoKnockOutsAndTheResultBackToTheTitle) {
-  const test_support::ChildResult child = play(demo_child::kFreeBattle, "700000");
-  expect_clean_run(child);
-  const std::vector<unsigned> want = {kTitle,           kModeMenu,       kCharacterSelect, kStageSelect,
-                                      kReady,           round_fought(1), knocked_out(1),   round_fought(2),
-                                      knocked_out(2),   kResult,         kTitle};
-  EXPECT_EQ(screens_of(child), want);
-  // Each round lasts from its banner to its K.O.: the first K.O. comes after READY is confirmed
-  // near frame 409, the second round begins once the K.O.'s banner was up a second and a half.
-  const std::vector<Change> changes = screen_changes(child.out);
-  ASSERT_EQ(changes.size(), want.size());
-  EXPECT_GT(changes[6].frame - changes[5].frame, 60) << "the first round was fought";
-  EXPECT_EQ(changes[7].frame - changes[6].frame, 90) << "the K.O. banner's ticks";
-  EXPECT_GT(changes[8].frame - changes[7].frame, 60) << "the second round was fought";
-  EXPECT_EQ(changes[9].frame - changes[8].frame, 90);
-  EXPECT_GE(changes[10].frame - changes[9].frame, 120) << "the result's four seconds";
-}
-
-TEST(DemoStates, AVersusNobodyFightsEndsItsOnlyRoundOnTimeUpThenTheResultAndTheTitle) {
-  const test_support::ChildResult child =
-      play("3000-3200:START,4000-4200:DOWN,5000-5200:CROSS,6000-6200:CROSS,7000-7200:CROSS,8000-8200:CROSS",
-           "560000");
-  expect_clean_run(child);
-  const std::vector<unsigned> want = {kTitle, kModeMenu,       kCharacterSelect, kStageSelect, kReady,
-                                      round_fought(1), timed_out(1), kResult,  kTitle};
-  EXPECT_EQ(screens_of(child), want);
-}
-
-// Going back a screen stores the screen gone back to: triangle on the stage select opens the
-// character select again, circle there the mode menu.
-TEST(DemoStates, GoingBackAScreenLogsTheScreenReturnedTo) {
-  const test_support::ChildResult child =
-      play("3000-3200:START,5000-5200:CROSS,6000-6200:RIGHT,7000-7200:CROSS,8000-8200:TRIANGLE,9000-9200:CIRCLE",
-           "110000");
-  expect_clean_run(child);
-  const std::vector<unsigned> want = {kTitle, kModeMenu, kCharacterSelect, kStageSelect, kCharacterSelect, kModeMenu};
-  EXPECT_EQ(screens_of(child), want);
-}
+INSTANTIATE_TEST_SUITE_P(Flows, DemoStates, ::testing::ValuesIn(kFlows),
+                         [](const ::testing::TestParamInfo<Flow>& info) { return std::string(info.param.name); });
 
 }  // namespace
