@@ -19,12 +19,12 @@
 
 #include "demo_child.h"
 #include "demo_memory.h"
+#include "demo_pictures.h"
 #include "kelprun/env.h"
 #include "kelprun/sha256.h"
 #include "shared/battle_state.h"
 #include "shared/fighter_object.h"
 #include "support/child_process.h"
-#include "support/png_reader.h"
 #include "support/temp_dir.h"
 #include "support/xvfb_server.h"
 #include "talvok_guest_addresses.h"
@@ -32,6 +32,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+using demo_pictures::difference;
+using demo_pictures::dump_name;
 
 // The pad's presses, in milliseconds of virtual time: the game's frames are 60 a second, so
 // a press at 3000 ms shows from frame 180.
@@ -123,12 +126,6 @@ ChildRun play(const fs::path& dir, const char* input, const std::string& frames,
   return run;
 }
 
-std::string dump_name(int frame) {
-  char name[32];
-  std::snprintf(name, sizeof name, "frame_%06d.png", frame);
-  return name;
-}
-
 // The dump schedule "first:last:step" with every shot's frame on it.
 template <std::size_t N>
 std::string frame_schedule(const Shot (&shots)[N]) {
@@ -136,23 +133,6 @@ std::string frame_schedule(const Shot (&shots)[N]) {
   for (const Shot& shot : shots) step = std::gcd(step, shot.frame - shots[0].frame);
   if (step == 0) step = 1;
   return std::to_string(shots[0].frame) + ":" + std::to_string(shots[N - 1].frame) + ":" + std::to_string(step);
-}
-
-// "" when the dump has the golden's pixels, else what differs.
-std::string difference(const fs::path& dump, const fs::path& golden) {
-  const auto got = test_support::read_png_rgba(dump);
-  const auto want = test_support::read_png_rgba(golden);
-  if (!got) return "no dump " + dump.string();
-  if (!want) return "no golden " + golden.string();
-  if (got->width != want->width || got->height != want->height) return "the sizes differ";
-  std::size_t differing = 0;
-  for (std::size_t i = 0; i < got->pixels.size(); i += 4) {
-    if (std::string_view(reinterpret_cast<const char*>(&got->pixels[i]), 3) !=
-        std::string_view(reinterpret_cast<const char*>(&want->pixels[i]), 3)) {
-      ++differing;
-    }
-  }
-  return differing == 0 ? "" : std::to_string(differing) + " pixels differ";
 }
 
 // `tones`: the key-ons counted at the stop; left out where the stop falls amid a battle's

@@ -253,7 +253,7 @@ TEST_F(Recorder, AWatchedWordPrintsItsFirst400Changes) {
   const std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 400);
   EXPECT_TRUE(out.starts_with("[watch] 9100000: 0 -> 1 seen after the call to 8900000 returned (ra 8812340, arguments "
-                              "0 7 0 0), depth 3, frame 0)\n"))
+                              "0 7 0 0, depth 3, frame 0)\n"))
       << out.substr(0, 200);
 }
 

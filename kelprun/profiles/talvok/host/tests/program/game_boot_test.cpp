@@ -289,8 +289,9 @@ TEST(GameBoot, StartUpFillsTheRecordsAndTheMainLoopRuns) {
   }
   EXPECT_FLOAT_EQ(as_float(game.options.back().second), 0.825f);
 
+  // Start-up leaves word 0 at 0; the test disc's title, up by now, stores its screen word (1).
   const std::vector<std::pair<u32, u32>> game_state = {
-      {0x0, 0},  {0x4, 4},  {0xC, 53116},       {0x14, 8},           {0x18, 24},
+      {0x0, 1},  {0x4, 4},  {0xC, 53116},       {0x14, 8},           {0x18, 24},
       {0x50, 1}, {0x7C, 1}, {0xEC, 0xFFFFFFFF}, {0x118, 0xFFFFFFFF}, {0x120, 1},
       {0x12C, 1}, {0x130, 1}, {0x13C, 0}, {0x140, 1}};
   EXPECT_EQ(game.game_state, game_state);

@@ -42,7 +42,7 @@ std::filesystem::path battle_path(const RecorderState& r) {
 void print_watch_line(const RecorderState& r, const kelprun::AllegrexContext& ctx, u32 old_value, u32 value, u32 pc,
                       u32 depth, const std::array<u32, 4>& args) {
   const kelprun::GuestMemory& memory = *r.memory;
-  std::printf("[watch] %X: %X -> %X seen after the call to %X returned (ra %X, arguments %X %X %X %X), depth %u, "
+  std::printf("[watch] %X: %X -> %X seen after the call to %X returned (ra %X, arguments %X %X %X %X, depth %u, "
               "frame %" PRIu64 ")",
               r.watch_address, old_value, value, pc, ctx.gpr(kelprun::AllegrexContext::kRa), args[0], args[1], args[2],
               args[3], depth, gpu_frame_number());
