@@ -157,6 +157,7 @@ LobbyFields LobbyServiceState::result_fields(const std::string& match_id, const 
 void LobbyServiceState::expire(kelprun::u64 now_ms) {
   rooms_.expire(now_ms);
   ranked_.expire(now_ms);
+  if (options_.live != nullptr) options_.live->expire();
 }
 
 }  // namespace talvok
