@@ -54,7 +54,7 @@ void LobbyServiceState::on_register(Request& request) {
     record.token_hash = token_hash(token);
   }
   if ((record.name != name || record.tag.empty()) && !keep_under_name(record, name)) {
-    refuse(request, "The server could not keep this name now; it is tried again.");
+    refuse(request, "The server could not register this name now; the lobby will try again.");
     return;
   }
   LobbyFields fields = {{"tag", record.tag}};
