@@ -6,6 +6,7 @@
 #include "talvok/lobby_server/player_store.h"
 #include "talvok/lobby_server/server_program.h"
 #ifdef TALVOK_LOBBY_POSTGRES
+#include "talvok/lobby_server/postgres_live_board.h"
 #include "talvok/lobby_server/postgres_player_store.h"
 #include "talvok/lobby_server/postgres_ranked.h"
 #include "talvok/lobby_server/postgres_rooms.h"
@@ -24,14 +25,15 @@ int main(int argc, char** argv) {
     return store ? talvok::run_lobby_server(*line, {*store}) : 1;
   }
 #ifdef TALVOK_LOBBY_POSTGRES
-  // Players, rooms and ranked play are shared with the other servers on the database; this
-  // server is one name among them.
+  // Players, rooms, ranked play and the live list are shared with the other servers on the
+  // database; this server is one name among them.
   const std::string server_id = talvok::new_server_id();
   const auto players = talvok::PostgresPlayerStore::connect(line->store_url);
   const auto rooms = players ? talvok::PostgresRooms::connect(line->store_url, server_id) : nullptr;
   const auto ranked = rooms ? talvok::PostgresRanked::connect(line->store_url) : nullptr;
-  if (!ranked) return 1;
-  return talvok::run_lobby_server(*line, {*players, rooms.get(), ranked.get(), rooms.get(), server_id});
+  const auto live = ranked ? talvok::PostgresLiveBoard::connect(line->store_url, server_id) : nullptr;
+  if (!live) return 1;
+  return talvok::run_lobby_server(*line, {*players, rooms.get(), ranked.get(), rooms.get(), server_id, live.get()});
 #else
   std::fprintf(stderr, "[lobby-server] this build has no PostgreSQL store (libpq was not found)\n");
   return 2;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "service_harness.h"
 
 namespace talvok {
@@ -27,6 +29,44 @@ TEST(LobbyPlayers, RegisterBindsTheTokenAndGivesATagUniquePerName) {
   EXPECT_NE(get_field(server.register_player(other_ana)[0].message, "tag"), tag);
   EXPECT_EQ(server.store.find(ana.uuid)->token_hash.size(), 64u);
   EXPECT_NE(server.store.find(ana.uuid)->token_hash, ana.token);
+}
+
+TEST(LobbyPlayers, ANameWithEveryTagHeldIsRefusedAndNotStored) {
+  ServiceHarness server;
+  for (int tag = 0; tag < 10000; ++tag) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%04d", tag);
+    PlayerRecord holder{hex_encode(std::string(11, 'h') + std::to_string(10000 + tag)), std::string(64, 'a'), "Ana", digits, {}};
+    ASSERT_TRUE(server.store.put(holder));
+  }
+  const TestPlayer ana = test_player(1, "Ana");
+  const auto refused = server.register_player(ana);
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_EQ(refused[0].message.kind, "ERROR");
+  EXPECT_EQ(get_field(refused[0].message, "re"), "REGISTER");
+  EXPECT_FALSE(get_field(refused[0].message, "reason").empty());
+  EXPECT_EQ(server.store.find(ana.uuid), nullptr) << "no player is kept without a tag";
+  EXPECT_EQ(get_field(server.register_player(test_player(1, "Bo"))[0].message, "tag").size(), 4u);
+}
+
+TEST(LobbyPlayers, TheMemoryStoreRefusesAHeldTagAndAnotherBinding) {
+  LobbyStore store;
+  const PlayerRecord ana{std::string(32, 'a'), std::string(64, '1'), "Ana", "0042", {}};
+  ASSERT_TRUE(store.put(ana));
+  PlayerRecord other = ana;
+  other.uuid = std::string(32, 'b');
+  EXPECT_FALSE(store.put(other)) << "another player with the same name and tag";
+  other.tag = "0043";
+  EXPECT_TRUE(store.put(other));
+  PlayerRecord thief = ana;
+  thief.token_hash = std::string(64, '2');
+  thief.name = "Thief";
+  EXPECT_FALSE(store.put(thief));
+  EXPECT_EQ(store.find(ana.uuid)->name, "Ana");
+  PlayerRecord renamed = ana;
+  renamed.name = "Anna";
+  EXPECT_TRUE(store.put(renamed)) << "its own record under a new name";
+  EXPECT_FALSE(store.tag_taken("Ana", "0042"));
 }
 
 TEST(LobbyPlayers, NamesLoseBarsAndControlBytes) {

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "service_harness.h"
+#include <map>
+
+#include "talvok/lobby_server/live_board.h"
 #include "talvok/lobby_server/watch_hub.h"
 #include "talvok/lobby_wire/spectate_datagram.h"
 
@@ -314,6 +317,82 @@ TEST(WatchHubLimits, WhatTheHubHoldsStaysWithinItsLimits) {
   EXPECT_EQ(message({3, 3}, "SPECTATE_JOIN", MATCH).kind, "SPECTATING");
   EXPECT_EQ(get_field(message({4, 4}, "SPECTATE_JOIN", MATCH), "reason"), "The server cannot take more watchers.");
   EXPECT_EQ(hub.watchers_of(MATCH), 1);
+}
+
+// The live list of the other servers on a database, as a hub sees it.
+class OtherServersBoard final : public LiveBoard {
+ public:
+  void put(const SharedLiveMatch& match) override { ours[match.match.id] = match; }
+  void remove(const std::string& id) override { ours.erase(id); }
+  std::vector<SharedLiveMatch> listed_elsewhere() const override {
+    std::vector<SharedLiveMatch> listed;
+    for (const auto& [id, match] : theirs) listed.push_back(match);
+    return listed;
+  }
+  bool listed_elsewhere(const std::string& id) const override { return theirs.contains(id); }
+  void expire() override {}
+
+  std::map<std::string, SharedLiveMatch> ours;
+  std::map<std::string, SharedLiveMatch> theirs;
+};
+
+TEST(WatchHubSharing, OwnMatchesComeFirstTheOthersFollowWithinOneDatagram) {
+  OtherServersBoard board;
+  WatchHub hub({}, &board);
+  std::string longest;
+  for (int i = 0; i < 60; ++i) longest += "\xC3\xA9";
+  for (int i = 0; i < 100; ++i) {
+    char id[9];
+    std::snprintf(id, sizeof id, "%08x", 0x200 + i);
+    SharedLiveMatch other;
+    other.match = {id, "RANKED", {longest, longest}, {longest, longest}, {"la0", "kz1"}, 3, "1-0", FINGERPRINT};
+    other.watching = 7;
+    other.newest_game = 2;
+    board.theirs[id] = other;
+  }
+  std::vector<OutDatagram> out;
+  const auto message = [&](const UdpEndpoint& from, const std::string& kind, const LobbyFields& fields) {
+    out.clear();
+    LobbyMessage request{kind, {{"t", "9"}}};
+    for (const auto& [key, value] : fields) request.fields[key] = value;
+    hub.take_message(from, request, 1000, out);
+    LobbyMessage reply;
+    if (!out.empty()) parse_lobby_message(out[0].bytes.data(), out[0].bytes.size(), reply);
+    return reply;
+  };
+  const UdpEndpoint relay{0x0A000001u, 50001};
+  const UdpEndpoint watcher{0x0A000002u, 50002};
+  ASSERT_EQ(message(relay, "MATCH_LIVE", {{"id", MATCH}, {"name1", "Rin"}, {"fp", FINGERPRINT}}).kind, "LIVE_OK");
+  ASSERT_TRUE(board.ours.contains(MATCH)) << "the server's own match goes on the board";
+  EXPECT_EQ(board.ours[MATCH].match.name[0], "Rin");
+
+  const LobbyMessage lives = message(watcher, "LIVE_LIST", {});
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_LE(out[0].bytes.size(), LOBBY_DATAGRAM_CAPACITY);
+  EXPECT_EQ(split_row(get_field(lives, "r0"))[0], MATCH);
+  std::size_t rows = 1;
+  for (; lives.fields.contains("r" + std::to_string(rows)); ++rows) {
+    const std::string row = get_field(lives, "r" + std::to_string(rows));
+    EXPECT_LE(row.size(), LOBBY_VALUE_LIMIT);
+    const std::vector<std::string> columns = split_row(row);
+    ASSERT_EQ(columns.size(), 13u) << row;
+    char id[9];
+    std::snprintf(id, sizeof id, "%08x", 0x200 + static_cast<int>(rows) - 1);
+    EXPECT_EQ(columns[0], id) << "the others' matches follow in their order";
+    EXPECT_EQ(columns[10], "7") << "with the watchers their server counts";
+    EXPECT_EQ(columns[12], FINGERPRINT);
+  }
+  EXPECT_GE(rows, 15u);
+  EXPECT_LT(rows, 101u) << "as many whole rows as fit";
+  EXPECT_EQ(get_field(lives, "t"), "9");
+
+  EXPECT_EQ(get_field(message(watcher, "SPECTATE_JOIN", {{"id", "00000200"}}), "reason"),
+            "That match is relayed by another lobby server and cannot be watched through this one.");
+  EXPECT_EQ(get_field(message(watcher, "SPECTATE_JOIN", {{"id", "0badc0de"}}), "reason"), "No such live match.");
+  EXPECT_EQ(get_field(message(relay, "MATCH_LIVE", {{"id", "00000201"}}), "re"), "MATCH_LIVE")
+      << "another server's match is not announced here";
+  message(relay, "MATCH_LIVE_END", {{"id", MATCH}});
+  EXPECT_FALSE(board.ours.contains(MATCH)) << "an ended match leaves the board";
 }
 
 }  // namespace

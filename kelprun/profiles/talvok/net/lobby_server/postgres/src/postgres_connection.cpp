@@ -14,6 +14,8 @@ bool PostgresResult::ok() const {
 
 int PostgresResult::number(int row, int column) const { return kelprun::read_decimal(text(row, column)); }
 
+int PostgresResult::changed_rows() const { return ok() ? kelprun::read_decimal(PQcmdTuples(result_)) : 0; }
+
 std::size_t PostgresResult::count() const {
   return rows() == 1 ? static_cast<std::size_t>(std::max(0, number(0, 0))) : 0;
 }

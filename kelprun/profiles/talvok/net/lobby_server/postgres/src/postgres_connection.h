@@ -20,6 +20,8 @@ class PostgresResult {
   int rows() const { return ok() ? PQntuples(result_) : 0; }
   std::string text(int row, int column) const { return PQgetvalue(result_, row, column); }
   int number(int row, int column) const;
+  // The rows an INSERT, UPDATE or DELETE changed, 0 when it failed.
+  int changed_rows() const;
   // The one number of a "SELECT count(*)", 0 when it failed.
   std::size_t count() const;
 

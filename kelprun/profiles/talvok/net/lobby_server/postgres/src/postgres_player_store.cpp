@@ -63,22 +63,52 @@ bool PostgresPlayerStore::tag_taken(const std::string& name, const std::string& 
   return connection_->run("SELECT 1 FROM lobby_players WHERE name = $1 AND tag = $2", {name, tag}).rows() > 0;
 }
 
-// A row's binding is never replaced, and its standing changes through set_standing only (so
-// that a rename on one server cannot undo a result another server counted).
-void PostgresPlayerStore::put(const PlayerRecord& record) {
+// A row's binding is never replaced, and its standing changes through counted results only (so
+// that a rename on one server cannot undo a result another server counted). A (name, tag) that
+// another server gave meanwhile fails the table's unique key: nothing is stored.
+bool PostgresPlayerStore::put(const PlayerRecord& record) {
   static const std::string PUT = sql(
       {"INSERT INTO lobby_players (", COLUMNS, ") VALUES ($1, $2, $3, $4, $5, $6, $7, $8)",
        " ON CONFLICT (uuid) DO UPDATE SET name = EXCLUDED.name, tag = EXCLUDED.tag",
        " WHERE lobby_players.token_hash = EXCLUDED.token_hash"});
   std::vector<std::string> values = {record.uuid, record.token_hash, record.name, record.tag};
   for (std::string& value : standing_values(record.standing)) values.push_back(std::move(value));
-  connection_->run(PUT, values);
+  return connection_->run(PUT, values).changed_rows() == 1;
+}
+
+bool PostgresPlayerStore::write_standing(const std::string& uuid, const PlayerStanding& standing) {
+  std::vector<std::string> values = {uuid};
+  for (std::string& value : standing_values(standing)) values.push_back(std::move(value));
+  return connection_->run("UPDATE lobby_players SET sp = $2, elo = $3, wins = $4, losses = $5 WHERE uuid = $1", values)
+             .changed_rows() == 1;
 }
 
 void PostgresPlayerStore::set_standing(const std::string& uuid, const PlayerStanding& standing) {
-  std::vector<std::string> values = {uuid};
-  for (std::string& value : standing_values(standing)) values.push_back(std::move(value));
-  connection_->run("UPDATE lobby_players SET sp = $2, elo = $3, wins = $4, losses = $5 WHERE uuid = $1", values);
+  write_standing(uuid, standing);
+}
+
+std::optional<CountedStandings> PostgresPlayerStore::count_result(const std::string& winner, const std::string& loser,
+                                                                  const ResultRule& rule) {
+  if (winner == loser || !connection_->run("BEGIN").ok()) return std::nullopt;
+  // Locked in the order of their uuids, so that two servers locking the same two rows cannot
+  // wait for each other.
+  const PostgresResult rows = connection_->run(
+      "SELECT uuid, sp, elo, wins, losses FROM lobby_players WHERE uuid = $1 OR uuid = $2 ORDER BY uuid FOR UPDATE",
+      {winner, loser});
+  std::optional<CountedStandings> counted;
+  if (rows.rows() == 2) {
+    const auto standing_at = [&](int row) {
+      return PlayerStanding{rows.number(row, 1), rows.number(row, 2), rows.number(row, 3), rows.number(row, 4)};
+    };
+    const int winner_row = rows.text(0, 0) == winner ? 0 : 1;
+    counted = CountedStandings{{standing_at(winner_row), standing_at(1 - winner_row)}, {}};
+    counted->after = rule(counted->before);
+    if (!write_standing(winner, counted->after.winner) || !write_standing(loser, counted->after.loser)) {
+      counted.reset();
+    }
+  }
+  if (!connection_->run(counted ? "COMMIT" : "ROLLBACK").ok()) counted.reset();
+  return counted;
 }
 
 std::vector<const PlayerRecord*> PostgresPlayerStore::top_ranked(std::size_t count) const {

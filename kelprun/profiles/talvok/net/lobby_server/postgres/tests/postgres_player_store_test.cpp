@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "server_child.h"
 #include "support/postgres_server.h"
@@ -261,6 +262,135 @@ TEST_F(PostgresFixture, PlayersQueuedOnTwoServersAreMatchedAndTheirResultCountsO
   Client winner_on_b(b.port(), test_player(1, "Winner"));
   EXPECT_EQ(get_field(winner_on_b.register_me(), "sp"), "30");
   EXPECT_EQ(get_field(loser.register_me(), "losses"), "1");
+  EXPECT_EQ(a.stop().exit_code, 0);
+  EXPECT_EQ(b.stop().exit_code, 0);
+}
+
+// A store whose first put lets something happen just before it, as another server's
+// REGISTER can between this server's look at a tag and its storing.
+class StoreWithAnInterleave final : public PlayerStore {
+ public:
+  StoreWithAnInterleave(PlayerStore& store, std::function<void()> before_first_put)
+      : store_(store), before_first_put_(std::move(before_first_put)) {}
+  const PlayerRecord* find(const std::string& uuid) const override { return store_.find(uuid); }
+  std::size_t player_count() const override { return store_.player_count(); }
+  bool tag_taken(const std::string& name, const std::string& tag) const override {
+    return store_.tag_taken(name, tag);
+  }
+  bool put(const PlayerRecord& record) override {
+    if (before_first_put_) std::exchange(before_first_put_, nullptr)();
+    return store_.put(record);
+  }
+  void set_standing(const std::string& uuid, const PlayerStanding& standing) override {
+    store_.set_standing(uuid, standing);
+  }
+  std::optional<CountedStandings> count_result(const std::string& winner, const std::string& loser,
+                                               const ResultRule& rule) override {
+    return store_.count_result(winner, loser, rule);
+  }
+  std::vector<const PlayerRecord*> top_ranked(std::size_t count) const override { return store_.top_ranked(count); }
+  std::size_t ranked_count() const override { return store_.ranked_count(); }
+  std::size_t ranked_position(const PlayerRecord& player) const override { return store_.ranked_position(player); }
+  bool save() const override { return store_.save(); }
+
+ private:
+  PlayerStore& store_;
+  std::function<void()> before_first_put_;
+};
+
+// Both servers draw the same tags, so that two players of one name registering at once on
+// the two clash on the first.
+ServiceOptions drawing_the_same_tags() {
+  ServiceOptions options;
+  auto draws = std::make_shared<kelprun::u64>(4242);
+  options.random = [draws] { return (*draws)++; };
+  return options;
+}
+
+LobbyMessage only_reply(const std::vector<OutDatagram>& out) {
+  LobbyMessage message;
+  if (out.size() == 1) parse_lobby_message(out[0].bytes.data(), out[0].bytes.size(), message);
+  return message;
+}
+
+std::string register_text(const TestPlayer& player) {
+  return build_lobby_message("REGISTER",
+                             {{"uuid", player.uuid}, {"token", player.token}, {"name", player.name}, {"t", "5"}});
+}
+
+TEST_F(PostgresFixture, ANameAndTagGivenByTwoServersAtOnceIsKeptForOneAndTheOtherGetsAnotherTag) {
+  const auto store_of_b = PostgresPlayerStore::connect(database->url());
+  ASSERT_NE(store_of_b, nullptr);
+  LobbyService a(*store, drawing_the_same_tags());
+  const TestPlayer first = test_player(1, "Rin");
+  const TestPlayer second = test_player(2, "Rin");
+  LobbyMessage on_a;
+  StoreWithAnInterleave interleaved(*store_of_b, [&] {
+    std::vector<OutDatagram> out;
+    a.handle(first.at, register_text(first), 1000, out);
+    on_a = only_reply(out);
+  });
+  LobbyService b(interleaved, drawing_the_same_tags());
+  std::vector<OutDatagram> out;
+  b.handle(second.at, register_text(second), 1000, out);
+  const LobbyMessage on_b = only_reply(out);
+
+  ASSERT_EQ(on_a.kind, "REGISTERED");
+  ASSERT_EQ(on_b.kind, "REGISTERED");
+  EXPECT_EQ(get_field(on_b, "t"), "5");
+  const std::string tag_a = get_field(on_a, "tag");
+  const std::string tag_b = get_field(on_b, "tag");
+  EXPECT_NE(tag_a, tag_b) << "one name, two players, two tags";
+  const auto fresh = PostgresPlayerStore::connect(database->url());
+  ASSERT_NE(fresh->find(first.uuid), nullptr);
+  ASSERT_NE(fresh->find(second.uuid), nullptr) << "the second REGISTER is stored, not only answered";
+  EXPECT_EQ(fresh->find(first.uuid)->tag, tag_a);
+  EXPECT_EQ(fresh->find(second.uuid)->tag, tag_b);
+  EXPECT_EQ(fresh->find(second.uuid)->name, "Rin");
+}
+
+// One player plays two matches at once, one counted on each server, in rounds: each of its
+// results must add to its standing, whichever server counts it and however the two meet.
+TEST_F(PostgresFixture, TwoServersCountingTwoMatchesOfOnePlayerAtOnceBothAdd) {
+  ServerChild a({"--store", database->url()});
+  ServerChild b({"--store", database->url()});
+  ASSERT_GT(a.port(), 0);
+  ASSERT_GT(b.port(), 0);
+  Client busy_on_a(a.port(), test_player(1, "Busy"));
+  Client busy_on_b(b.port(), test_player(1, "Busy"));
+  busy_on_a.register_me();
+  constexpr int ROUNDS = 12;
+  for (int round = 0; round < ROUNDS; ++round) {
+    // A new opponent on each server, so that the ratings stay close enough to be paired.
+    Client beaten(a.port(), test_player(10 + 2 * round, "Beaten"));
+    Client winner(b.port(), test_player(11 + 2 * round, "Winner"));
+    beaten.register_me();
+    winner.register_me();
+    ASSERT_EQ(beaten.ask("RANKED_QUEUE", {}).kind, "QUEUED");
+    ASSERT_EQ(busy_on_a.ask("RANKED_QUEUE", {}).kind, "QUEUED");
+    const std::string first = get_field(busy_on_a.next(), "match");
+    ASSERT_EQ(get_field(beaten.next(), "match"), first);
+    const LobbyFields busy_wins = {{"match", first}, {"winner", busy_on_a.player.uuid}};
+    ASSERT_EQ(busy_on_a.ask("RANKED_REPORT", busy_wins).kind, "REPORTED");
+
+    ASSERT_EQ(winner.ask("RANKED_QUEUE", {}).kind, "QUEUED");
+    ASSERT_EQ(busy_on_b.ask("RANKED_QUEUE", {}).kind, "QUEUED");
+    const std::string second = get_field(busy_on_b.next(), "match");
+    ASSERT_EQ(get_field(winner.next(), "match"), second);
+    const LobbyFields busy_loses = {{"match", second}, {"winner", winner.player.uuid}};
+    ASSERT_EQ(busy_on_b.ask("RANKED_REPORT", busy_loses).kind, "REPORTED");
+
+    // The two reports that count reach the two servers together.
+    beaten.send("RANKED_REPORT", busy_wins);
+    winner.send("RANKED_REPORT", busy_loses);
+    for (Client* last : {&beaten, &winner}) {
+      EXPECT_EQ(last->next().kind, "REPORTED");
+      EXPECT_EQ(last->next().kind, "RANKED_RESULT");
+    }
+  }
+  const LobbyMessage standing = busy_on_a.register_me();
+  EXPECT_EQ(get_field(standing, "wins"), std::to_string(ROUNDS));
+  EXPECT_EQ(get_field(standing, "losses"), std::to_string(ROUNDS));
   EXPECT_EQ(a.stop().exit_code, 0);
   EXPECT_EQ(b.stop().exit_code, 0);
 }

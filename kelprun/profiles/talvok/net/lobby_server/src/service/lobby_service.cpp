@@ -21,7 +21,8 @@ constexpr kelprun::u64 EXPIRY_SWEEP_MS = 1000;
 }  // namespace
 
 LobbyServiceState::LobbyServiceState(PlayerStore& store, ServiceOptions options)
-    : store_(store),
+    : spectating(WatchLimits{}, options.live),
+      store_(store),
       options_(std::move(options)),
       budget_(options_.replies_per_second, options_.reply_burst),
       failed_joins_(options_.failed_joins_per_minute),

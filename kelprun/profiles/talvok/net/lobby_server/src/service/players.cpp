@@ -12,6 +12,8 @@ namespace {
 constexpr std::size_t NAME_LIMIT = 20;
 constexpr std::size_t PLAYERS_KEPT = 1'000'000;
 constexpr std::size_t BOARD_ROWS = 10;
+// Fresh tags tried for a name when another server gives the same one at the same time.
+constexpr int TAG_ATTEMPTS = 4;
 
 LobbyFields standing_fields(const PlayerRecord& player) {
   const PlayerStanding& s = player.standing;
@@ -51,16 +53,29 @@ void LobbyServiceState::on_register(Request& request) {
     record.uuid = uuid;
     record.token_hash = token_hash(token);
   }
-  if (record.name != name || record.tag.empty()) {
-    if (record.tag.empty() || store_.tag_taken(name, record.tag)) record.tag = new_tag(name);
-    record.name = name;
-    store_.put(record);
-    store_.save();
+  if ((record.name != name || record.tag.empty()) && !keep_under_name(record, name)) {
+    refuse(request, "The server could not register this name now; the lobby will try again.");
+    return;
   }
   LobbyFields fields = {{"tag", record.tag}};
   for (auto& field : standing_fields(record)) fields.push_back(std::move(field));
   fields.emplace_back("season", options_.season);
   reply(request, "REGISTERED", std::move(fields));
+}
+
+bool LobbyServiceState::keep_under_name(PlayerRecord& record, const std::string& name) {
+  const bool keeps_tag = !record.tag.empty() && !store_.tag_taken(name, record.tag);
+  record.name = name;
+  for (int attempt = 0; attempt < TAG_ATTEMPTS; ++attempt) {
+    if (attempt > 0 || !keeps_tag) record.tag = new_tag(name);
+    // Every tag of the name is held.
+    if (record.tag.empty()) return false;
+    if (store_.put(record)) {
+      store_.save();
+      return true;
+    }
+  }
+  return false;
 }
 
 void LobbyServiceState::on_leaderboard(Request& request) {

@@ -129,13 +129,15 @@ void LobbyServiceState::on_ranked_report(Request& request) {
 
 void LobbyServiceState::count_result(const RankedMatch& match, const std::string& winner) {
   const std::string& loser = winner == match.host_uuid ? match.guest_uuid : match.host_uuid;
-  const PlayerStanding before_winner = store_.find(winner)->standing;
-  const PlayerStanding before_loser = store_.find(loser)->standing;
-  const StandingChange change = standing_after_match(before_winner, before_loser);
-  const PlayerResult won{change.winner.sp - before_winner.sp, change.winner.elo - before_winner.elo, change.winner};
-  const PlayerResult lost{change.loser.sp - before_loser.sp, change.loser.elo - before_loser.elo, change.loser};
-  store_.set_standing(winner, change.winner);
-  store_.set_standing(loser, change.loser);
+  // Counted from the standings as they are kept, so that a result another server counts
+  // meanwhile is added to, not overwritten.
+  const std::optional<CountedStandings> counted = store_.count_result(winner, loser, standing_after_match);
+  if (!counted) return;
+  const auto result_of = [](const PlayerStanding& before, const PlayerStanding& after) {
+    return PlayerResult{after.sp - before.sp, after.elo - before.elo, after};
+  };
+  const PlayerResult won = result_of(counted->before.winner, counted->after.winner);
+  const PlayerResult lost = result_of(counted->before.loser, counted->after.loser);
   store_.save();
   const bool host_won = winner == match.host_uuid;
   ranked_.set_results(match.id, host_won ? won : lost, host_won ? lost : won);
@@ -155,6 +157,7 @@ LobbyFields LobbyServiceState::result_fields(const std::string& match_id, const 
 void LobbyServiceState::expire(kelprun::u64 now_ms) {
   rooms_.expire(now_ms);
   ranked_.expire(now_ms);
+  if (options_.live != nullptr) options_.live->expire();
 }
 
 }  // namespace talvok

@@ -51,6 +51,9 @@ class LobbyServiceState {
   void on_spectating(Request& request);
 
   std::string new_tag(const std::string& name);
+  // Stores the record under the name with a tag no other player holds with it, trying fresh
+  // tags when another server gives the same one at the same time; false when none was stored.
+  bool keep_under_name(PlayerRecord& record, const std::string& name);
   std::string new_match_id();
   std::optional<Room> find_room_to_join(const std::string& id, const std::string& code, kelprun::u64 now_ms) const;
   void expire(kelprun::u64 now_ms);

@@ -13,10 +13,10 @@ constexpr int SP_FOR_A_LOSS = 20;
 
 }  // namespace
 
-StandingChange standing_after_match(const PlayerStanding& winner, const PlayerStanding& loser) {
-  const double expected_win = 1.0 / (1.0 + std::pow(10.0, (loser.elo - winner.elo) / 400.0));
+StandingPair standing_after_match(const StandingPair& before) {
+  const double expected_win = 1.0 / (1.0 + std::pow(10.0, (before.loser.elo - before.winner.elo) / 400.0));
   const int delta = static_cast<int>(std::lround(K_FACTOR * (1.0 - expected_win)));
-  StandingChange change{winner, loser};
+  StandingPair change = before;
   change.winner.elo += delta;
   change.loser.elo -= delta;
   change.winner.sp += SP_FOR_A_WIN;

@@ -213,6 +213,7 @@ int run_lobby_server(const ServerCommandLine& line, const ServerStores& stores) 
   options.random = system_random;
   options.rooms = stores.rooms;
   options.ranked = stores.ranked;
+  options.live = stores.live;
   options.server_id = stores.server_id;
   LobbyService service(stores.players, options);
   std::printf("[lobby-server] listening on %s\n", server->bound_text().c_str());

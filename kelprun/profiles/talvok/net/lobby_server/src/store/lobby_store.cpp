@@ -18,7 +18,7 @@ std::optional<LobbyStore> LobbyStore::open(const std::filesystem::path& state_fi
   if (!in) return std::nullopt;
   auto players = read_state_file_text(text.str());
   if (!players) return std::nullopt;
-  for (const auto& [uuid, record] : *players) store.put(record);
+  for (const auto& [uuid, record] : *players) store.replace(record);
   return store;
 }
 
@@ -31,7 +31,16 @@ bool LobbyStore::tag_taken(const std::string& name, const std::string& tag) cons
   return name_tags_.contains({name, tag});
 }
 
-void LobbyStore::put(const PlayerRecord& record) {
+bool LobbyStore::put(const PlayerRecord& record) {
+  const auto old = players_.find(record.uuid);
+  if (old != players_.end() && old->second.token_hash != record.token_hash) return false;
+  const bool holds_it = old != players_.end() && old->second.name == record.name && old->second.tag == record.tag;
+  if (!holds_it && tag_taken(record.name, record.tag)) return false;
+  replace(record);
+  return true;
+}
+
+void LobbyStore::replace(const PlayerRecord& record) {
   if (const auto old = players_.find(record.uuid); old != players_.end()) unindex(old->second);
   players_[record.uuid] = record;
   index(record);
@@ -42,7 +51,20 @@ void LobbyStore::set_standing(const std::string& uuid, const PlayerStanding& sta
   if (found == players_.end()) return;
   PlayerRecord record = found->second;
   record.standing = standing;
-  put(record);
+  replace(record);
+}
+
+std::optional<CountedStandings> LobbyStore::count_result(const std::string& winner, const std::string& loser,
+                                                         const ResultRule& rule) {
+  const PlayerRecord* won = find(winner);
+  const PlayerRecord* lost = find(loser);
+  if (won == nullptr || lost == nullptr || won == lost) return std::nullopt;
+  CountedStandings counted;
+  counted.before = {won->standing, lost->standing};
+  counted.after = rule(counted.before);
+  set_standing(winner, counted.after.winner);
+  set_standing(loser, counted.after.loser);
+  return counted;
 }
 
 LobbyStore::RankKey LobbyStore::rank_key(const PlayerRecord& record) {

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "talvok/lobby_server/live_board.h"
 #include "talvok/lobby_server/watch_hub.h"
 #include "talvok/lobby_wire/spectate_datagram.h"
 
@@ -23,16 +24,8 @@ struct HeldGame {
 };
 
 // A live match: what its relay last announced, cleaned for the rows, and its newest games.
-struct LiveListing {
-  std::string id;
+struct LiveListing : LiveAnnouncement {
   UdpEndpoint owner;
-  std::string mode;
-  std::array<std::string, 2> name;
-  std::array<std::string, 2> rank;
-  std::array<std::string, 2> character;
-  int stage = 0;
-  std::string set = "0-0";
-  std::string fingerprint;
   bool ended = false;
   kelprun::u64 announced_ms = 0;  // the last MATCH_LIVE
   kelprun::u64 touched_ms = 0;    // the last MATCH_LIVE, MATCH_LIVE_END or upload
@@ -55,7 +48,7 @@ struct Watcher {
 
 class WatchHubState {
  public:
-  explicit WatchHubState(WatchLimits limits) : limits_(limits) {}
+  WatchHubState(WatchLimits limits, LiveBoard* board) : limits_(limits), board_(board) {}
 
   void take_message(const UdpEndpoint& from, const LobbyMessage& message, kelprun::u64 now_ms,
                     std::vector<OutDatagram>& out);
@@ -101,9 +94,10 @@ class WatchHubState {
   void forward_game(const UdpEndpoint& to, Watcher& watcher, const HeldGame& game, int watching, kelprun::u64 now_ms,
                     std::vector<OutDatagram>& out) const;
   void forget_silent(kelprun::u64 now_ms);
-  std::string live_row(const LiveListing& listing, int watching) const;
+  std::string live_row(const LiveAnnouncement& match, int watching, int newest_game) const;
 
   WatchLimits limits_;
+  LiveBoard* board_;
   std::map<kelprun::u32, LiveListing> matches_;  // by stream id
   std::unordered_map<UdpEndpoint, Watcher, UdpEndpointHash> watchers_;
   std::unordered_map<kelprun::u32, int> watching_;  // the watchers of each stream

@@ -61,29 +61,38 @@ const LiveListing* WatchHubState::listing_of(std::string_view match_id) const {
   return found == matches_.end() || found->second.id != match_id ? nullptr : &found->second;
 }
 
-std::string WatchHubState::live_row(const LiveListing& listing, int watching) const {
+std::string WatchHubState::live_row(const LiveAnnouncement& match, int watching, int newest_game) const {
   // Free texts: both names (2, 5), ranks (3, 6) and characters (4, 7).
-  return fitted_row({listing.id, listing.mode, listing.name[0], listing.rank[0], listing.character[0], listing.name[1],
-                     listing.rank[1], listing.character[1], std::to_string(listing.stage), listing.set,
-                     std::to_string(watching), std::to_string(listing.newest_game()), listing.fingerprint},
+  return fitted_row({match.id, match.mode, match.name[0], match.rank[0], match.character[0], match.name[1],
+                     match.rank[1], match.character[1], std::to_string(match.stage), match.set,
+                     std::to_string(watching), std::to_string(newest_game), match.fingerprint},
                     {2, 5, 3, 6, 4, 7});
 }
 
 // One LIVES holds the whole list a watcher sees (each one replaces the last), so it has the
-// rows that fit a client's buffer.
+// rows that fit a client's buffer: this server's matches first, then the other servers'.
 void WatchHubState::send_lives(const Reply& reply) const {
   const std::size_t room = room_for_rows(reply.request, "LIVES");
-  const std::unordered_map<kelprun::u32, int>& watching = watcher_counts();
   LobbyFields rows;
   std::size_t length = 0;
-  for (const auto& [stream, listing] : matches_) {
-    if (!listed_at(listing, reply.now_ms)) continue;
-    const auto count = watching.find(stream);
-    std::string row = live_row(listing, count == watching.end() ? 0 : count->second);
+  const auto add = [&](std::string row) {
     std::string key = "r" + std::to_string(rows.size());
-    if (length + row_line_bytes(key.size(), row.size()) > room) break;
+    if (length + row_line_bytes(key.size(), row.size()) > room) return false;
     length += row_line_bytes(key.size(), row.size());
     rows.emplace_back(std::move(key), std::move(row));
+    return true;
+  };
+  bool fits = true;
+  for (const auto& [stream, listing] : matches_) {
+    if (!listed_at(listing, reply.now_ms)) continue;
+    fits = add(live_row(listing, watcher_count(stream), listing.newest_game()));
+    if (!fits) break;
+  }
+  if (fits && board_ != nullptr) {
+    for (const SharedLiveMatch& shared : board_->listed_elsewhere()) {
+      if (matches_.contains(stream_id_of(shared.match.id))) continue;
+      if (!add(live_row(shared.match, shared.watching, shared.newest_game))) break;
+    }
   }
   reply.send("LIVES", std::move(rows));
 }
@@ -97,6 +106,10 @@ void WatchHubState::take_match_live(const Reply& reply, const std::string& id) {
   auto found = matches_.find(stream);
   if (found != matches_.end() && (found->second.owner != reply.to || found->second.id != id)) {
     reply.refuse("That live match is announced from another address.");
+    return;
+  }
+  if (found == matches_.end() && board_ != nullptr && board_->listed_elsewhere(id)) {
+    reply.refuse("That live match is announced through another lobby server.");
     return;
   }
   if (found == matches_.end()) {
@@ -125,6 +138,7 @@ void WatchHubState::take_match_live(const Reply& reply, const std::string& id) {
   listing.set = set;
   listing.fingerprint = listed_text(get_field(m, "fp"), FINGERPRINT_BYTES);
   listing.announced_ms = listing.touched_ms = reply.now_ms;
+  if (board_ != nullptr) board_->put({listing, watcher_count(stream), listing.newest_game()});
   reply.send("LIVE_OK", {{"watching", std::to_string(watcher_count(stream))}});
   // A new set score goes to the watchers at once; a broken-off match's every repeat does.
   if (!set_changed && listing.set != "ABORTED") return;
@@ -142,12 +156,16 @@ void WatchHubState::take_match_end(const Reply& reply, const std::string& id) {
   }
   found->second.ended = true;
   found->second.touched_ms = reply.now_ms;
+  if (board_ != nullptr) board_->remove(id);
 }
 
 void WatchHubState::take_join(const Reply& reply, const std::string& id) {
   const auto found = matches_.find(stream_id_of(id));
   if (id.empty() || found == matches_.end() || found->second.id != id) {
-    reply.refuse("No such live match.");
+    // Its games reach only the watchers of the server that relays it.
+    const bool elsewhere = !id.empty() && board_ != nullptr && board_->listed_elsewhere(id);
+    reply.refuse(elsewhere ? "That match is relayed by another lobby server and cannot be watched through this one."
+                           : "No such live match.");
     return;
   }
   const LiveListing& listing = found->second;
@@ -191,7 +209,7 @@ void WatchHubState::drop_watcher(const UdpEndpoint& from) {
   watchers_.erase(found);
 }
 
-WatchHub::WatchHub(WatchLimits limits) : state_(std::make_unique<WatchHubState>(limits)) {}
+WatchHub::WatchHub(WatchLimits limits, LiveBoard* board) : state_(std::make_unique<WatchHubState>(limits, board)) {}
 
 WatchHub::~WatchHub() = default;
 

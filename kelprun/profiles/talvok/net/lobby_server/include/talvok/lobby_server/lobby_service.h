@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kelprun/types.h"
+#include "talvok/lobby_server/live_board.h"
 #include "talvok/lobby_server/player_store.h"
 #include "talvok/lobby_server/ranked_store.h"
 #include "talvok/lobby_server/room_store.h"
@@ -27,6 +28,8 @@ struct ServiceOptions {
   // among them; the service keeps its own in memory when none are given.
   RoomStore* rooms = nullptr;
   RankedStore* ranked = nullptr;
+  // The live matches the servers list for each other; none when this server is alone.
+  LiveBoard* live = nullptr;
   std::string server_id;
 };
 

@@ -28,8 +28,10 @@ class LobbyStore final : public PlayerStore {
   std::size_t player_count() const override { return players_.size(); }
   bool tag_taken(const std::string& name, const std::string& tag) const override;
 
-  void put(const PlayerRecord& record) override;
+  bool put(const PlayerRecord& record) override;
   void set_standing(const std::string& uuid, const PlayerStanding& standing) override;
+  std::optional<CountedStandings> count_result(const std::string& winner, const std::string& loser,
+                                               const ResultRule& rule) override;
   std::vector<const PlayerRecord*> top_ranked(std::size_t count) const override;
   std::size_t ranked_count() const override { return ranked_.size(); }
   std::size_t ranked_position(const PlayerRecord& player) const override;
@@ -37,6 +39,8 @@ class LobbyStore final : public PlayerStore {
   bool save() const override;
 
  private:
+  // Keeps the record in place of the uuid's one, unchecked.
+  void replace(const PlayerRecord& record);
   void index(const PlayerRecord& record);
   void unindex(const PlayerRecord& record);
 

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,21 @@ struct PlayerRecord {
   bool ranked() const { return standing.wins + standing.losses > 0; }
 };
 
+// The two players of a counted result.
+struct StandingPair {
+  PlayerStanding winner;
+  PlayerStanding loser;
+};
+
+// A counted result's standings before it and after it.
+struct CountedStandings {
+  StandingPair before;
+  StandingPair after;
+};
+
+// How a result changes the two standings it is counted from.
+using ResultRule = std::function<StandingPair(const StandingPair& before)>;
+
 // Where the server keeps its players: in memory with a state file (LobbyStore), or in a
 // database several servers share. A record handed out stays valid while the store lives; its
 // contents are the store's as of the last call that read it.
@@ -36,9 +53,15 @@ class PlayerStore {
   virtual bool tag_taken(const std::string& name, const std::string& tag) const = 0;
 
   // A new player, or a changed one: the whole record replaces the uuid's one. A uuid's
-  // binding (its token hash) never changes once kept.
-  virtual void put(const PlayerRecord& record) = 0;
+  // binding (its token hash) never changes once kept. False, and nothing stored, when another
+  // player holds the name with that tag or another token is bound to the uuid.
+  virtual bool put(const PlayerRecord& record) = 0;
   virtual void set_standing(const std::string& uuid, const PlayerStanding& standing) = 0;
+  // Counts a result: the rule is given both standings as they stand while no other server can
+  // change them, and both new standings are kept together. Nothing, and nothing changed, when
+  // either player is unknown or the change could not be kept.
+  virtual std::optional<CountedStandings> count_result(const std::string& winner, const std::string& loser,
+                                                       const ResultRule& rule) = 0;
 
   // Ranked players (at least one counted match) are ordered best first: SP, then rating,
   // then uuid.

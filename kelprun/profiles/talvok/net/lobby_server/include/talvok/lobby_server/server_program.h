@@ -25,6 +25,7 @@ class LobbyService;
 class PlayerStore;
 class RoomStore;
 class RankedStore;
+class LiveBoard;
 struct OutDatagram;
 
 // The way to the other servers on one database: a datagram for a player whose router opened
@@ -41,14 +42,15 @@ class ServerLink {
 };
 
 // What a server keeps its records in: its players, and when it shares them with other
-// servers, the rooms, the ranked queue and matches, its name among the servers and the link
-// to them.
+// servers, the rooms, the ranked queue and matches, its name among the servers, the link to
+// them and the live matches they list.
 struct ServerStores {
   PlayerStore& players;
   RoomStore* rooms = nullptr;
   RankedStore* ranked = nullptr;
   ServerLink* link = nullptr;
   std::string server_id = {};
+  LiveBoard* live = nullptr;
 };
 
 // The server's one UDP socket, serving one service on the calling thread.

@@ -19,16 +19,18 @@ struct WatchLimits {
   kelprun::u32 ticks_per_game = 1u << 17;
 };
 
+class LiveBoard;
 class WatchHubState;
 
 // Live spectating as the lobby server serves it: the live list, the relays' announcements and
 // uploads (TNS1 kinds 1 and 2, acknowledged with kind 3), the watchers and their games (kinds 5
 // and 6 from what each acknowledges with kind 4). A match belongs to the address that first
-// announced it: only that address updates, ends or uploads it. Times are milliseconds of the
+// announced it: only that address updates, ends or uploads it. With a board, the matches are
+// listed by the other servers on it too, and theirs here. Times are milliseconds of the
 // server's steady clock.
 class WatchHub {
  public:
-  explicit WatchHub(WatchLimits limits = {});
+  explicit WatchHub(WatchLimits limits = {}, LiveBoard* board = nullptr);
   ~WatchHub();
   WatchHub(const WatchHub&) = delete;
   WatchHub& operator=(const WatchHub&) = delete;

@@ -25,8 +25,12 @@ class PostgresPlayerStore final : public PlayerStore {
   const PlayerRecord* find(const std::string& uuid) const override;
   std::size_t player_count() const override;
   bool tag_taken(const std::string& name, const std::string& tag) const override;
-  void put(const PlayerRecord& record) override;
+  bool put(const PlayerRecord& record) override;
   void set_standing(const std::string& uuid, const PlayerStanding& standing) override;
+  // In one transaction that locks both rows, so that two servers counting results of one
+  // player at once add both.
+  std::optional<CountedStandings> count_result(const std::string& winner, const std::string& loser,
+                                               const ResultRule& rule) override;
   std::vector<const PlayerRecord*> top_ranked(std::size_t count) const override;
   std::size_t ranked_count() const override;
   std::size_t ranked_position(const PlayerRecord& player) const override;
@@ -35,6 +39,7 @@ class PostgresPlayerStore final : public PlayerStore {
  private:
   explicit PostgresPlayerStore(std::unique_ptr<PostgresConnection> connection);
   const PlayerRecord* keep(const PostgresResult& rows, int row) const;
+  bool write_standing(const std::string& uuid, const PlayerStanding& standing);
 
   std::unique_ptr<PostgresConnection> connection_;
   // The records handed out, by uuid: refreshed by every read, so that pointers stay valid.
