@@ -104,14 +104,15 @@ TEST(DemoMoves, TheComputerGuardsEverySecondAttackButNotALowSweep) {
   EXPECT_NE(status(swept.at[0], swept_computer, kFighterStatus532) & kDownState, 0u);
 }
 
-// Circle throws. Walking up to the computer as it waits out its first punch (which landed
-// near 455 for 100), the pad's fighter presses it against the computer and throws near frame
-// 482: the battle's grab check takes the computer, the grab's link makes the pad's fighter its
-// holder, the throw deals 150, the hit word marks the computer thrown and it lies in the down
-// state, turned over on its back by the thrown motion. Thrown near frame 441, with the computer
-// still walking up 1.2 away, the throw (its set a grab's) takes nothing.
+// Circle with the stick forward throws. Walking up to the computer as it waits out its first
+// punch (which landed near 455 for 100), the pad's fighter presses it against the computer and
+// throws near frame 482: the battle's grab check takes the computer, the grab's link makes the
+// pad's fighter its holder, the throw deals 150, the hit word marks the computer thrown and it
+// lies in the down state, turned over on its back by the thrown motion. Thrown near frame 441,
+// with the computer still walking up 1.2 away, the throw (its set a grab's) takes nothing;
+// circle alone (as the host's leave presses give it) throws nothing at close quarters.
 TEST(DemoMoves, TheThrowTakesTheOtherOnlyAtCloseQuartersAndThrowsItDown) {
-  const Frames close = play(",7800-8200:RIGHT,8200-8250:CIRCLE", {486, 512});
+  const Frames close = play(",7800-8250:RIGHT,8200-8250:CIRCLE", {486, 512});
   const auto [pad, computer] = demo_memory::battle_fighters(close.at[0]);
   ASSERT_TRUE(pad != 0 && computer != 0);
   const UserMemory &thrown = close.at[0], &lying = close.at[1];
@@ -126,7 +127,7 @@ TEST(DemoMoves, TheThrowTakesTheOtherOnlyAtCloseQuartersAndThrowsItDown) {
   EXPECT_LT(demo_memory::node_turn(lying, model, demo_memory::kHipNode), -60.0f) << "lying on its back";
   EXPECT_NE(status(lying, computer, kFighterStatus532) & kDownState, 0u);
 
-  const Frames far = play(",7530-7580:CIRCLE", {446});
+  const Frames far = play(",7530-7580:RIGHT,7530-7580:CIRCLE", {446});
   const auto [far_pad, far_computer] = demo_memory::battle_fighters(far.at[0]);
   ASSERT_TRUE(far_pad != 0 && far_computer != 0);
   const UserMemory& missed = far.at[0];
@@ -136,6 +137,12 @@ TEST(DemoMoves, TheThrowTakesTheOtherOnlyAtCloseQuartersAndThrowsItDown) {
   EXPECT_EQ(damage(missed, far_computer), 0);
   EXPECT_EQ(field<uint32_t>(missed, far_computer, offsetof(FighterObject, holder)), 0u);
   EXPECT_EQ(status(missed, far_computer, kFighterStatus532) & kDownState, 0u);
+
+  const Frames alone = play(",7800-8200:RIGHT,8200-8250:CIRCLE", {486});
+  const auto [still_pad, untouched] = demo_memory::battle_fighters(alone.at[0]);
+  ASSERT_TRUE(still_pad != 0 && untouched != 0);
+  EXPECT_NE(field<uint32_t>(alone.at[0], still_pad, kAttackSetFlagsB), kGrabAttack) << "no throw";
+  EXPECT_EQ(damage(alone.at[0], untouched), 0);
 }
 
 // Up and back near frame 427: the pad's fighter leaves the ground, rises above 0.6 and lands

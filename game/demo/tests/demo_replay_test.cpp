@@ -129,8 +129,7 @@ TEST_F(DemoReplay, AChangedButtonWordStopsThePlaybackAtTheNextCheckTickAndLeaves
   text.replace(at, step_back.size(), "\ni 59 0 00000000 ");
   const fs::path changed = dir.path() / "changed.qrnr";
   std::ofstream(changed, std::ios::binary) << text;
-  // Left: the battle plays on without the recording's input until the game takes it down (the
-  // leave sequence's circle presses, which throw, are all the pad gives).
+  // Left: the battle plays on without input until the game takes it down.
   const test_support::ChildResult child = run(
       dir.path(), "700000", {{"TALVOK_DEV_REPLAY_PLAY", changed.string()}, {"TALVOK_DEV_REPLAY_LEAVE", "0"}});
   ASSERT_EQ(child.exit_code, 0) << child.out << child.err;
@@ -154,7 +153,7 @@ TEST_F(DemoReplay, AChangedButtonWordStopsThePlaybackAtTheNextCheckTickAndLeaves
                                                     "where the recording was: 3 checks, 1 different \\(frame 84\\)")))
       << words[2];
   EXPECT_EQ(words[3], "[replay] leaving the battle (frame 85)");
-  EXPECT_TRUE(has(out, "[replay] left the battle after 762 frames (frame 846)\n")) << out;
+  EXPECT_TRUE(has(out, "[replay] left the battle after 727 frames (frame 811)\n")) << out;
   EXPECT_FALSE(has(out, "could not leave the battle")) << out;
 }
 
