@@ -121,13 +121,18 @@ Pose lying_on_back() {
 
 // Falling on the back and lying there: the hip turns the trunk back and the legs forward,
 // and comes down to the ground.
-Motion down() {
+std::vector<Key> fall_keys() {
   const Pose g = guard();
   const Pose falling = g.with({{kHip, -35}, {kBreast, -20}, {kHead, -20}, {kLeftUpperArm, -30},
                                {kRightUpperArm, -40}, {kLeftThigh, -30}, {kLeftShin, 50}, {kRightShin, 40}},
                               -0.3f);
-  const Pose lying = lying_on_back();
-  return {0.03f, {{0, g}, {6, falling}, {14, lying}, {24, lying}}};
+  return {{0, g}, {6, falling}, {14, lying_on_back()}};
+}
+
+Motion down() {
+  std::vector<Key> keys = fall_keys();
+  keys.push_back({24, lying_on_back()});
+  return {0.03f, keys};
 }
 
 // Both forearms raised before the face, the trunk drawn back over bent knees.
@@ -198,14 +203,61 @@ Motion win() {
   return {0.2f, {{0, raised}, {40, raised}}};
 }
 
+// The throw: both hands reach out and take hold, lift the other over the right shoulder
+// leaning back, then swing down forward, and the stance again.
+Motion throw_over() {
+  const Pose g = guard();
+  const Pose hold = g.with({{kBreast, 12}, {kLeftUpperArm, -80}, {kLeftForearm, -20}, {kRightUpperArm, -80},
+                            {kRightForearm, -20}},
+                           -0.06f);
+  const Pose lift = flat_feet(g.with({{kWaist, -10}, {kBreast, -18}, {kHead, -10}, {kLeftUpperArm, -165},
+                                      {kLeftForearm, -25}, {kRightUpperArm, -165}, {kRightForearm, -25},
+                                      {kLeftThigh, -20}, {kLeftShin, 25}, {kRightThigh, 5}, {kRightShin, 25}},
+                                     -0.08f));
+  const Pose slam = flat_feet(g.with({{kWaist, 15}, {kBreast, 30}, {kHead, 10}, {kLeftUpperArm, -60},
+                                      {kLeftForearm, -10}, {kRightUpperArm, -60}, {kRightForearm, -10},
+                                      {kLeftThigh, -35}, {kLeftShin, 45}, {kRightThigh, 10}, {kRightShin, 30}},
+                                     -0.15f));
+  return {0.04f, {{0, g}, {3, hold}, {8, hold}, {16, lift}, {22, slam}, {30, slam}, {40, g}}};
+}
+
+// Taken by the throw: held up with the legs off the ground, turned over on the back and
+// thrown down, lying as a knock-down ends (the get-up follows).
+Motion thrown() {
+  const Pose g = guard();
+  const Pose held = g.with({{kBreast, -10}, {kHead, -15}, {kLeftUpperArm, -60}, {kRightUpperArm, -60},
+                            {kLeftThigh, -20}, {kLeftShin, 30}, {kRightThigh, -10}, {kRightShin, 30}},
+                           0.15f);
+  const Pose over = Pose{}.with({{kHip, -60}, {kBreast, -20}, {kHead, -20}, {kLeftUpperArm, -120},
+                                 {kRightUpperArm, -120}, {kLeftThigh, -40}, {kLeftShin, 40}, {kRightThigh, -30},
+                                 {kRightShin, 40}},
+                                0.1f);
+  const Pose lying = lying_on_back();
+  return {0.03f, {{0, g}, {6, held}, {16, over}, {24, lying}, {34, lying}}};
+}
+
+// The match lost: the fall of a knock-down, a while on the back, then up onto both knees,
+// the trunk bowed and the head hung, the arms hanging down; the pose holds.
+Motion lose() {
+  const Pose kneeling = Pose{}.with({{kBreast, 25}, {kHead, 30}, {kLeftUpperArm, -5}, {kLeftForearm, -15},
+                                     {kRightUpperArm, -5}, {kRightForearm, -15}, {kLeftThigh, -5},
+                                     {kLeftShin, 95}, {kRightThigh, -5}, {kRightShin, 95}},
+                                    -0.43f);
+  std::vector<Key> keys = fall_keys();
+  keys.insert(keys.end(), {{50, lying_on_back()}, {75, kneeling}, {90, kneeling}});
+  return {0.03f, keys};
+}
+
 }  // namespace
 
 // The bank's motions by number, as the fighters' script plays them: 0 guard stance, 1 walk,
-// 2 punch, 3 hit, 4 down, 5 block, 6 jump, 7 kick, 8 jab, 9 sweep, 10 get up, 11 win.
+// 2 punch, 3 hit, 4 down, 5 block, 6 jump, 7 kick, 8 jab, 9 sweep, 10 get up, 11 win,
+// 12 the throw, 13 thrown, 14 the match lost.
 std::vector<kelprun::u8> fighter_motions() {
   aw::MotBankSpec bank;
   for (const Motion& motion :
-       {idle(), walk(), punch(), hit(), down(), block(), jump(), kick(), jab(), sweep(), get_up(), win()})
+       {idle(), walk(), punch(), hit(), down(), block(), jump(), kick(), jab(), sweep(), get_up(), win(), throw_over(),
+        thrown(), lose()})
     bank.motions.push_back(spec_of(motion));
   return aw::write_mot(bank);
 }

@@ -47,6 +47,7 @@ inline int32_t node_count(const UserMemory& m, uint32_t model) { return m.at<int
 inline float node_turn(const UserMemory& m, uint32_t model, int node) {
   return m.at<float>(m.at<uint32_t>(model + 92) + 320 * node + 80 + 12);
 }
-constexpr int kHipNode = 3, kBreastNode = 5, kRightUpperArmNode = 13, kRightThighNode = 19, kFighterNodes = 22;
+constexpr int kHipNode = 3, kBreastNode = 5, kRightUpperArmNode = 13, kRightThighNode = 19, kRightShinNode = 20,
+              kFighterNodes = 22;
 
 }  // namespace demo_memory

@@ -26,15 +26,18 @@ struct Frames {
   std::string out;
 };
 
-// The free battle with `presses` after READY; the guest memory at each of `frames`.
-inline Frames play(const std::string& presses, const std::vector<int>& frames) {
+// The free battle with `presses` after READY; the guest memory at each of `frames` (whose
+// dumps the child's output marks); `extra` added to the child's environment.
+inline Frames play(const std::string& presses, const std::vector<int>& frames,
+                   const test_support::ChildEnvironment& extra = {}, const char* dispatches = kDispatches) {
   test_support::TempDir dir;
   std::string dumps;
   for (int frame : frames)
     dumps += (dumps.empty() ? "" : ",") + std::to_string(frame) + "=" + (dir.path() / std::to_string(frame)).string();
-  const test_support::ChildResult child =
-      demo_child::run(dir.path(), kDispatches,
-                      {{"TALVOK_INPUT_SCRIPT", demo_child::kFreeBattleStart + presses}, {"TALVOK_MEMORY_DUMP", dumps}});
+  test_support::ChildEnvironment env = {{"TALVOK_INPUT_SCRIPT", demo_child::kFreeBattleStart + presses},
+                                        {"TALVOK_MEMORY_DUMP", dumps}};
+  env.insert(env.end(), extra.begin(), extra.end());
+  const test_support::ChildResult child = demo_child::run(dir.path(), dispatches, env);
   EXPECT_EQ(child.exit_code, 0) << child.out << child.err;
   EXPECT_FALSE(demo_child::has(child.out, "[game] ")) << child.out;
   Frames result{{}, child.out};

@@ -1,7 +1,7 @@
 // The test disc's fighters' moves through the game's own hit resolution, in a TalvokNative
 // child playing a free battle against the computer (which walks up from +1.5 and throws its
 // first punch near frame 451, landing near 455): guarding by holding back, the jab that chains
-// only from a landed punch, the sweep that knocks down, and the jump.
+// only from a landed punch, the sweep that knocks down, the throw, and the jump.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -16,6 +16,10 @@ using namespace demo_moves;
 constexpr uint32_t kStandingGuard = 0x40000, kDownState = 0x100000;  // +532
 constexpr uint32_t kKnockDownKinds = 0xFC000, kKnockDownKind5 = 0x4000;  // +548
 constexpr uint32_t kAttackSetHits = offsetof(FighterObject, attack_set) + 288;
+constexpr uint32_t kAttackSetFlagsB = offsetof(FighterObject, attack_set) + 40;
+constexpr uint32_t kGrabAttack = 0x8;        // the set's flag word B
+constexpr uint32_t kThrownMark = 0x10000000;  // +548, the hit word a caught grab leaves
+constexpr uint32_t kGrabbing = 0x200;         // +556, set when the grab links its victim
 // The pad's fighter's place before it moves.
 constexpr float kPadStart = -1.5f;
 
@@ -98,6 +102,47 @@ TEST(DemoMoves, TheComputerGuardsEverySecondAttackButNotALowSweep) {
   EXPECT_EQ(damage(punched.at[1], computer), 100) << "the sweep's alone";
   EXPECT_EQ(damage(swept.at[0], swept_computer), 200);
   EXPECT_NE(status(swept.at[0], swept_computer, kFighterStatus532) & kDownState, 0u);
+}
+
+// Circle with the stick forward throws. Walking up to the computer as it waits out its first
+// punch (which landed near 455 for 100), the pad's fighter presses it against the computer and
+// throws near frame 482: the battle's grab check takes the computer, the grab's link makes the
+// pad's fighter its holder, the throw deals 150, the hit word marks the computer thrown and it
+// lies in the down state, turned over on its back by the thrown motion. Thrown near frame 441,
+// with the computer still walking up 1.2 away, the throw (its set a grab's) takes nothing;
+// circle alone (as the host's leave presses give it) throws nothing at close quarters.
+TEST(DemoMoves, TheThrowTakesTheOtherOnlyAtCloseQuartersAndThrowsItDown) {
+  const Frames close = play(",7800-8250:RIGHT,8200-8250:CIRCLE", {486, 512});
+  const auto [pad, computer] = demo_memory::battle_fighters(close.at[0]);
+  ASSERT_TRUE(pad != 0 && computer != 0);
+  const UserMemory &thrown = close.at[0], &lying = close.at[1];
+  EXPECT_LT(x_of(thrown, computer) - x_of(thrown, pad), 0.9f) << "at close quarters";
+  EXPECT_EQ(field<uint32_t>(thrown, computer, offsetof(FighterObject, holder)), pad);
+  EXPECT_NE(status(thrown, pad, kFighterStatus556) & kGrabbing, 0u);
+  EXPECT_EQ(damage(thrown, computer), 150);
+  EXPECT_NE(status(thrown, computer, kFighterStatus548) & kThrownMark, 0u);
+  EXPECT_NE(status(thrown, computer, kFighterStatus532) & kDownState, 0u);
+  EXPECT_EQ(damage(thrown, pad), 100) << "only the computer's first punch";
+  const uint32_t model = field<uint32_t>(lying, computer, offsetof(FighterObject, model));
+  EXPECT_LT(demo_memory::node_turn(lying, model, demo_memory::kHipNode), -60.0f) << "lying on its back";
+  EXPECT_NE(status(lying, computer, kFighterStatus532) & kDownState, 0u);
+
+  const Frames far = play(",7530-7580:RIGHT,7530-7580:CIRCLE", {446});
+  const auto [far_pad, far_computer] = demo_memory::battle_fighters(far.at[0]);
+  ASSERT_TRUE(far_pad != 0 && far_computer != 0);
+  const UserMemory& missed = far.at[0];
+  EXPECT_EQ(field<uint32_t>(missed, far_pad, kAttackSetFlagsB), kGrabAttack) << "the throw was thrown";
+  EXPECT_GT(x_of(missed, far_computer) - x_of(missed, far_pad), 1.0f);
+  EXPECT_EQ(field<int32_t>(missed, far_pad, kAttackSetHits), 0);
+  EXPECT_EQ(damage(missed, far_computer), 0);
+  EXPECT_EQ(field<uint32_t>(missed, far_computer, offsetof(FighterObject, holder)), 0u);
+  EXPECT_EQ(status(missed, far_computer, kFighterStatus532) & kDownState, 0u);
+
+  const Frames alone = play(",7800-8200:RIGHT,8200-8250:CIRCLE", {486});
+  const auto [still_pad, untouched] = demo_memory::battle_fighters(alone.at[0]);
+  ASSERT_TRUE(still_pad != 0 && untouched != 0);
+  EXPECT_NE(field<uint32_t>(alone.at[0], still_pad, kAttackSetFlagsB), kGrabAttack) << "no throw";
+  EXPECT_EQ(damage(alone.at[0], untouched), 0);
 }
 
 // Up and back near frame 427: the pad's fighter leaves the ground, rises above 0.6 and lands
