@@ -70,6 +70,10 @@ ShotObject* ShotFindById(FighterObject* fighter, int32_t id) {
   return first_shot(fighter, [&](const ShotObject* s) { return s->id == id; });
 }
 
+void ShotEndById(FighterObject* fighter, int32_t id) {
+  if (ShotObject* found = ShotFindById(fighter, id)) ShotExpireSoon(found);
+}
+
 void ShotExpireByTag(FighterObject* fighter, int32_t tag) {
   ShotObject* found = first_shot(fighter, [&](const ShotObject* s) { return (s->state & kEnded) == 0 && ShotTag(s) == tag; });
   if (found == nullptr) return;

@@ -17,6 +17,8 @@ int32_t ShotCountOwnKind0(FighterObject* fighter, int32_t value);
 int32_t ShotCountLive(FighterObject* fighter);
 // The first shot of the fighter's list with the id (+44), null when none has it.
 ShotObject* ShotFindById(FighterObject* fighter, int32_t id);
+// The fighter's first shot with the id ends on its next count (`ShotExpireSoon`); none: nothing.
+void ShotEndById(FighterObject* fighter, int32_t id);
 // The first live shot of the tag ends on the next frame.
 void ShotExpireByTag(FighterObject* fighter, int32_t tag);
 // Every other fighter's live, cancellable shot is asked to end.

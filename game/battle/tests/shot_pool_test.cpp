@@ -213,6 +213,36 @@ TEST(ShotQueries, ExpireByTagEndsTheFirstLiveShotOfTheTag) {
   EXPECT_EQ(t.g.load(later + kShotState), 0u);
 }
 
+TEST(ShotQueries, EndByIdEndsTheFirstShotOfTheIdOnItsNextCount) {
+  Shots t;
+  const u32 first = t.create(t.a), second = t.create(t.a), other = t.create(t.b);
+  const u32 later_task = kTaskRecord + 0x200;
+  for (u32 s : {first, second, other}) t.g.store(s + kId, 1050);
+  t.g.store(first + kTask, kTaskRecord);
+  t.g.store(second + kTask, later_task);
+  for (u32 s : {first, second, other}) {
+    t.g.store(s + kShotState, kLifeHeld | 0x40);
+    t.g.store(s + kPause, 30);
+    t.g.store(s + kPauseMode, 2);
+    t.g.storef(s + kSetStart, 5.0f);
+  }
+  t.g.store(kTaskRecord + kTaskLife, 100);
+  t.g.store(later_task + kTaskLife, 100);
+  t.g.call(symbols::sym_ShotEndById, {t.a, 1049});
+  EXPECT_EQ(t.g.load(kTaskRecord + kTaskLife), 100u) << "no shot of that id";
+  t.g.call(symbols::sym_ShotEndById, {t.b, 1051});
+  t.g.call(symbols::sym_ShotEndById, {0, 1050});
+  t.g.call(symbols::sym_ShotEndById, {t.a, 1050});
+  EXPECT_EQ(t.g.load(kTaskRecord + kTaskLife), 1u);
+  EXPECT_EQ(t.g.load(first + kShotState), 0x40u) << "no longer held";
+  EXPECT_EQ(t.g.load(first + kPause), 0u);
+  EXPECT_EQ(t.g.load(first + kPauseMode), 0u);
+  EXPECT_EQ(t.g.real(first + kSetStart), 5.0f) << "its set stays as it is";
+  EXPECT_EQ(t.g.load(later_task + kTaskLife), 100u) << "only the first";
+  EXPECT_EQ(t.g.load(second + kShotState), kLifeHeld | 0x40);
+  EXPECT_EQ(t.g.load(other + kShotState), kLifeHeld | 0x40) << "another fighter's shot, or another id";
+}
+
 TEST(ShotQueries, CancelOthersAsksTheOtherFightersLiveShotsToEnd) {
   Shots t;
   const u32 own = t.create(t.a), other = t.create(t.b), ended = t.create(t.b), kept = t.create(t.c), third = t.create(t.c);

@@ -2,11 +2,12 @@
 // again (0) or dropped (1), changes queued for the shot's after-hits change (2) and applied at
 // once (15 form 6), the shot's deferred end (7), the per-slot parameter and kind tables the
 // shot spawner reads (27, 28), a shot's stage-collision body (30, 31), the body part nearest a
-// point (39) and a fighter's shots of one id counted (45). Each form takes its form word and
-// the words it names.
+// point (39), a fighter's shots of one id counted (45) and its first shot of an id ended (51).
+// Each form takes its form word and the words it names.
 #include "battle/shots/shot_checks.h"
 #include "battle/shots/shot_gather.h"
 #include "battle/shots/shot_pool.h"
+#include "battle/shots/shot_queries.h"
 #include "battle/shots/shot_spawn.h"
 #include "effects/commands/eft_body_parts.h"
 #include "effects/commands/eft_cmd_cells.h"
@@ -177,6 +178,12 @@ extern "C" uint32_t* EftCmdShot(void* context, void* thread, uint32_t* pc, uint3
     ChrForEachShot(fighter_at(a), [&](const ShotObject* shot) { n += shot->id == static_cast<int32_t>(*w); });
     EftCmdSetResults(thread, n, caller);
     return w + 1;
+  }
+  if (sub == 51) {
+    // 51: the first shot of fighter A with id B ends on its next count.
+    const eft_cmd::Instr in = eft_cmd::fetch(context, thread, pc, caller, 2);
+    ShotEndById(fighter_at(in.cells[0]), static_cast<int32_t>(*in.cells[1]));
+    return in.next;
   }
   if (sub != 39) return EftCmdMalformed(context, pc, caller, "unknown sub-code of effect command 23");
   // 39: 5 when the part nearest point B has its reference node, -1 when no part is found.

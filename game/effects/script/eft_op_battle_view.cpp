@@ -224,16 +224,21 @@ uint32_t* binding_capsule(const EftOp& op) {
   return next;
 }
 
-// 126: A = point of segment B, steps C, step D on the n points after the instruction's words;
-// 129: A = step C of B steps between points D and E.
+// 126: A = point of segment B, steps C, step D on the table of n points the relative word
+// after n names; 129: A = step C of B steps between points D and E.
 uint32_t* spline(const EftOp& op) {
   uint32_t* c[5] = {};
   uint32_t* next = EftOp2(op, &c[0], &c[1]);
   const int operands = op.arg == 126 ? 4 : 5;
   for (int i = 2; i < operands; ++i) next = EftOpNext(op, &c[i], next);
   if (op.arg == 126) {
+    const int32_t n = EftInt(next);
     const auto* points = reinterpret_cast<const SdkVec3*>(relative(next + 1));
-    EftSplinePoint(&vec_at(c[0]), EftInt(next), points, EftInt(c[1]), EftInt(c[2]), EftInt(c[3]));
+    // The first segment reads a third point: a table of two gives its second again rather
+    // than the words behind it.
+    SdkVec3 pair[3];
+    if (n == 2) pair[0] = points[0], pair[1] = pair[2] = points[1];
+    EftSplinePoint(&vec_at(c[0]), n, n == 2 ? pair : points, EftInt(c[1]), EftInt(c[2]), EftInt(c[3]));
     return next + 2;
   }
   const SdkVec3 points[3] = {vec_at(c[3]), vec_at(c[4]), vec_at(c[4])};

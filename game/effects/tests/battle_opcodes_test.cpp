@@ -121,4 +121,24 @@ TEST_F(BattleOpcodes, ViewCameraAndGeometryRowsAndQemuAsRecompiled) {
   EXPECT_EQ(qemu_, log_) << test_support::first_word_difference(effect_test::bytes_of(log_), effect_test::bytes_of(qemu_));
 }
 
+// 70's capsules per binding; 30's sound rows by W; 115's camera requests; 126 on a table of
+// two points.
+TEST_F(BattleOpcodes, CapsulesSoundsCameraRequestsAndATwoPointSpline) {
+  const u32 r1 = f(100.0f * 0.01f), r2 = f(200.0f * 0.01f), r3 = f(300.0f * 0.01f), mirrored = f(300.0f * -0.01f);
+  const u32 radius = f(40.0f * 0.005f);
+  const Words want = {
+      6, U, U, 6, U, U,                                          // 70 on binding 1, then on both
+      2, 1, 0, 0, 0, r1, r2, r3, radius,                         // node 5 of binding 1's model
+      2, 1, 0, 0, 0, r1, r2, mirrored, radius,                   // mirrored, for each binding
+      2, 1, 0, 0, 0, r1, r2, mirrored, radius, 6, U, U,          // no fighter
+      4, 1, 1, 4, U, U, 4, U, U, 4, U, U, 4, U, U, 4095, 63,     // 30/0 plays; 2, 4, 5, 7
+      4, U, U, 1,                                                // 3: a volume drawn in 0.92-1.08
+      4, U, U, 4, U, U, 4, U, U,                                 // 2, 3, 5 without a request
+      4, 1, 1, 4, U, U, 4, 1, 1, 4, U, U,                        // 6: own voice; no owner; owner's; none
+      1, U, U, 1, U, U, 3, 5, 5, 1, U, U,                        // 115: both sides, the larger; none
+      5, U, U, f(3), f(4), f(5),                                 // 126: halfway between the two points
+  };
+  EXPECT_EQ(part(5), want);
+}
+
 }  // namespace

@@ -148,7 +148,7 @@ const Row kRows[] = {
     {"effect_shot_kind_three", "F", -1}, {"effect_shot_kind_random", "F", -1}, {"effect_shot_kind_word", "F", -1},
     {"effect_shot_kind_draw", "F", -1}, {"effect_shot_kind_six", "F", -1}, {"effect_shot_kind_add", "F", -1},
     {"effect_shot_stage_body", "N", -1}, {"effect_shot_stage_flag", "N", -1}, {"effect_shot_body_part", "FV", -1},
-    {"effect_shot_count", "F", -1}, {"effect_shot_refire", "N", -1}, {"effect_shot_end", "N", -1},
+    {"effect_shot_count", "F", -1}, {"effect_shot_end_by_id", "FI", -1}, {"effect_shot_refire", "N", -1}, {"effect_shot_end", "N", -1},
     {"effect_shot_apply_change", "N", -1},
     // Effect-script opcodes 21 (shots: none in the fixture) and 22 (fighters, the battle, the
     // view); rows that write through an operand's value get a matrix, a vector or none.

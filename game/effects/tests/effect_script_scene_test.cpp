@@ -27,7 +27,7 @@ namespace sa = talvok::seq_asm;
 using kelprun::u32;
 
 const char* const kNames[] = {"keyframes", "turn", "face_camera", "bounce", "sub_models", "colour_fade",
-                              "texture_scroll"};
+                              "texture_scroll", "hit"};
 static_assert(sizeof kNames / sizeof kNames[0] == kScriptSceneCases);
 
 // A float as the word a form's word item takes.
@@ -43,6 +43,53 @@ const std::string kKeepPlacement =
     "  14.9/2 r6, #0\n"
     "  14.5/2 r6, v0\n"
     "  nm_row #0, v0, 0, 3\n";
+
+// A block's data-offset word: the label's place behind the image's head.
+std::string block(const std::string& label) {
+  return std::to_string(sizeof(EffectScriptImageHead)) + " + " + label;
+}
+
+// The hit: while the figure's root turns a quarter over 20 frames a trail ribbon and a streak
+// follow points out from it (the placements in hundredths); after 10 frames the root is
+// struck: a pulsing ring on it, lightning to it from node 2 (left at the origin in matrix
+// mode), a warm flash over the screen. The blocks follow the program.
+std::string hit_script() {
+  return ".effect hit\n"
+         "  lea r2, pose_draw\n"
+         + kKeepPlacement +
+         "  mdl_matrix_nodes #0\n"
+         "  anim_turn #20, #0, 0, 1, " + word(-90.0f) + ", 0\n"
+         "  effect_trail_ribbon #0, r3, " + block("hit_ribbon") + ", 0, " + word(-150.0f) + ", " + word(30.0f) + ", " +
+         word(0.0f) + ", 16, 2\n"
+         "  effect_streak #0, r3, " + block("hit_streak") + ", 0, " + word(150.0f) + ", " + word(90.0f) + ", " +
+         word(0.0f) + "\n"
+         "  wait #10\n"
+         "  effect_ring #0, r3, " + block("hit_ring") + "\n"
+         "  effect_lightning #0, r3, 2, 0, 0, 0, " + block("hit_bolts") + "\n"
+         "  effect_tint #0, " + block("hit_flash") + "\n"
+         "  stop\n"
+         // Ribbon: 3 units long, half-width 0.9, a white head fading to a half-clear tail.
+         "hit_ribbon:\n"
+         "  .word 0x8, 0, 0xFFFFFFFF, 0x80FFFFFF, " + word(1.0f) + ", 0, " + word(3.0f) + ", " + word(0.9f) + ", " +
+         word(10.0f) + ", " + word(2.0f) + ", 0, 0, 0, 4, -1, 8, 1, 0\n"
+         // Streak: yellow-white head to a clear orange tail, 40 hundredths wide, tapering 0.2.
+         "hit_streak:\n"
+         "  .word 0x8, 0, 0x80, 18, 0, 6, 4, 0xFFFFFFFF, 0x00FF8020, 1, -1, 4, 0, " + word(40.0f) + ", " +
+         word(0.2f) + ", 1\n"
+         // Ring: one camera-facing circle on node 0 pulsing from 0.3 to 1.5 over 30 frames.
+         "hit_ring:\n"
+         "  .word 0x8, 2, 0x80, 18, 0, 1, " + word(0.3f) + ", " + word(1.5f) + ", " + word(0.3f) + ", " + word(1.5f) +
+         ", 30, 2, 1, 4, " + word(1.0f) + ", " + word(1.0f) + ", 0xFFFFFFFF, 0x0080C0FF, 4, -1, 4, 0, " + word(0.2f) +
+         ", " + word(1.0f) + ", 0, 0, 0, " + word(0.0f) + ", 0, 1, " + word(1.0f) + ", " + word(1.0f) + ", 0\n"
+         // Lightning: 8 bolts of 12 points, spread up to 40, held 2 frames and fading 8.
+         "hit_bolts:\n"
+         "  .word 0x8, 0, 0, 0, " + word(40.0f) + ", 0, 0, 0, 0, 2, 8, 8, 12, 3, 10, " + word(6.0f) + ", " +
+         word(12.0f) + ", " + word(0.5f) + ", " + word(30.0f) + ", " + word(0.1f) + ", 0\n"
+         // Flash: warm white at once, fading over 8 frames.
+         "hit_flash:\n"
+         "  .word 0x8, 0, 0x80, 18, 0, 0, 8, 0xFFFFF0E0, " + word(1.0f) + ", " + word(1.0f) + ", " + word(1.0f) +
+         ", " + word(1.0f) + ", 0, 0\n";
+}
 
 // The cases' programs, in case order: each sets its draw program (r2), which poses and draws
 // its bound models in the draw passes (the panel's first applies its channels to the model's
@@ -107,7 +154,8 @@ std::string scripts() {
          "pose_draw:\n"
          "  mdl_pose_each #-1, 0\n"
          "  mdl_draw_each #-1\n"
-         "  stop\n";
+         "  stop\n"
+         + hit_script();
 }
 
 // The scripts' image: the case count, each program's offset from the image's start, then the
@@ -140,12 +188,17 @@ test_support::ChildResult run(const fs::path& dir) {
                                          {{"PSP_GAME/USRDIR/data/scripts.scene", script_image()}});
 }
 
+std::vector<int> frames() {
+  std::vector<int> shown;
+  for (u32 c = 0; c < kScriptSceneCases; ++c) shown.push_back(static_cast<int>(script_scene_frame(c)));
+  return shown;
+}
+
 // TALVOK_WRITE_EFFECT_SCRIPT_GOLDENS names a folder that gets the frames under the goldens'
 // names instead, to be looked at before they replace the goldens. No script faults.
 TEST(EffectScriptSceneNative, EveryCasesFrameEqualsItsGoldenAndTwoRunsAgree) {
   effect_test::expect_scene_goldens({std::vector<std::string>(std::begin(kNames), std::end(kNames)),
-                                     effect_test::consecutive_frames(static_cast<int>(kScriptSceneFirstFrame),
-                                                                     std::size(kNames)),
+                                     frames(),
                                      "script_", SCRIPT_SCENE_GOLDENS,
                                      kelprun::env_value("TALVOK_WRITE_EFFECT_SCRIPT_GOLDENS")},
                                     [](const fs::path& dir) {

@@ -103,6 +103,8 @@ TEST_F(FighterCommands, ShotSlotTablesStageBodiesAndBodyPartsByRow) {
       3, 0, 5, 6, 7, 11, 9, 3,             // 15/6: the change applied, its mask cleared; no shot
       3, 50, 0x1000000, 3, 1, 0,           // 7 with 1 nothing; with 0 the life 1, not held
       2, 0, 2, 0x200000,                   // 0 without and with a definition: the one-shot spawn
+      4, 4, 50, 0x1000000,                 // 51 with another id, with no fighter: nothing
+      4, 1, 0, 0x1000000,                  // 51 ends the first shot of the id only
   };
   want.insert(want.end(), rest.begin(), rest.end());
   EXPECT_EQ(part(3), want);

@@ -77,6 +77,7 @@ void shot_entries(void) {
       reinterpret_cast<const void*>(ShotFromTaskWork), reinterpret_cast<const void*>(ShotFindByKind),
       reinterpret_cast<const void*>(ShotCountByValue), reinterpret_cast<const void*>(ShotCountByTag),
       reinterpret_cast<const void*>(ShotCountOwnKind0), reinterpret_cast<const void*>(ShotExpireByTag),
+      reinterpret_cast<const void*>(ShotEndById),
       reinterpret_cast<const void*>(ShotCancelOthers), reinterpret_cast<const void*>(ChrHasNoShots),
       reinterpret_cast<const void*>(ShotBuildParams), reinterpret_cast<const void*>(ShotCopyParam),
       reinterpret_cast<const void*>(ShotApplyAttackWords), reinterpret_cast<const void*>(&GameShots),

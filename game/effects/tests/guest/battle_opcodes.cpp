@@ -11,13 +11,17 @@
 #include "core/platform/platform.h"
 #include "effects/common/eft_rigid_inverse.h"
 #include "effects/objects/eft_frames.h"
+#include "effects/script/eft_bindings.h"
 #include "effects/signals/eft_placed_blocks.h"
 #include "fighters/chr_tables.h"
+#include "fighters/col_volume.h"
 #include "fighters/stage_collision.h"
 #include "render3d/model/mdl_nodes.h"
 #include "render3d/view/battle_camera.h"
 #include "render3d/view/view_camera.h"
 #include "script_program.h"
+#include "sound/sound_manager.h"
+#include "sound/sound_player.h"
 #include "three_node_model.h"
 
 namespace script_test {
@@ -37,6 +41,9 @@ FIXED_ADDRESS uint32_t pose_words[48];
 FIXED_ADDRESS alignas(16) SdkMat4 matrices[2];
 FIXED_ADDRESS ViewCamera view;
 FIXED_ADDRESS BattleCamera camera;
+FIXED_ADDRESS ColCapsule capsules[3];
+FIXED_ADDRESS EftBinding bindings[2];
+FIXED_ADDRESS SndRequest request;
 
 // A program word's descriptor in the top byte (a third or later operand).
 constexpr uint32_t d(uint32_t descriptor) { return descriptor << 24; }
@@ -498,6 +505,79 @@ void view_rows() {
   GameBattle.camera = 0;
 }
 
+
+// 70's capsules on the bindings' models, 30's sounds, 115's camera requests and 126 on a
+// table of two points.
+void capsule_sound_rows() {
+  set_r(3, address(&fighter)), set_r(4, address(&rival)), set_r(5, 0);
+  // 70: capsules at node 5 of binding 1's model, then of every binding's; mirrored the
+  // offset's z turns over: the set's three capsules.
+  memset(capsules, 0, sizeof capsules);
+  memset(bindings, 0, sizeof bindings);
+  fighter.attack_set.volume_kind = kColCapsule, fighter.attack_set.volumes = address(capsules);
+  fighter.attack_set.volume_count = 3, fighter.attack_set.positions = 0;
+  bindings[0].model = bindings[1].model = &body.instance;
+  s_->bindings[0] = &bindings[0], s_->bindings[1] = &bindings[1], s_->binding_count = 2;
+  uint32_t motion[2] = {0, 0};
+  fighter.side_record = address(motion);
+  set_r(6, 1), set_r(7, 5), set_rf(8, 40), set_rf(9, 100), set_rf(10, 200), set_rf(11, 300);
+  row({head(22, 70, 3, 6), d(7), d(8), d(9), d(10), d(11)});
+  motion[0] = 0x4;
+  set_r(6, static_cast<uint32_t>(-1));
+  row({head(22, 70, 3, 6), d(7), d(8), d(9), d(10), d(11)});
+  const float* node = MdlNodeWorldMatrix(&body.instance, 5);
+  for (const ColCapsule& c : capsules) {
+    result_put(static_cast<uint32_t>(c.kind));
+    result_put(c.matrix_a == nullptr && c.matrix_b == reinterpret_cast<const SdkMat4*>(node));
+    put_vec3(c.offset_a), put_vec3(c.offset_b), result_put(f32(c.radius));
+  }
+  row({head(22, 70, 5, 6), d(7), d(8), d(9), d(10), d(11)});
+  s_->binding_count = 0, s_->bindings[0] = s_->bindings[1] = nullptr;
+  fighter.side_record = 0;
+  memset(&fighter.attack_set, 0, sizeof fighter.attack_set);
+  // 30 by W: 0 plays (results 1), 2 and 3 set the request's volume (B = 0.5, or a draw in
+  // 0.92-1.08), 5 its level (B = 0.5 of kind 1 with the sound off), 4 stops, 6 the fighter's
+  // voice (a companion's through its owner), 7 nothing; a null request takes the words.
+  memset(&request, 0, sizeof request);
+  request.kind = 1;
+  set_r(6, address(&request)), set_rf(7, 0.5f);
+  const uint32_t plain[] = {0u, 2u, 4u, 5u, 7u};
+  for (const uint32_t w : plain) row({head(22, 30, 6, 7), d(5), d(5), w});
+  result_put(static_cast<uint32_t>(request.volume)), result_put(static_cast<uint32_t>(request.level));
+  row({head(22, 30, 6, 7), d(5), d(5), 3});
+  result_put(request.volume >= 7535 && request.volume <= 8847);
+  set_r(6, 0), set_rf(7, 0.25f);
+  const uint32_t on_requests[] = {2u, 3u, 5u};
+  for (const uint32_t w : on_requests) row({head(22, 30, 6, 7), d(5), d(5), w});
+  set_r(7, 4);
+  fighter.player = 1, fighter.owner = 0;
+  const uint32_t companions[][2] = {{0, 0}, {0x8, 0}, {0x20, address(&rival)}};
+  for (const auto& c : companions) {
+    fighter.status[0] = c[0], fighter.owner = c[1];
+    row({head(22, 30, 3, 7), d(5), d(5), 6});
+  }
+  row({head(22, 30, 5, 7), d(5), d(5), 6});
+  fighter.status[0] = 0, fighter.owner = 0;
+  // 115: the request of the fighter's side; the larger of the two sides' is the tracking row
+  // (with none the characters would choose: not asked here).
+  GameCamera.requests[0] = GameCamera.requests[1] = 0;
+  rival.player = 0;
+  set_r(6, 5), set_r(7, 3);
+  row({head(22, 115, 3, 6)});
+  row({head(22, 115, 4, 7)});
+  result_put(static_cast<uint32_t>(GameCamera.requests[0])), result_put(static_cast<uint32_t>(GameCamera.requests[1]));
+  result_put(static_cast<uint32_t>(GameCamera.track_row));
+  row({head(22, 115, 5, 6)});
+  GameCamera.requests[0] = GameCamera.requests[1] = 0, GameCamera.track_row = 0;
+  // 126 on a table of two points, step 2 of 4 of its one segment: the point between them,
+  // the table's second point taken as its third (the word after the table is not read).
+  set_r(6, 0), set_r(7, 4), set_r(9, 2);
+  const uint32_t two[] = {head(22, 126, 8, 6), d(7), d(9), 2, 4, f32(1), f32(2), f32(3), f32(5), f32(6), f32(7),
+                          f32(1000), f32(1000), f32(1000)};
+  row(two);
+  result_put(r(8)), result_put(r(9)), result_put(r(10));
+}
+
 }  // namespace
 
 void report_battle_opcodes() {
@@ -514,6 +594,8 @@ void report_battle_opcodes() {
   fighter_rows();
   result_put(kMark);
   view_rows();
+  result_put(kMark);
+  capsule_sound_rows();
   result_put(kMark);
   EftScriptFree(s_);
 }

@@ -63,7 +63,8 @@ EftScript* start(uint32_t which) {
       if (model != nullptr) model->keyframes = find_resource("rise", kResBam);
       break;
     case kScriptTurn:
-    case kScriptFaceCamera: model = placed("figure", -0.5f, 0.6f, 0.0f); break;
+    case kScriptFaceCamera:
+    case kScriptHit: model = placed("figure", -0.5f, 0.6f, 0.0f); break;
     case kScriptBounce: model = placed("block", -1.5f, 1.5f, 0.0f); break;
     case kScriptColourFade:
     case kScriptTextureScroll: model = placed("panel", 0.0f, 1.0f, 0.0f); break;
@@ -98,7 +99,13 @@ void run_case(const uint8_t* pack, uint32_t bytes, uint32_t* image, uint32_t whi
   if (s != nullptr) {
     s->program_base = reinterpret_cast<uint8_t*>(image);
     s->threads[0]->r[kEftPc] = static_cast<int32_t>(reinterpret_cast<uintptr_t>(image) + head->programs[which]);
-    for (uint32_t i = 0; i < kScriptSceneFrames[which]; ++i) TaskRunAll();
+    // The effect commands take the bound model from r3, as a hit's signal hands it over.
+    s->threads[0]->r[3] = static_cast<int32_t>(reinterpret_cast<uintptr_t>(s->bindings[0]->model));
+    const uint32_t frames = kScriptSceneFrames[which];
+    for (uint32_t i = 0; i < frames; ++i) {
+      TaskRunAll();
+      if (i + script_scene_shown(which) >= frames && i + 1 < frames) show();
+    }
   }
   show();
 }

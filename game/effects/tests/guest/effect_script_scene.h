@@ -13,13 +13,28 @@ enum EffectScriptSceneCase : uint32_t {
   kScriptSubModels,  // two sub-models reserved from a block, each placed by its binding
   kScriptColourFade,  // the panel's plain square halfway through a fade of its material colour
   kScriptTextureScroll,  // the panel's checker halfway through a scroll of its texture
+  kScriptHit,        // a hit on the turning figure: the effect commands' trail ribbon, streak,
+                     // ring, lightning and flash
   kScriptSceneCases
 };
 
 // The frames each case runs before it is shown.
-static const uint32_t kScriptSceneFrames[kScriptSceneCases] = {20, 10, 2, 10, 2, 10, 10};
-// The first frame shown is the graphics' start; the cases follow, one frame each.
+static const uint32_t kScriptSceneFrames[kScriptSceneCases] = {20, 10, 2, 10, 2, 10, 10, 16};
+// The first frame shown is the graphics' start; the cases follow.
 static const uint32_t kScriptSceneFirstFrame = 2;
+
+// Frames case `which` shows: the hit's streak is filled in its draw passes, so the hit shows
+// every frame it runs, its golden picture the last; the others one.
+constexpr uint32_t script_scene_shown(uint32_t which) {
+  return which == kScriptHit ? kScriptSceneFrames[kScriptHit] : 1;
+}
+
+// The frame number of case `which`'s golden picture.
+constexpr uint32_t script_scene_frame(uint32_t which) {
+  uint32_t frame = kScriptSceneFirstFrame - 1;
+  for (uint32_t c = 0; c <= which; ++c) frame += script_scene_shown(c);
+  return frame;
+}
 
 // The scripts' image ("scripts.scene" on the disc): the case count, each case's program as a
 // byte offset from the image's start, then the programs.

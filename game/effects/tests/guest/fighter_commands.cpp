@@ -234,10 +234,19 @@ void fighter_rows(EftScript* s) {
   }
 }
 
+// The fighter's list made of the shot and the second shot, both of the id.
+void link_two_shots(int32_t id) {
+  ShotListNode* head = ChrShotListHead(&fighter);
+  shot.id = second_shot.id = id;
+  *head = {kShotListEnd, &second_shot.node, &shot.node};
+  shot.node = {address(&shot), head, &second_shot.node};
+  second_shot.node = {address(&second_shot), &shot.node, head};
+}
+
 // Command 23: every form of the per-slot tables on slot 2 (the words each takes, then the
 // entries' words), slot 12 and no fighter writing nothing; the shot's stage body; the nearest
 // body part's answer; queued changes and their application; the dropped and the fired
-// definition; shots counted by id; the deferred end.
+// definition; shots counted by id; the deferred end; the first shot of an id ended.
 void shot_rows(EftScript* s) {
   const uint32_t f = address(&fighter);
   uint32_t* params = reinterpret_cast<uint32_t*>(&ShotScratchParams[2]);
@@ -306,16 +315,12 @@ void shot_rows(EftScript* s) {
   result_put(run(s, {cmd(23, 1, kImm), a}));
   result_put(shot.definition == nullptr);
   // 45: two of the fighter's shots have id 1005.
-  ShotListNode* head = ChrShotListHead(&fighter);
   memset(&second_shot, 0, sizeof second_shot);
-  shot.id = second_shot.id = 1005;
-  *head = {kShotListEnd, &second_shot.node, &shot.node};
-  shot.node = {a, head, &second_shot.node};
-  second_shot.node = {address(&second_shot), &shot.node, head};
+  link_two_shots(1005);
   row(s, {cmd(23, 45, kImm), f, 1005});
   row(s, {cmd(23, 45, kImm), f, 1006});
   row(s, {cmd(23, 45, kImm), 0, 1005});
-  memset(head, 0, sizeof *head);
+  memset(ChrShotListHead(&fighter), 0, sizeof(ShotListNode));
   // 15 form 6 applies the queued change now (reactions, height class, attack words) and clears
   // its mask; a null shot takes the form word.
   result_put(run(s, {cmd(23, 15, kImm), a, 6}));
@@ -344,6 +349,19 @@ void shot_rows(EftScript* s) {
   result_put(run(s, {cmd(23, 0, kImm), a}));
   result_put(shot.state);
   shot.definition = nullptr;
+  // 51: the fighter's first shot of id B ends on its next count; another id or no fighter
+  // ends nothing.
+  task.life = 50;
+  shot.task = address(&task);
+  shot.state = second_shot.state = kLifeHeld;
+  link_two_shots(1005);
+  result_put(run(s, {cmd(23, 51, kImm), f, imm, 1006}));
+  result_put(run(s, {cmd(23, 51, kImm), 0, imm, 1005}));
+  result_put(static_cast<uint32_t>(task.life)), result_put(shot.state);
+  result_put(run(s, {cmd(23, 51, kImm), f, imm, 1005}));
+  result_put(static_cast<uint32_t>(task.life)), result_put(shot.state), result_put(second_shot.state);
+  shot.task = 0;
+  memset(ChrShotListHead(&fighter), 0, sizeof(ShotListNode));
 }
 
 }  // namespace
