@@ -69,6 +69,15 @@ inline std::vector<CopyEnd> run_copies(const std::string& child_test, const std:
   return ends;
 }
 
+// A child's record up to its last non-zero word, for a failure's message.
+inline std::string words_text(const std::vector<u32>& words) {
+  std::size_t used = words.size();
+  while (used > 0 && words[used - 1] == 0) --used;
+  std::string text;
+  for (std::size_t i = 0; i < used; ++i) text += " " + std::to_string(static_cast<i32>(words[i]));
+  return text.empty() ? " none" : text;
+}
+
 // The child's record, where its parent reads it.
 inline void write_words(const CopyRun& run) {
   std::ofstream out(kWordsFile, std::ios::binary);

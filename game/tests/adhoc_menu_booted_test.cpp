@@ -74,9 +74,14 @@ void expect_menus(u32 loss) {
     ASSERT_FALSE(end.child.timed_out) << "ran past its time";
     ASSERT_EQ(end.child.exit_code, 0) << end.child.out << end.child.err;
     const std::vector<u32> g = globals_of(end.words);
-    ASSERT_EQ(g.size(), kGlobals) << "the script ended within its frames";
+    if (g.size() != kGlobals) {
+      ADD_FAILURE() << "the script did not end within its frames; its words:" << words_text(end.words) << "\n"
+                    << end.child.out;
+      continue;
+    }
     const bool host = station == 0;
     const u32 other = 1u - station;
+    if (loss == 0) EXPECT_EQ(g[34], 0u) << "no join ended unmatched on a clean air";
     if (host) {
       EXPECT_GE(g[0], 1u) << "final rooms sent";
     } else {

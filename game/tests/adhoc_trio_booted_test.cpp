@@ -82,15 +82,6 @@ AirTally air_tally(const std::string& out) {
   return tally;
 }
 
-// A record's words, for a failure's message.
-std::string words_text(const std::vector<u32>& words) {
-  std::size_t used = words.size();
-  while (used > 0 && words[used - 1] == 0) --used;
-  std::string text;
-  for (std::size_t i = 0; i < used; ++i) text += " " + std::to_string(static_cast<kelprun::i32>(words[i]));
-  return text.empty() ? " none" : text;
-}
-
 // The child's part: one copy on the air as the station its parent named.
 TEST(AdhocTrioBooted, DISABLED_OneCopy) {
   std::ifstream air(kAirFile);
