@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -67,6 +68,22 @@ inline std::vector<CopyEnd> run_copies(const std::string& child_test, const std:
     ends.push_back(std::move(end));
   }
   return ends;
+}
+
+// What the air of a copy counted, from the "Ad hoc: " line of its output (0s without one).
+struct AirTally {
+  u32 sent = 0, lost = 0, resent = 0;
+};
+
+inline AirTally air_tally(const std::string& out) {
+  AirTally tally;
+  const std::size_t line = out.find("Ad hoc: station");
+  if (line == std::string::npos) return tally;
+  const std::size_t calls = out.find("callbacks, ", line);
+  if (calls == std::string::npos) return tally;
+  std::sscanf(out.c_str() + calls, "callbacks, %u datagrams sent (%u lost, %u resends)", &tally.sent, &tally.lost,
+              &tally.resent);
+  return tally;
 }
 
 // A child's record up to its last non-zero word, for a failure's message.

@@ -68,6 +68,13 @@ void expect_menus(u32 loss) {
     lines.push_back(std::to_string(station) + " " + std::to_string(base) + " " + std::to_string(loss));
   }
   const std::vector<CopyEnd> ends = run_copies("AdhocMenuBooted.DISABLED_OneCopy", lines);
+  u32 lost = 0;
+  for (const CopyEnd& end : ends) lost += air_tally(end.child.out).lost;
+  if (loss == 0) {
+    EXPECT_EQ(lost, 0u);
+  } else {
+    EXPECT_GT(lost, 0u) << "the air dropped some of the copies' datagrams";
+  }
   for (u8 station = 0; station < kCopies; ++station) {
     SCOPED_TRACE("station " + std::to_string(station));
     const CopyEnd& end = ends[station];
@@ -90,7 +97,8 @@ void expect_menus(u32 loss) {
     const std::vector<u32> start = {1, 1, 0, 1, 5, 15, host ? 1u : 0u, host ? 2u : kWirelessGameMode, 6};
     EXPECT_EQ(std::vector<u32>(g.begin() + 1, g.begin() + 10), start)
         << "switch, start, progress, lobby, matching, the own hello, the room or the host's tag, matched";
-    EXPECT_EQ(std::vector<u32>(g.begin() + 10, g.begin() + 12), nickname_words(talvok::station_nickname(static_cast<u8>(other))))
+    const std::string other_name = talvok::station_nickname(static_cast<u8>(other));
+    EXPECT_EQ(std::vector<u32>(g.begin() + 10, g.begin() + 12), nickname_words(other_name))
         << "the other console's nickname";
     const std::vector<u32> private_group = {host ? 0u : 1u, 2, 10, 11, 16, 1, 1};
     EXPECT_EQ(std::vector<u32>(g.begin() + 12, g.begin() + 19), private_group)
@@ -106,8 +114,8 @@ void expect_menus(u32 loss) {
 
 TEST(AdhocMenuBooted, TwoCopiesMenusWalkTheWirelessOrderFromTheStartToTheShutDown) { expect_menus(0); }
 
-// The matching's and the streams' retries, and the host's menu sending the room again when
-// its sending timed out, carry the same walk.
+// The matching's and the streams' retries, and the menus trying a join that ended unmatched
+// again (the host's also sending the room again when its sending timed out), carry the walk.
 TEST(AdhocMenuBooted, TheSameWalkHoldsOnAnAirThatLosesATenthOfItsDatagrams) { expect_menus(10); }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <set>
 #include <string>
@@ -64,22 +63,6 @@ bool read_copy(const std::vector<u32>& words, Copy& copy) {
     }
   }
   return true;
-}
-
-// What the air of a copy counted, from the "Ad hoc: " line of its output (0s without one).
-struct AirTally {
-  u32 sent = 0, lost = 0, resent = 0;
-};
-
-AirTally air_tally(const std::string& out) {
-  AirTally tally;
-  const std::size_t line = out.find("Ad hoc: station");
-  if (line == std::string::npos) return tally;
-  const std::size_t calls = out.find("callbacks, ", line);
-  if (calls == std::string::npos) return tally;
-  std::sscanf(out.c_str() + calls, "callbacks, %u datagrams sent (%u lost, %u resends)", &tally.sent, &tally.lost,
-              &tally.resent);
-  return tally;
 }
 
 // The child's part: one copy on the air as the station its parent named.
