@@ -101,4 +101,38 @@ inline void write_words(const CopyRun& run) {
   out.write(reinterpret_cast<const char*>(run.words.data()), static_cast<std::streamsize>(run.words.size() * 4));
 }
 
+// The parent's part: one child per station of a free air dropping `loss` percent of its
+// datagrams, each running `child_test`, started together and waited for; empty when no ports
+// were free.
+inline std::vector<CopyEnd> run_stations(const std::string& child_test, u8 stations, u32 loss) {
+  const u16 base = free_base_port(stations);
+  if (base == 0) return {};
+  std::vector<std::string> lines;
+  for (u8 station = 0; station < stations; ++station) {
+    lines.push_back(std::to_string(station) + " " + std::to_string(base) + " " + std::to_string(loss));
+  }
+  return run_copies(child_test, lines);
+}
+
+// The child's part of `run_stations`: `program` as the station its air line names, on that
+// air; its record left for the parent. False when there was no air line or the station's
+// port was taken.
+inline bool run_station_copy(const test_support::RecompiledProgram& program, CopyRun& run) {
+  std::ifstream air(kAirFile);
+  int station = -1, port = 0;
+  u32 loss = 0;
+  if (!(air >> station >> port >> loss)) return false;
+  talvok::AirConfig config;
+  config.station = static_cast<u8>(station);
+  config.base_port = static_cast<u16>(port);
+  config.loss_percent = loss;
+  auto link = talvok::open_loopback_link(config.base_port, config.station);
+  if (link == nullptr) return false;
+  run = run_copy_with(program, {config.station}, 0, [&](kelprun::Runtime& runtime) {
+    talvok::start_adhoc(runtime, config, std::move(link));
+  });
+  write_words(run);
+  return true;
+}
+
 }  // namespace adhoc_test

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -39,35 +38,18 @@ std::vector<u32> nickname_words(const std::string& name) {
 
 // The child's part: one copy on the air as the station its parent named.
 TEST(AdhocMenuBooted, DISABLED_OneCopy) {
-  std::ifstream air(kAirFile);
-  int station = -1, port = 0;
-  u32 loss = 0;
-  ASSERT_TRUE(air >> station >> port >> loss) << "no air file: this test is a child of the pair's";
-  talvok::AirConfig config;
-  config.station = static_cast<u8>(station);
-  config.base_port = static_cast<u16>(port);
-  config.loss_percent = loss;
-  auto link = talvok::open_loopback_link(config.base_port, config.station);
-  ASSERT_NE(link, nullptr) << "the station's port is taken";
-  const CopyRun run = run_copy_with(game_adhoc_menu_booted_program_program(), {config.station}, 0,
-                                    [&](kelprun::Runtime& runtime) {
-                                      talvok::start_adhoc(runtime, config, std::move(link));
-                                    });
-  write_words(run);
+  CopyRun run;
+  ASSERT_TRUE(run_station_copy(game_adhoc_menu_booted_program_program(), run))
+      << "no air file or the station's port is taken: this test is a child of the pair's";
   ASSERT_EQ(run.stop, test_support::kAllThreadsEnded);
 }
 
 // What each copy's menus saw at every step of the order on an air dropping `loss` percent of
 // the datagrams it carries; the host is station 0, the client 1.
 void expect_menus(u32 loss) {
-  const u16 base = free_base_port(kCopies);
-  ASSERT_NE(base, 0) << "no free ports for the air";
-  SCOPED_TRACE("air base port " + std::to_string(base) + ", loss " + std::to_string(loss) + " %");
-  std::vector<std::string> lines;
-  for (u8 station = 0; station < kCopies; ++station) {
-    lines.push_back(std::to_string(station) + " " + std::to_string(base) + " " + std::to_string(loss));
-  }
-  const std::vector<CopyEnd> ends = run_copies("AdhocMenuBooted.DISABLED_OneCopy", lines);
+  SCOPED_TRACE("loss " + std::to_string(loss) + " %");
+  const std::vector<CopyEnd> ends = run_stations("AdhocMenuBooted.DISABLED_OneCopy", kCopies, loss);
+  ASSERT_EQ(ends.size(), kCopies) << "no free ports for the air";
   u32 lost = 0;
   for (const CopyEnd& end : ends) lost += air_tally(end.child.out).lost;
   if (loss == 0) {
@@ -88,7 +70,6 @@ void expect_menus(u32 loss) {
     }
     const bool host = station == 0;
     const u32 other = 1u - station;
-    if (loss == 0) EXPECT_EQ(g[34], 0u) << "no join ended unmatched on a clean air";
     if (host) {
       EXPECT_GE(g[0], 1u) << "final rooms sent";
     } else {

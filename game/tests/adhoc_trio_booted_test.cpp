@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -67,35 +66,18 @@ bool read_copy(const std::vector<u32>& words, Copy& copy) {
 
 // The child's part: one copy on the air as the station its parent named.
 TEST(AdhocTrioBooted, DISABLED_OneCopy) {
-  std::ifstream air(kAirFile);
-  int station = -1, port = 0;
-  u32 loss = 0;
-  ASSERT_TRUE(air >> station >> port >> loss) << "no air file: this test is a child of the trio's";
-  talvok::AirConfig config;
-  config.station = static_cast<u8>(station);
-  config.base_port = static_cast<u16>(port);
-  config.loss_percent = loss;
-  auto link = talvok::open_loopback_link(config.base_port, config.station);
-  ASSERT_NE(link, nullptr) << "the station's port is taken";
-  const CopyRun run = run_copy_with(game_adhoc_trio_booted_program_program(), {config.station}, 0,
-                                    [&](kelprun::Runtime& runtime) {
-                                      talvok::start_adhoc(runtime, config, std::move(link));
-                                    });
-  write_words(run);
+  CopyRun run;
+  ASSERT_TRUE(run_station_copy(game_adhoc_trio_booted_program_program(), run))
+      << "no air file or the station's port is taken: this test is a child of the trio's";
   ASSERT_EQ(run.stop, test_support::kAllThreadsEnded);
 }
 
 // The three copies on an air dropping `loss` percent of the datagrams it carries: each
 // exits 0 holding the host's room, the links of its place and the others' battle state.
 void expect_trio(u32 loss) {
-  const u16 base = free_base_port(kCopies);
-  ASSERT_NE(base, 0) << "no free ports for the air";
-  SCOPED_TRACE("air base port " + std::to_string(base) + ", loss " + std::to_string(loss) + " %");
-  std::vector<std::string> lines;
-  for (u8 station = 0; station < kCopies; ++station) {
-    lines.push_back(std::to_string(station) + " " + std::to_string(base) + " " + std::to_string(loss));
-  }
-  const std::vector<CopyEnd> ends = run_copies("AdhocTrioBooted.DISABLED_OneCopy", lines);
+  SCOPED_TRACE("loss " + std::to_string(loss) + " %");
+  const std::vector<CopyEnd> ends = run_stations("AdhocTrioBooted.DISABLED_OneCopy", kCopies, loss);
+  ASSERT_EQ(ends.size(), kCopies) << "no free ports for the air";
   Copy copies[kCopies];
   u32 resent = 0;
   for (u8 station = 0; station < kCopies; ++station) {
