@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -66,62 +64,20 @@ bool read_copy(const std::vector<u32>& words, Copy& copy) {
   return true;
 }
 
-// What the air of a copy counted, from the "Ad hoc: " line of its output (0s without one).
-struct AirTally {
-  u32 sent = 0, lost = 0, resent = 0;
-};
-
-AirTally air_tally(const std::string& out) {
-  AirTally tally;
-  const std::size_t line = out.find("Ad hoc: station");
-  if (line == std::string::npos) return tally;
-  const std::size_t calls = out.find("callbacks, ", line);
-  if (calls == std::string::npos) return tally;
-  std::sscanf(out.c_str() + calls, "callbacks, %u datagrams sent (%u lost, %u resends)", &tally.sent, &tally.lost,
-              &tally.resent);
-  return tally;
-}
-
-// A record's words, for a failure's message.
-std::string words_text(const std::vector<u32>& words) {
-  std::size_t used = words.size();
-  while (used > 0 && words[used - 1] == 0) --used;
-  std::string text;
-  for (std::size_t i = 0; i < used; ++i) text += " " + std::to_string(static_cast<kelprun::i32>(words[i]));
-  return text.empty() ? " none" : text;
-}
-
 // The child's part: one copy on the air as the station its parent named.
 TEST(AdhocTrioBooted, DISABLED_OneCopy) {
-  std::ifstream air(kAirFile);
-  int station = -1, port = 0;
-  u32 loss = 0;
-  ASSERT_TRUE(air >> station >> port >> loss) << "no air file: this test is a child of the trio's";
-  talvok::AirConfig config;
-  config.station = static_cast<u8>(station);
-  config.base_port = static_cast<u16>(port);
-  config.loss_percent = loss;
-  auto link = talvok::open_loopback_link(config.base_port, config.station);
-  ASSERT_NE(link, nullptr) << "the station's port is taken";
-  const CopyRun run = run_copy_with(game_adhoc_trio_booted_program_program(), {config.station}, 0,
-                                    [&](kelprun::Runtime& runtime) {
-                                      talvok::start_adhoc(runtime, config, std::move(link));
-                                    });
-  write_words(run);
+  CopyRun run;
+  ASSERT_TRUE(run_station_copy(game_adhoc_trio_booted_program_program(), run))
+      << "no air file or the station's port is taken: this test is a child of the trio's";
   ASSERT_EQ(run.stop, test_support::kAllThreadsEnded);
 }
 
 // The three copies on an air dropping `loss` percent of the datagrams it carries: each
 // exits 0 holding the host's room, the links of its place and the others' battle state.
 void expect_trio(u32 loss) {
-  const u16 base = free_base_port(kCopies);
-  ASSERT_NE(base, 0) << "no free ports for the air";
-  SCOPED_TRACE("air base port " + std::to_string(base) + ", loss " + std::to_string(loss) + " %");
-  std::vector<std::string> lines;
-  for (u8 station = 0; station < kCopies; ++station) {
-    lines.push_back(std::to_string(station) + " " + std::to_string(base) + " " + std::to_string(loss));
-  }
-  const std::vector<CopyEnd> ends = run_copies("AdhocTrioBooted.DISABLED_OneCopy", lines);
+  SCOPED_TRACE("loss " + std::to_string(loss) + " %");
+  const std::vector<CopyEnd> ends = run_stations("AdhocTrioBooted.DISABLED_OneCopy", kCopies, loss);
+  ASSERT_EQ(ends.size(), kCopies) << "no free ports for the air";
   Copy copies[kCopies];
   u32 resent = 0;
   for (u8 station = 0; station < kCopies; ++station) {

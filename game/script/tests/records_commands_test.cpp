@@ -224,7 +224,7 @@ TEST(GameScriptRecords, WirelessAndRankingBridges) {
   const auto runs = checked_runs();
   ASSERT_EQ(runs.size(), std::size_t{kBlocks});
   const std::vector<u32>& g = runs[kNetwork].globals;
-  ASSERT_EQ(g.size(), 24u + 21u + 13u + 13u + 22u);
+  ASSERT_EQ(g.size(), 24u + 21u + 13u + 13u + 22u + 34u);
   const u32 none = 0xFFFFFFFFu;
   const std::vector<u32> wireless = {0, 1, 3, 2, 2, 0x55, 0, 11};
   EXPECT_EQ(std::vector<u32>(g.begin(), g.begin() + 8), wireless);
@@ -242,6 +242,16 @@ TEST(GameScriptRecords, WirelessAndRankingBridges) {
   const std::vector<u32> names = {0, 0x33207265 /* "er 3" */, 0, 0, 0, 0, 7, 1};
   EXPECT_EQ(std::vector<u32>(g.begin() + 84, g.begin() + 92), names);
   EXPECT_EQ(g[92], 35u) << "the lockstep reset's form";
+  const std::vector<u32> control = {15, static_cast<u32>(-5), 0x7003, none, none, 15};
+  EXPECT_EQ(std::vector<u32>(g.begin() + 93, g.begin() + 99), control) << "progress in r19 alone, the error, no events";
+  const std::vector<u32> matching = {3, 3, 1, 0, 0, 0, 0, 0x79616C50 /* "Play" */, 7, 0, none,
+                                     0, 0, none, none, 0, 0, 15, 0, 0};
+  EXPECT_EQ(std::vector<u32>(g.begin() + 99, g.begin() + 119), matching)
+      << "state, room, hellos, names, tag, positions, marks, target, cancel, disband, room clear";
+  EXPECT_EQ(std::vector<u32>(g.begin() + 119, g.begin() + 121), (std::vector<u32>{0, 1})) << "the script flag word";
+  const u32 marked = 0x80000000u;
+  const std::vector<u32> outcomes = {marked | 2, 2, 1, 2, marked | 2, 1};
+  EXPECT_EQ(std::vector<u32>(g.begin() + 121, g.end()), outcomes) << "the outcome codes";
   EXPECT_EQ(runs[kNetworkPolled].globals, std::vector<u32>{1});
   const std::vector<u32>& console = runs[kNetworkConsole].globals;
   ASSERT_EQ(console.size(), 33u);

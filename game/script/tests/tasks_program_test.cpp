@@ -294,7 +294,9 @@ INSTANTIATE_TEST_SUITE_P(GameScriptTasks, Faults, testing::Values(
     FaultCase{74, "rule_class_past", 68, 165, 0, "rule class outside -1 to 9"},
     FaultCase{75, "rule_value_past", 68, 168, 0, "rule value form outside 0-1"},
     FaultCase{76, "bracket_form_past", 68, 169, 0, "bracket form outside 0-1"},
-    FaultCase{77, "", 0, 0, 0, "system variable index"}));
+    // Group 135's join with no session kind set.
+    FaultCase{77, "session_kind_past", 135, 17, 0, "session kind outside 1-3"},
+    FaultCase{78, "", 0, 0, 0, "system variable index"}));
 // clang-format on
 
 }  // namespace

@@ -329,7 +329,8 @@ constexpr uint8_t kPeerMac[6] = {2, 0, 0, 0, 0, 3};
 constexpr uint8_t kMemberMac[6] = {2, 0, 0, 0, 0, 2};
 
 // Link 0 connected with its channels installed and an error left, not yet in use; one peer
-// heard (in place 2 of the table) and one member in room entry 1; a debug console.
+// heard (in place 2 of the table, its hello tagged with the wireless game), no target, and one
+// member in room entry 1; a debug console.
 void wireless_game() {
   DbgInit(0, 4);
   GameBattle.game_mode = kGameModeWireless;
@@ -340,6 +341,8 @@ void wireless_game() {
   AdhocHeardPeer& peer = GameAdhocMatching.peers[2];
   memcpy(peer.mac, kPeerMac, sizeof kPeerMac);
   memcpy(peer.hello.nickname, "Player 3", 9);
+  peer.hello.tag = kGameModeWireless;
+  GameAdhocMatching.target_index = -1;
   AdhocRoomEntry& member = GameAdhocMatching.room[1];
   memcpy(member.mac, kMemberMac, sizeof kMemberMac);
   memcpy(member.nickname, "Player 2", 9);
@@ -352,7 +355,8 @@ void run_network() {
                               address_of(kCharPart), address_of(kRuzi), address_of(kTimeT), 0,
                               address_of(&GameAdhocControl.events), address_of(&GameAdhocMatching.own),
                               address_of(&GameAdhocPeers[0]), address_of(GameAdhocMatching.names[1]),
-                              address_of(GameAdhocMatching.room[1].nickname)};
+                              address_of(GameAdhocMatching.room[1].nickname),
+                              address_of(&GameAdhocMatching.peers[2].hello), address_of(GameAdhocMatching.names[0])};
   run(seq_network, seq_network_size, fixture, sizeof fixture / sizeof fixture[0], wireless_game);
   const uint32_t polled[] = {static_cast<uint32_t>(AdhocGetPollInThread())};
   put_words(polled, 1);

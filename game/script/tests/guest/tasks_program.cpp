@@ -95,6 +95,7 @@ SEQ_LABEL(faults, rule_check_past);
 SEQ_LABEL(faults, rule_class_past);
 SEQ_LABEL(faults, rule_value_past);
 SEQ_LABEL(faults, bracket_form_past);
+SEQ_LABEL(faults, session_kind_past);
 
 // Set by the test: 0 the task cases, 1 the watched-entry case, 2 and up one fault each.
 uint32_t tasks_case;
@@ -314,7 +315,8 @@ void fault(uint32_t which) {
       {&seq_faults_at_rule_check_past, false, false},
       {&seq_faults_at_rule_class_past, false, false},
       {&seq_faults_at_rule_value_past, false, false, false, true},
-      {&seq_faults_at_bracket_form_past, false, false}};
+      {&seq_faults_at_bracket_form_past, false, false},
+      {&seq_faults_at_session_kind_past, false, false}};
   if (which >= sizeof faults / sizeof faults[0]) {
     SeqSetSysVar(256, 1);  // the last case: a system variable past the table
     return;
