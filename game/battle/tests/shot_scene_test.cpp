@@ -170,10 +170,10 @@ TEST(ShotScene, APressedShotFliesIntoTheOpponentHitsItOnceAndIsFreed) {
     check_shot(f.shots[0], m.now, 1000, n);
     check_shot(f.shots[1], {}, 1001, n);
     expect_pool_free_once_gone(f, m.now.live ? 1 : 0, n);
-    // One hit reaches fighter 1: its damage lands the frame after the contact, once.
+    // One hit reaches fighter 1, its damage landing the frame after the contact: the scene's
+    // options give no damage rate, so the hit keeps its least, a tenth of the shot's damage.
     const bool hit_landed = hit_at >= 0 && frame > hit_at;
-    ASSERT_EQ(f.damage[1] != 0, hit_landed) << "frame " << n;
-    if (hit_landed && frame > hit_at + 1) ASSERT_EQ(f.damage[1], r.shots[hit_at + 1].damage[1]) << "frame " << n;
+    ASSERT_EQ(f.damage[1], hit_landed ? m.def.damage / 10 : 0) << "frame " << n;
     ASSERT_EQ(f.damage[0], 0) << "frame " << n;
   }
   ASSERT_GT(hit_at, fired);
