@@ -22,7 +22,7 @@ using fighter_assets::ShotDefinition;
 using shot_scene::SceneRun;
 
 constexpr kelprun::u32 kEnded = 0x80000000u, kHitEvent = 0x1, kHeldForFrame = 0x400, kClashEvent = 0x8;
-constexpr kelprun::u32 kStageTouched = 0x8000, kGroundEvent = 0x10;
+constexpr kelprun::u32 kStageTouched = 0x8000, kGroundEvent = 0x10, kEventBits = 0x1FF;
 constexpr kelprun::u32 kGroundTest = 0x4000000, kArenaFloor = 0x8000, kBouncesOff = 0x2000, kFreeStage = 0x800;
 constexpr int kRunning = 1, kEnding = 239, kEndedNotice = 8, kLifeOutNotice = 7;
 constexpr double kHurtRadius = 0.35, kLowEnough = 1.5, kFalling = -0.139139;
@@ -36,7 +36,8 @@ struct Expected {
   V position{};
   kelprun::u32 state = 0;
   int task_state = kRunning, life = 0, notice = 0;
-  double hits = 0.0;
+  double hits = 0.0, speed = 0.0, vertical = 0.0;
+  unsigned owner = 0;
 };
 
 // A shot's flight in double precision: two updates a frame along the launch direction, the
@@ -88,36 +89,48 @@ void check_shot(const ShotSceneShot& got, const Expected& want, int id, std::siz
   ASSERT_EQ(got.task_state, want.task_state) << where;
   ASSERT_EQ(got.life, want.life) << where;
   ASSERT_EQ(got.hits_used, want.hits) << where;
+  ASSERT_NEAR(got.speed, want.speed, battle_test::kTolerance) << where;
+  ASSERT_NEAR(got.vertical_speed, want.vertical, battle_test::kTolerance) << where;
+  ASSERT_EQ(got.owner_slot, want.owner) << where;
 }
 
 // A shot of the model from its firing frame: flying, ended by a contact (its state and hits
 // that frame), ending the frame after with its notice, then gone.
 struct ModelShot {
   ShotDefinition def;
+  unsigned owner = 0;
   std::optional<Flight> flight;
   int life = 0, ended_at = -1;
   Expected now;
 
-  void fire(const HarnessFighterFrame& owner) {
-    flight.emplace(def, owner);
+  void fire(const HarnessFighterFrame& from) {
+    flight.emplace(def, from);
     life = def.life;
-    now = {true, flight->position, 0, kRunning, life, 0, 0.0};
+    now = {true, flight->position, 0, kRunning, life, 0, 0.0, flight->speed, flight->vertical, owner};
   }
+  void follow() { now.position = flight->position, now.speed = flight->speed, now.vertical = flight->vertical; }
   // The frame's flight; false once gone.
   bool step(int n) {
     now.notice = 0;
     if (!now.live) return false;
     flight->frame();
     if (ended_at >= 0) {
-      now = n == ended_at + 1 ? Expected{true, flight->main, kEnded, kEnding, life, kEndedNotice, now.hits} : Expected{};
-      return now.live;
+      if (n != ended_at + 1) {
+        now = Expected{};
+        return false;
+      }
+      follow();  // from where its flight stood, not where a touch moved it back
+      now.state = kEnded, now.task_state = kEnding, now.notice = kEndedNotice;
+      return true;
     }
     if (--life == 0) {
-      now = Expected{false, {}, 0, 0, 0, kLifeOutNotice, 0.0};
+      now = Expected{};
+      now.notice = kLifeOutNotice;
       return false;
     }
-    now.position = flight->position, now.life = life;
-    now.state &= ~0x1FFu;
+    follow();
+    now.life = life;
+    now.state &= ~kEventBits;  // the frame's preparation clears the last frame's event
     return true;
   }
   void end(int n, kelprun::u32 state, double hits) {
@@ -190,7 +203,7 @@ TEST(ShotScene, TwoShotsFlyingAtEachOtherClashAndBothEnd) {
   const int fired = press_frame(r);
   ASSERT_EQ(fired, timed.fire_after - 1) << "both fire in one frame";
   ModelShot a, b;
-  b.def = timed;
+  b.def = timed, b.owner = 1;
   int clash_at = -1;
   for (std::size_t n = 0; n < r.shots.size(); ++n) {
     const int frame = static_cast<int>(n);
@@ -240,7 +253,7 @@ TEST(ShotScene, AFallingShotBouncesOffTheArenaFloorUntilItsLifeRunsOut) {
       if (fl.position.y <= kLowEnough && fl.falling() && fl.position.y <= fl.radius) {
         fl.main = fl.position = {fl.position.x, 0.0, fl.position.z};
         fl.vertical *= d.contact_factor;
-        m.now.position = fl.position;
+        m.follow();
         m.now.state = kStageTouched | kGroundEvent;
         ++bounces;
       }

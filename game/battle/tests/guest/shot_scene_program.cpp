@@ -69,13 +69,13 @@ void set_up(FighterObject* f, ParamSet* table) {
 
 template <typename Visit>
 void each_shot(Visit visit) {
-  for (int32_t slot = 0; slot < 2; ++slot) ChrForEachShot(ChrGetBySlot(slot), [&](ShotObject* s) { visit(slot, s); });
+  for (int32_t slot = 0; slot < 2; ++slot) ChrForEachShot(ChrGetBySlot(slot), visit);
 }
 
 int32_t id_slot(const ShotObject* s) { return s->id - kShotIdBase; }
 
 void give_links() {
-  each_shot([](int32_t, ShotObject* s) {
+  each_shot([](ShotObject* s) {
     ShotTaskWork* w = ShotTaskOf(s);
     if (s->effect_link != nullptr || w == nullptr || s->id < kShotIdBase) return;
     const int32_t i = id_slot(s);
@@ -122,7 +122,7 @@ void after_frame(int32_t n) {
     if (const ShotObject* s = scene_shot(kShotIdBase + i, &slot)) record_shot(r.shots[i], slot, s);
     r.shots[i].notice = notices[i];
   }
-  each_shot([&r](int32_t, ShotObject*) { ++r.live_shots; });
+  each_shot([&r](ShotObject*) { ++r.live_shots; });
   for (int32_t id : GameShots.ids) r.ids_taken += id != -1;
   r.tasks = static_cast<int32_t>(TaskCount());
   for (int32_t slot = 0; slot < 2; ++slot) {
