@@ -2,8 +2,8 @@
 // through the shot commands from their definitions, a press of the controller's button firing
 // fighter 0's. Each frame every shot's position, state word, task state, life, hits used and
 // notice equal a double-precision host model of its flight and contacts: a shot that flies
-// into fighter 1 and hits it once, two shots that clash, a falling shot that bounces off the
-// arena floor until its life runs out. The pool, its ids and the tasks are given back; two runs
+// into fighter 1 and hits it once, two shots of one press that hit it as one merged hit, two
+// shots that clash, a falling shot that bounces off the arena floor until its life runs out. The pool, its ids and the tasks are given back; two runs
 // hash the same RAM at every frame.
 #include <gtest/gtest.h>
 
@@ -151,59 +151,74 @@ void check_run_shape(const SceneRun& r, unsigned frames) {
   ASSERT_EQ(r.shots.size(), frames);
 }
 
-SceneRun hit_run() { return shot_scene::run_scene(kPress, 60, {fighter_assets::shooting_package(0, {})}); }
+SceneRun hit_run() { return shot_scene::run_scene(kPress, 60, {fighter_assets::shooting_package(0, {{}})}); }
 
 const SceneRun& hit_scene() {
   static const SceneRun r = hit_run();
   return r;
 }
 
-TEST(ShotScene, APressedShotFliesIntoTheOpponentHitsItOnceAndIsFreed) {
-  const SceneRun& r = hit_scene();
+// The shots of one press fly into fighter 1 side by side; each ends by its touch, and all
+// that touch in one frame reach it as one hit of their merged record, whose damage is their
+// damages' sum: the scene's options give no damage rate, so the hit keeps its least, a tenth
+// of that sum.
+void fly_into_the_opponent(const SceneRun& r, const std::vector<ShotDefinition>& defs) {
   check_run_shape(r, 60);
   const int fired = press_frame(r);
   ASSERT_GT(fired, 0);
-  ModelShot m;
-  int hit_at = -1;
+  std::vector<ModelShot> shots(defs.size());
+  int merged_damage = 0, hit_at = -1;
+  for (std::size_t i = 0; i < defs.size(); ++i) shots[i].def = defs[i], merged_damage += defs[i].damage;
   for (std::size_t n = 0; n < r.shots.size(); ++n) {
     const int frame = static_cast<int>(n);
     const ShotSceneFrame& f = r.shots[n];
-    if (frame == fired) m.fire(r.frames[n - 1].fighters[0]);
-    if (frame > fired && m.step(frame) && m.ended_at < 0) {
-      const V chest = at(r.frames[n].fighters[1].position) + kChest;
-      const double reach = m.flight->radius + kHurtRadius;
-      if (battle_test::length(m.flight->previous - chest) < reach) {
-        m.now.position = m.flight->previous;  // a touch at the previous position moves it back
-        m.end(frame, kEnded | kHitEvent, 1.0);
-      } else if (battle_test::length(m.flight->position - chest) < reach) {
-        m.end(frame, kEnded | kHitEvent, 1.0);
+    int live = 0;
+    for (ModelShot& m : shots) {
+      if (frame == fired) m.fire(r.frames[n - 1].fighters[0]);
+      if (frame > fired && m.step(frame) && m.ended_at < 0) {
+        const V chest = at(r.frames[n].fighters[1].position) + kChest;
+        const double reach = m.flight->radius + kHurtRadius;
+        if (battle_test::length(m.flight->previous - chest) < reach) {
+          m.now.position = m.flight->previous;  // a touch at the previous position moves it back
+          m.end(frame, kEnded | kHitEvent, 1.0);
+        } else if (battle_test::length(m.flight->position - chest) < reach) {
+          m.end(frame, kEnded | kHitEvent, 1.0);
+        }
+        if (m.ended_at == frame) hit_at = frame;
       }
-      if (m.ended_at == frame) hit_at = frame;
+      live += m.now.live ? 1 : 0;
     }
-    check_shot(f.shots[0], m.now, 1000, n);
-    check_shot(f.shots[1], {}, 1001, n);
-    expect_pool_free_once_gone(f, m.now.live ? 1 : 0, n);
-    // One hit reaches fighter 1, its damage landing the frame after the contact: the scene's
-    // options give no damage rate, so the hit keeps its least, a tenth of the shot's damage.
+    for (std::size_t i = 0; i < kShotSceneShots; ++i)
+      check_shot(f.shots[i], i < shots.size() ? shots[i].now : Expected{}, 1000 + static_cast<int>(i), n);
+    expect_pool_free_once_gone(f, live, n);
     const bool hit_landed = hit_at >= 0 && frame > hit_at;
-    ASSERT_EQ(f.damage[1], hit_landed ? m.def.damage / 10 : 0) << "frame " << n;
+    ASSERT_EQ(f.damage[1], hit_landed ? merged_damage / 10 : 0) << "frame " << n << ": its damage lands the frame after";
     ASSERT_EQ(f.damage[0], 0) << "frame " << n;
   }
   ASSERT_GT(hit_at, fired);
+  for (const ModelShot& m : shots) EXPECT_EQ(m.ended_at, hit_at) << "all touch in one frame";
   EXPECT_GT(r.frames.back().fighters[1].position[2], r.frames[hit_at].fighters[1].position[2]) << "knocked back";
-  EXPECT_EQ(r.shots.back().live_shots, 0);
+}
+
+TEST(ShotScene, APressedShotFliesIntoTheOpponentHitsItOnceAndIsFreed) { fly_into_the_opponent(hit_scene(), {{}}); }
+
+TEST(ShotScene, TwoShotsTouchingInOneFrameHitAsOneMergedHit) {
+  // 35 each: one hit of the merged 70 takes 7, two hits of 35 would take 3 each.
+  std::vector<ShotDefinition> pair(2);
+  pair[0].damage = pair[1].damage = 35;
+  pair[0].start_offset[0] = -10, pair[1].start_offset[0] = 10;
+  fly_into_the_opponent(shot_scene::run_scene(kPress, 60, {fighter_assets::shooting_package(0, pair)}), pair);
 }
 
 TEST(ShotScene, TwoShotsFlyingAtEachOtherClashAndBothEnd) {
-  ShotDefinition timed;
-  timed.fire_after = 31;  // the script's first step runs as its fighter is made: fired in frame 30
+  const int fire_after = 31;  // the script's first step runs as its fighter is made: fired in frame 30
   const SceneRun r = shot_scene::run_scene(
-      kPress, 50, {fighter_assets::shooting_package(0, {}), fighter_assets::shooting_package(1, timed)});
+      kPress, 50, {fighter_assets::shooting_package(0, {{}}), fighter_assets::shooting_package(1, {{}}, fire_after)});
   check_run_shape(r, 50);
   const int fired = press_frame(r);
-  ASSERT_EQ(fired, timed.fire_after - 1) << "both fire in one frame";
+  ASSERT_EQ(fired, fire_after - 1) << "both fire in one frame";
   ModelShot a, b;
-  b.def = timed, b.owner = 1;
+  b.owner = 1;
   int clash_at = -1;
   for (std::size_t n = 0; n < r.shots.size(); ++n) {
     const int frame = static_cast<int>(n);
@@ -237,7 +252,7 @@ TEST(ShotScene, AFallingShotBouncesOffTheArenaFloorUntilItsLifeRunsOut) {
   d.behaviour_flags = kFreeStage;
   d.contact_factor = -0.5f;
   const unsigned frames = 100;
-  const SceneRun r = shot_scene::run_scene(kPress, frames, {fighter_assets::shooting_package(0, d)});
+  const SceneRun r = shot_scene::run_scene(kPress, frames, {fighter_assets::shooting_package(0, {d})});
   check_run_shape(r, frames);
   const int fired = press_frame(r);
   ASSERT_GT(fired, 0);

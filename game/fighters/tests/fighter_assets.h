@@ -31,12 +31,11 @@ std::string holding_package(int words = 2928);
 // the speed (hundredths an update) with the vertical speed and its change an update, of the
 // life, its damage and hit limit, its class flags, behaviour flags 0x40 | 0x200 (no bounds
 // end, unlinked) and the extra ones; a contact factor other than 0 is given to the shot after
-// it is fired. It is fired on each button press, or once after `fire_after` frames.
+// it is fired.
 struct ShotDefinition {
   unsigned class_flags = 0;
   unsigned behaviour_flags = 0;
   float contact_factor = 0.0f;
-  int fire_after = -1;
   int radius = 30;
   int start_offset[3] = {0, 100, 50};
   int pitch = 0x4000;
@@ -48,9 +47,10 @@ struct ShotDefinition {
   int hit_limit = 1;
 };
 
-// A character package whose script fires the definition's shot through the shot commands
-// (the row tables of its object slot, then the fire) each time its fighter's input word
-// +7036 has a button (0xF0) pressed, looking once a frame; its global area a fighter object's.
-std::string shooting_package(int slot, const ShotDefinition& shot);
+// A character package whose script fires the definitions' shots, in order, through the shot
+// commands (the row tables of its object slot, a column each, then the fires) each time its
+// fighter's input word +7036 has a button (0xF0) pressed, looking once a frame, or once after
+// `fire_after` frames when that is 0 or more; its global area a fighter object's.
+std::string shooting_package(int slot, const std::vector<ShotDefinition>& shots, int fire_after = -1);
 
 }  // namespace fighter_assets
