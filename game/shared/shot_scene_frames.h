@@ -1,7 +1,7 @@
 /* The shot scene's record of a frame, written by the guest and read by the host test: the
    shots of ids 1000 and 1001 with their state, task and motion while a fighter's list holds
    them and the notice their effect link was given this frame, and what the pool, the tasks
-   and the fighters hold after it. */
+   and the fighters' damage hold after it. */
 #ifndef SHARED_SHOT_SCENE_FRAMES_H
 #define SHARED_SHOT_SCENE_FRAMES_H
 
@@ -30,10 +30,9 @@ typedef struct ShotSceneFrame {
   int32_t ids_taken;
   int32_t tasks;          /* the task pool's tasks */
   int32_t damage[2];      /* the fighters' +636 */
-  int32_t hit_stop[2];    /* +10948 */
 } ShotSceneFrame;
 
 SHARED_STATIC_ASSERT(sizeof(ShotSceneShot) == 48, "ShotSceneShot");
-SHARED_STATIC_ASSERT(sizeof(ShotSceneFrame) == 2 * 48 + 7 * 4, "ShotSceneFrame");
+SHARED_STATIC_ASSERT(sizeof(ShotSceneFrame) == 2 * 48 + 5 * 4, "ShotSceneFrame");
 
 #endif

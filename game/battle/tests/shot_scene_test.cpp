@@ -7,6 +7,7 @@
 // hash the same RAM at every frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -160,15 +161,17 @@ const SceneRun& hit_scene() {
 
 // The shots of one press fly into fighter 1 side by side; each ends by its touch, and all
 // that touch in one frame reach it as one hit of their merged record, whose damage is their
-// damages' sum: the scene's options give no damage rate, so the hit keeps its least, a tenth
-// of that sum.
+// damages' sum (the scene's options give no damage rate, so the hit keeps its least, a tenth
+// of that sum) and whose hit-stop is the larger.
 void fly_into_the_opponent(const SceneRun& r, const std::vector<ShotDefinition>& defs) {
   check_run_shape(r, 60);
   const int fired = press_frame(r);
   ASSERT_GT(fired, 0);
   std::vector<ModelShot> shots(defs.size());
-  int merged_damage = 0, hit_at = -1;
-  for (std::size_t i = 0; i < defs.size(); ++i) shots[i].def = defs[i], merged_damage += defs[i].damage;
+  int merged_damage = 0, hit_stop = 0, hit_at = -1;
+  for (std::size_t i = 0; i < defs.size(); ++i) {
+    shots[i].def = defs[i], merged_damage += defs[i].damage, hit_stop = std::max(hit_stop, defs[i].hit_stop);
+  }
   for (std::size_t n = 0; n < r.shots.size(); ++n) {
     const int frame = static_cast<int>(n);
     const ShotSceneFrame& f = r.shots[n];
@@ -194,6 +197,11 @@ void fly_into_the_opponent(const SceneRun& r, const std::vector<ShotDefinition>&
     const bool hit_landed = hit_at >= 0 && frame > hit_at;
     ASSERT_EQ(f.damage[1], hit_landed ? merged_damage / 10 : 0) << "frame " << n << ": its damage lands the frame after";
     ASSERT_EQ(f.damage[0], 0) << "frame " << n;
+    // The merged record's hit-stop is the larger of theirs: both fighters stop for it from
+    // the frame after the damage, counting down.
+    const int stopped = frame - (hit_at + 2);
+    const int stop = hit_at >= 0 && stopped >= 0 && stopped < hit_stop ? hit_stop - stopped : 0;
+    for (int i = 0; i < kHarnessFighters; ++i) ASSERT_EQ(r.battle[n].fighters[i].stop_counter, stop) << "frame " << n;
   }
   ASSERT_GT(hit_at, fired);
   for (const ModelShot& m : shots) EXPECT_EQ(m.ended_at, hit_at) << "all touch in one frame";
@@ -203,9 +211,11 @@ void fly_into_the_opponent(const SceneRun& r, const std::vector<ShotDefinition>&
 TEST(ShotScene, APressedShotFliesIntoTheOpponentHitsItOnceAndIsFreed) { fly_into_the_opponent(hit_scene(), {{}}); }
 
 TEST(ShotScene, TwoShotsTouchingInOneFrameHitAsOneMergedHit) {
-  // 35 each: one hit of the merged 70 takes 7, two hits of 35 would take 3 each.
+  // 35 each: one hit of the merged 70 takes 7, two hits of 35 would take 3 each; hit-stops 4
+  // and 6 stop both fighters for 6 frames.
   std::vector<ShotDefinition> pair(2);
   pair[0].damage = pair[1].damage = 35;
+  pair[0].hit_stop = 4, pair[1].hit_stop = 6;
   pair[0].start_offset[0] = -10, pair[1].start_offset[0] = 10;
   fly_into_the_opponent(shot_scene::run_scene(kPress, 60, {fighter_assets::shooting_package(0, pair)}), pair);
 }

@@ -102,7 +102,7 @@ constexpr const char* kShootingForms =
     "shot_fire,88,0,2wwwww\nshot_set_word,88,5,2\nrow_b_set,88,6,1wp\nrow_a_set,88,7,1wp\n";
 
 // The definition's records behind labels of its column: its parameter source (168 bytes:
-// behaviour flags +8, damage +48, hit limit +92, volume scale 1 +132, the volume list +160),
+// behaviour flags +8, damage +48, hit-stop +76, hit limit +92, volume scale 1 +132, the volume list +160),
 // kind 0's block (72 bytes: the root as anchor and aim node, the start offset, the launch
 // pitch, life, speed, factor 1, limits 0 and 10 an update, the vertical speed and change) and
 // its volume list.
@@ -111,6 +111,7 @@ std::string shot_records(const ShotDefinition& shot, const std::string& column) 
   source[0] = static_cast<kelprun::i32>(shot.class_flags);
   source[2] = 0x40 | 0x200 | shot.behaviour_flags;
   source[12] = shot.damage;
+  source[19] = shot.hit_stop;
   source[23] = shot.hit_limit;
   source[33] = bits_of(1.0f);
   std::vector<long long> block(18, 0);

@@ -29,7 +29,7 @@ std::string holding_package(int words = 2928);
 // A shot the shooting package's definition makes: a kind-0 shot of one sphere (radius in
 // hundredths) on the owner's root, at the start offset (hundredths) along the launch pitch, at
 // the speed (hundredths an update) with the vertical speed and its change an update, of the
-// life, its damage and hit limit, its class flags, behaviour flags 0x40 | 0x200 (no bounds
+// life, its damage, hit limit and hit-stop frames, its class flags, behaviour flags 0x40 | 0x200 (no bounds
 // end, unlinked) and the extra ones; a contact factor other than 0 is given to the shot after
 // it is fired.
 struct ShotDefinition {
@@ -45,6 +45,7 @@ struct ShotDefinition {
   int life = 60;
   int damage = 30;
   int hit_limit = 1;
+  int hit_stop = 0;
 };
 
 // A character package whose script fires the definitions' shots, in order, through the shot

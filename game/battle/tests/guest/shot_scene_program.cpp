@@ -125,11 +125,7 @@ void after_frame(int32_t n) {
   each_shot([&r](ShotObject*) { ++r.live_shots; });
   for (int32_t id : GameShots.ids) r.ids_taken += id != -1;
   r.tasks = static_cast<int32_t>(TaskCount());
-  for (int32_t slot = 0; slot < 2; ++slot) {
-    const FighterObject* f = ChrGetBySlot(slot);
-    r.damage[slot] = f->damage;
-    r.hit_stop[slot] = f->hit_stop;
-  }
+  for (int32_t slot = 0; slot < 2; ++slot) r.damage[slot] = ChrGetBySlot(slot)->damage;
 }
 
 }  // namespace
