@@ -82,4 +82,81 @@ std::string holding_package(int words) {
   return {script.bytes.begin(), script.bytes.end()};
 }
 
+namespace {
+
+std::string words_of(const std::vector<long long>& words) {
+  std::string out;
+  for (long long w : words) out += (out.empty() ? "" : ", ") + std::to_string(w);
+  return out;
+}
+
+long long bits_of(float v) {
+  kelprun::u32 b;
+  std::memcpy(&b, &v, 4);
+  return static_cast<kelprun::i32>(b);
+}
+
+// The forms the shooting script uses.
+constexpr const char* kShootingForms =
+    "hold,0,0,\njmp,1,50,c\njz,1,51,c\nitest,4,3,2\nchr_set_wait_a,71,6,2\nchr_wait_a,71,7,1\n"
+    "shot_fire,88,0,2wwwww\nshot_set_word,88,5,2\nrow_b_set,88,6,1wp\nrow_a_set,88,7,1wp\n";
+
+// The definition's records behind labels of its column: its parameter source (168 bytes:
+// behaviour flags +8, damage +48, hit-stop +76, hit limit +92, volume scale 1 +132, the volume list +160),
+// kind 0's block (72 bytes: the root as anchor and aim node, the start offset, the launch
+// pitch, life, speed, factor 1, limits 0 and 10 an update, the vertical speed and change) and
+// its volume list.
+std::string shot_records(const ShotDefinition& shot, const std::string& column) {
+  std::vector<long long> source(40, 0);
+  source[0] = static_cast<kelprun::i32>(shot.class_flags);
+  source[2] = 0x40 | 0x200 | shot.behaviour_flags;
+  source[12] = shot.damage;
+  source[19] = shot.hit_stop;
+  source[23] = shot.hit_limit;
+  source[33] = bits_of(1.0f);
+  std::vector<long long> block(18, 0);
+  for (int i = 0; i < 3; ++i) block[2 + i] = shot.start_offset[i];
+  block[6] = shot.pitch;
+  block[10] = shot.life;
+  block[12] = shot.speed;
+  block[13] = bits_of(1.0f);
+  block[15] = 1000;
+  block[16] = bits_of(shot.vertical_speed);
+  block[17] = bits_of(shot.vertical_change);
+  return "def" + column + ": .word " + words_of(source) + ", vol" + column + ", 0\n" +
+         "blk" + column + ": .word " + words_of(block) + "\n" +
+         "vol" + column + ": .word 1, 0, 0, 0, " + std::to_string(shot.radius) + ", -1\n";
+}
+
+}  // namespace
+
+std::string shooting_package(int slot, const std::vector<ShotDefinition>& shots, int fire_after) {
+  namespace asm_ = talvok::seq_asm;
+  std::string fires, def_row, block_row, records;
+  for (std::size_t i = 0; i < shots.size(); ++i) {
+    const std::string column = std::to_string(i);
+    fires += "  shot_fire h44, #0, -1, 0, 0, " + column + ", " + column + "\n";
+    if (shots[i].contact_factor != 0.0f) fires += "  shot_set_word r19, #" + std::to_string(bits_of(shots[i].contact_factor)) + "\n";
+    def_row += "def" + column + ", ";
+    block_row += "blk" + column + ", ";
+    records += shot_records(shots[i], column);
+  }
+  const std::string trigger = fire_after >= 0 ? "  chr_set_wait_a h44, #" + std::to_string(fire_after) +
+                                                    "\n  chr_wait_a h44\n" + fires + "  hold\n"
+                                              : "look:\n"
+                                                "  chr_set_wait_a h44, #1\n"
+                                                "  chr_wait_a h44\n"
+                                                "  itest [h44+7036], #0xF0\n"
+                                                "  jz look\n" +
+                                                    fires + "  jmp look\n";
+  const std::string row = "#" + std::to_string(slot);
+  const std::string source_text = ".program threads=1 globals=2928 stack=4\n"
+                                  "  row_b_set " + row + ", 0, srow\n"
+                                  "  row_a_set " + row + ", 0, arow\n" + trigger +
+                                  "srow: .word " + def_row + "-1\n"
+                                  "arow: .word " + block_row + "-1\n" + records;
+  const asm_::Assembly script = asm_::assemble(source_text, asm_::parse_forms(kShootingForms));
+  return {script.bytes.begin(), script.bytes.end()};
+}
+
 }  // namespace fighter_assets

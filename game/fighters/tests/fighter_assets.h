@@ -26,4 +26,32 @@ std::map<int, std::string> character_codes(const std::string& csv_path);
 // fighter object's).
 std::string holding_package(int words = 2928);
 
+// A shot the shooting package's definition makes: a kind-0 shot of one sphere (radius in
+// hundredths) on the owner's root, at the start offset (hundredths) along the launch pitch, at
+// the speed (hundredths an update) with the vertical speed and its change an update, of the
+// life, its damage, hit limit and hit-stop frames, its class flags, behaviour flags 0x40 | 0x200 (no bounds
+// end, unlinked) and the extra ones; a contact factor other than 0 is given to the shot after
+// it is fired.
+struct ShotDefinition {
+  unsigned class_flags = 0;
+  unsigned behaviour_flags = 0;
+  float contact_factor = 0.0f;
+  int radius = 30;
+  int start_offset[3] = {0, 100, 50};
+  int pitch = 0x4000;
+  int speed = 10;
+  float vertical_speed = 0.0f;
+  float vertical_change = 0.0f;
+  int life = 60;
+  int damage = 30;
+  int hit_limit = 1;
+  int hit_stop = 0;
+};
+
+// A character package whose script fires the definitions' shots, in order, through the shot
+// commands (the row tables of its object slot, a column each, then the fires) each time its
+// fighter's input word +7036 has a button (0xF0) pressed, looking once a frame, or once after
+// `fire_after` frames when that is 0 or more; its global area a fighter object's.
+std::string shooting_package(int slot, const std::vector<ShotDefinition>& shots, int fire_after = -1);
+
 }  // namespace fighter_assets

@@ -4,7 +4,9 @@
 
 #include "col_fixtures.h"
 #include "fighter_assets.h"
+#include "kelprun/checksums.h"
 #include "kelprun/dispatch.h"
+#include "kelprun/hle.h"
 #include "support/booted_disc.h"
 #include "support/booted_drawing.h"
 #include "support/iso_builder.h"
@@ -15,10 +17,13 @@
 
 namespace fighter_assets {
 
-std::string two_fighter_disc(const std::string& characters_csv) {
+std::string two_fighter_disc(const std::string& characters_csv, const std::vector<std::string>& packages) {
   const std::map<int, std::string> codes = character_codes(characters_csv);
   std::vector<talvok::disc_writer::FpkMember> members = fighters_members(col_fixtures::grid_room());
-  for (int id : {1, 2}) members.push_back({"chr/" + codes.at(id) + "/0000.seq", holding_package()});
+  for (int id : {1, 2}) {
+    const std::size_t n = static_cast<std::size_t>(id - 1);
+    members.push_back({"chr/" + codes.at(id) + "/0000.seq", n < packages.size() ? packages[n] : holding_package()});
+  }
   test_support::GameDiscSpec spec;
   spec.game_data = true;
   spec.extra_files = {{std::string(talvok::disc_writer::kGameDataFolder) + "fpack/cmn/0000.fpk",
@@ -29,9 +34,10 @@ std::string two_fighter_disc(const std::string& characters_csv) {
 test_support::RecompiledRun run_two_fighter_scene(const test_support::RecompiledProgram& program,
                                                   const std::string& characters_csv, const std::string& input_script,
                                                   const std::function<void(kelprun::Runtime&)>& set,
-                                                  const std::function<void(kelprun::Runtime&)>& inspect) {
+                                                  const std::function<void(kelprun::Runtime&)>& inspect,
+                                                  const std::vector<std::string>& packages) {
   test_support::TempDir dir;
-  const auto path = test_support::write_image(dir.path() / "disc.iso", two_fighter_disc(characters_csv));
+  const auto path = test_support::write_image(dir.path() / "disc.iso", two_fighter_disc(characters_csv, packages));
   setenv("TALVOK_INPUT_SCRIPT", input_script.c_str(), 1);
   // The drawing services (the system, the GE and GPU, the display), then the disc's.
   const test_support::RecompiledRun run = test_support::run_booted_drawing(
@@ -46,6 +52,18 @@ test_support::RecompiledRun run_two_fighter_scene(const test_support::Recompiled
   talvok::close_disc_image();
   kelprun::reset_dispatch_state();
   return run;
+}
+
+void hash_at_every_vblank(kelprun::Runtime& runtime, std::vector<kelprun::u64>& hashes) {
+  constexpr kelprun::u32 kWaitVblankStartCB = 0x46F186C3;
+  kelprun::HleSlot* slot = runtime.hle_table.find("sceDisplay", kWaitVblankStartCB);
+  if (slot == nullptr) return;
+  const kelprun::HleHandler served = *slot->handler;
+  runtime.hle_table.set("sceDisplay", kWaitVblankStartCB,
+                        [&hashes, served](kelprun::Runtime& rt, kelprun::AllegrexContext& ctx) {
+                          hashes.push_back(kelprun::state_hash(rt.memory.ram_base(), rt.memory.ram_size()));
+                          served(rt, ctx);
+                        });
 }
 
 std::vector<kelprun::u32> drawn_picture(kelprun::Runtime& runtime, kelprun::u32 buffer_word) {

@@ -11,7 +11,8 @@
 // hold), with the game's data.
 namespace fighter_assets {
 
-std::string two_fighter_disc(const std::string& characters_csv);
+// `packages`: the packages of characters 1 and 2 when given, else scripts that hold.
+std::string two_fighter_disc(const std::string& characters_csv, const std::vector<std::string>& packages = {});
 
 // A scene program run on the booted kernel over that disc with the drawing services, the
 // controller driven by `input_script` (TALVOK_INPUT_SCRIPT) and the disc's services; `set`
@@ -19,7 +20,11 @@ std::string two_fighter_disc(const std::string& characters_csv);
 test_support::RecompiledRun run_two_fighter_scene(const test_support::RecompiledProgram& program,
                                                   const std::string& characters_csv, const std::string& input_script,
                                                   const std::function<void(kelprun::Runtime&)>& set,
-                                                  const std::function<void(kelprun::Runtime&)>& inspect);
+                                                  const std::function<void(kelprun::Runtime&)>& inspect,
+                                                  const std::vector<std::string>& packages = {});
+
+// The guest's RAM hashed into `hashes` before each vertical-blank wait is served.
+void hash_at_every_vblank(kelprun::Runtime& runtime, std::vector<kelprun::u64>& hashes);
 
 // Up to `limit` of the scene's `count` frame records, copied out of the guest from `address`.
 template <typename Record>

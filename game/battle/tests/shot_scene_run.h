@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "kelprun/types.h"
+#include "shared/battle_harness_frames.h"
+#include "shared/harness_frames.h"
+#include "shared/shot_scene_frames.h"
+
+// The two-fighter scene's shots on the booted kernel (shot_scene_program.cpp) over the
+// harness's test disc with the characters' packages given, the controller driven by an input
+// script (TALVOK_INPUT_SCRIPT).
+namespace shot_scene {
+
+struct SceneRun {
+  std::string stop_reason;
+  bool started = false;
+  std::vector<HarnessFrame> frames;
+  std::vector<HarnessBattleFrame> battle;
+  std::vector<ShotSceneFrame> shots;
+  std::vector<kelprun::u64> ram_hashes;  // the guest's RAM at every vertical-blank wait
+};
+
+// `packages`: those of characters 1 and 2 (fighters 0 and 1).
+SceneRun run_scene(const std::string& input_script, kelprun::u32 frames, const std::vector<std::string>& packages);
+
+}  // namespace shot_scene
