@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "mpeg_report.h"
 #include "real_frames.h"
 #include "support/child_process.h"
 #include "support/iso_builder.h"
@@ -74,17 +75,6 @@ RowRun run_row(const fs::path& dir, const std::vector<u8>* file) {
   return run;
 }
 
-// The number before `word` in the "Mpeg: " line, or -1.
-long mpeg_count(const RowRun& run, const std::string& word) {
-  const std::size_t line = run.all.find("Mpeg: ");
-  if (line == std::string::npos) return -1;
-  const std::string text = run.all.substr(line, run.all.find('\n', line) - line);
-  const std::size_t at = text.find(" " + word);
-  if (at == std::string::npos) return -1;
-  const std::size_t start = text.rfind(' ', at - 1);
-  return std::stol(text.substr(start + 1, at - start - 1));
-}
-
 TEST(MovieRowNative, TheRowPlaysTheMovieToItsEndOrGoesOnWithoutOne) {
   const std::vector<u8> file = movie();
   ASSERT_FALSE(file.empty()) << "libx264 could not encode";
@@ -106,7 +96,7 @@ TEST(MovieRowNative, TheRowPlaysTheMovieToItsEndOrGoesOnWithoutOne) {
     EXPECT_EQ(run.after, 2) << "and the words behind it, once the movie was over";
     EXPECT_NE(run.all.find("[io] open \"disc0:/PSP_GAME/USRDIR/data/str/movie/3000.pmf\""), std::string::npos)
         << "movie 3 is the file numbered 3000";
-    EXPECT_EQ(mpeg_count(run, "pictures"), c.pictures);
+    EXPECT_EQ(movie_test::mpeg_count(run.all, "pictures"), c.pictures);
     EXPECT_EQ(run.packs, 2u) << "both sound-effect packs read again";
     EXPECT_EQ(run.sndp, 1) << "the sound player runs again";
     EXPECT_EQ(run.heap, 0) << "every block the movie took given back";

@@ -398,30 +398,12 @@ TEST(ShotQueries, AnEndWhileAShotLivesLeavesNothingOfItAndTheNextStartFiresAfres
   // The first shot (life 4) is live with its task when the system ends; after a new start a
   // second shot is the fighter's only one and its task ends it after its life.
   const std::string body = kFireTables +
-                           "  shot_fire r2, #0, 0, 0, 0, 0, 0
-  mov [h44+0], r19
-  shot_reset_all
-"
-                           "  shot_count_live r2, 0
-  mov [h44+4], r19
-  shot_system_init
-"
-                           "  shot_count_live r2, 0
-  mov [h44+8], r19
-  shot_fire r2, #0, 0, 0, 0, 0, 0
-"
-                           "  mov [h44+12], r19
-  shot_count_live r2, 0
-  mov [h44+16], r19
-  waitf 2
-"
-                           "  shot_count_live r2, 0
-  mov [h44+20], r19
-  waitf 8
-"
-                           "  shot_count_live r2, 0
-  mov [h44+24], r19
-";
+                           "  shot_fire r2, #0, 0, 0, 0, 0, 0\n  mov [h44+0], r19\n  shot_reset_all\n"
+                           "  shot_count_live r2, 0\n  mov [h44+4], r19\n  shot_system_init\n"
+                           "  shot_count_live r2, 0\n  mov [h44+8], r19\n  shot_fire r2, #0, 0, 0, 0, 0, 0\n"
+                           "  mov [h44+12], r19\n  shot_count_live r2, 0\n  mov [h44+16], r19\n  waitf 2\n"
+                           "  shot_count_live r2, 0\n  mov [h44+20], r19\n  waitf 8\n"
+                           "  shot_count_live r2, 0\n  mov [h44+24], r19\n";
   const std::vector<u32> g = globals_of(body, 14);
   EXPECT_NE(g[0], 0u) << "the first shot was fired";
   EXPECT_EQ(g[1], 0u) << "the end took it off the fighter's list";

@@ -1,7 +1,8 @@
 // Row 61/14 as TalvokNative runs it: the game's files, pads and graphics started, the row's
-// script run on the main thread, then one line with what the test checks: the two system
-// variables set before and behind the row, the main heap's blocks against before, the
-// sound-effect packs placed in the file bank and whether the "sndp thread" ran afterwards.
+// script run on the main thread, then the two system variables set before and behind the row
+// as the results, and one line with what the test checks: the two variables again, the main
+// heap's blocks against before, the sound-effect packs placed in the file bank and whether
+// the "sndp thread" ran afterwards.
 #include "assembled_scripts.h"
 #include "core/base/heap.h"
 #include "core/base/task.h"
@@ -46,6 +47,8 @@ extern "C" void test_main(void) {
   SeqInit(&context, program, nullptr, 0, nullptr);
   SeqRunFrame(&context, 0);
   SeqFree(&context, 0);
+  result_put(static_cast<uint32_t>(SeqSysVars[0]));
+  result_put(static_cast<uint32_t>(SeqSysVars[1]));
   const int player_ran = SndPlayerIsRunning();
   // The sound player the movie turned on is stopped, so that its thread ends with the program.
   SndPlayerStop();
