@@ -134,7 +134,8 @@ void streams_case() {
   for (SceUID flag : flags) gone += sceKernelDeleteEventFlag(flag) < 0 ? 1 : 0;
   put(gone);
   const BgmStream& music = BgmStreams[0];
-  put(music.buffer == nullptr && music.second == nullptr ? static_cast<int32_t>(music.buffer_bytes + music.second_bytes) : -1);
+  const bool given_back = music.buffer == nullptr && music.second == nullptr;
+  put(given_back ? static_cast<int32_t>(music.buffer_bytes + music.second_bytes) : -1);
   put(static_cast<int32_t>(HeapUsedBlocks(&MainHeap) - blocks));
 }
 
