@@ -23,6 +23,7 @@
 #include "sdk/string.h"
 #include "sdk/thread.h"
 #include "shared/fighter_object.h"
+#include "sound/movie_player.h"
 
 namespace {
 
@@ -267,9 +268,13 @@ uint32_t* player_present(const SeqCmd& cmd) {
   return o.next;
 }
 
-// The movie player is not in this build: linked in, it and the music streams its sound
-// restart starts take the room the boot's sound library needs.
-uint32_t* movie_play(const SeqCmd& cmd) { SeqFatal(cmd.context, cmd.pc, "movies are not in this build"); }
+// Plays the movie to its end (or a skip) on this thread; a movie that cannot be opened is
+// passed over. The sound player and its packs are back afterwards.
+uint32_t* movie_play(const SeqCmd& cmd) {
+  SeqOperands<2> o(cmd);
+  MoviePlay(op_int(o.op[0]), op_int(o.op[1]), 0);
+  return o.next;
+}
 
 // Two operands read, nothing done (the stage hook that would take them is empty).
 uint32_t* consumed(const SeqCmd& cmd) { return SeqOperands<2>(cmd).next; }

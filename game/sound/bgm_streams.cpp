@@ -1,7 +1,9 @@
-// The stream table: the records, the "bgm play thread" and the four wait flags that the sound
-// player's start creates and its stop deletes, and the queries and stops over them.
+// The stream table: the records, the "bgm play thread", stream 0's two buffers and the four wait
+// flags that the sound player's start creates and its stop deletes, and the queries and stops
+// over them.
 #include "sound/bgm_streams.h"
 
+#include "core/base/heap.h"
 #include "sdk/string.h"
 #include "sdk/sync.h"
 #include "sdk/thread.h"
@@ -20,9 +22,6 @@ constexpr const char* kWaitFlagNames[kBgmStreams] = {"waitFlag0", "waitFlag1", "
 constexpr uint32_t kNoThread = 0x80020198;
 constexpr float kFadeNowSeconds = 0.0001f;
 
-alignas(64) uint8_t read_buffer[kBgmReadBytes];
-alignas(64) uint8_t second_buffer[kBgmSecondBytes];
-
 bool named(int n) { return n >= 0 && n < kBgmStreams; }
 
 // The stream-0 player would run here; this system never starts it, so it plays nothing.
@@ -39,18 +38,38 @@ void stop_music() {
   if (SndPlayerIsRunning() == 0) SndPlayerResume();
 }
 
+// Stream 0's buffers live while the sound player runs: taken from the top of the main heap
+// (64-byte aligned) at its start and given back at its stop, so that they do not sit in the
+// game's image and take the memory the boot's threads need. A buffer the heap cannot give
+// stays null with a size of 0.
+void take_buffer(void*& buffer, uint32_t& size, uint32_t bytes) {
+  buffer = HeapAllocTop(&MainHeap, bytes);
+  size = buffer != nullptr ? bytes : 0;
+}
+
+void give_back_buffer(void*& buffer, uint32_t& size) {
+  if (buffer != nullptr) HeapFree(&MainHeap, buffer);
+  buffer = nullptr;
+  size = 0;
+}
+
+void give_back_buffers() {
+  BgmStream& s = BgmStreams[0];
+  give_back_buffer(s.buffer, s.buffer_bytes);
+  give_back_buffer(s.second, s.second_bytes);
+}
+
 }  // namespace
 
 extern "C" {
 
 void BgmStart(void) {
+  give_back_buffers();
   memset(BgmStreams, 0, sizeof BgmStreams);
   BgmStreams[0].thread =
       sceKernelCreateThread("bgm play thread", BgmPlayThread, kThreadPriority, kThreadStack, 0, nullptr);
-  BgmStreams[0].buffer = read_buffer;
-  BgmStreams[0].buffer_bytes = sizeof read_buffer;
-  BgmStreams[0].second = second_buffer;
-  BgmStreams[0].second_bytes = sizeof second_buffer;
+  take_buffer(BgmStreams[0].buffer, BgmStreams[0].buffer_bytes, kBgmReadBytes);
+  take_buffer(BgmStreams[0].second, BgmStreams[0].second_bytes, kBgmSecondBytes);
   for (int n = 0; n < kBgmStreams; ++n) {
     BgmStreams[n].channel = kChannels[n];
     BgmStreamSide.wait_flags[n] = sceKernelCreateEventFlag(kWaitFlagNames[n], EVF_MULTIPLE_WAITERS, 0, nullptr);
@@ -68,6 +87,7 @@ void BgmTerm(void) {
     if (flag > 0) sceKernelDeleteEventFlag(flag);
     flag = 0;
   }
+  give_back_buffers();
   SndPlayerSetStopped();
 }
 

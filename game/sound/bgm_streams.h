@@ -65,9 +65,10 @@ extern uint8_t BgmPickUsed[kBgmPickTracks];
 // answers as for a stream that is not active.
 
 // Clears the records, creates the "bgm play thread" (not started), gives stream 0 its buffers
-// and the streams their channels, creates "waitFlag0" to "waitFlag3".
+// (main-heap blocks) and the streams their channels, creates "waitFlag0" to "waitFlag3".
 void BgmStart(void);
-// Ends and deletes the thread, deletes the four flags and marks the sound player stopped.
+// Ends and deletes the thread, deletes the four flags, gives stream 0's buffers back to the
+// main heap and marks the sound player stopped.
 void BgmTerm(void);
 int BgmIsStreamActive(int n);
 void BgmStopStream(int n);

@@ -31,6 +31,9 @@ const std::vector<uint32_t> kExpected = {
     // Pooled tasks: two, then none; no heap block; a deleted one comes back; sizes that do
     // not fit link nothing.
     1, 1, 2, 0, 1, 1, 1, 2, 0,
+    // A pool's two tasks leave the ring at once and their records come back; another pool's
+    // stays; with both pools' tasks gone the count is as before.
+    2, 1, 1, 0,
     // Script tasks by name.
     1, 1, 1, M,
     // Nodes: released pattern; a list c a b; removals give the prev, else the next.

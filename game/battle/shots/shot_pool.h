@@ -42,7 +42,8 @@ extern ShotSource* ShotSources[kShotSlots];
 
 // Makes both pools the first time; every time frees all ids and forgets the last shot.
 void ShotPoolInit(void);
-// Frees both pools when they exist and the slots' shot sources; the last-created shot is
+// Frees both pools when they exist (their live shots ended first, out of their owners' lists,
+// and their tasks out of the task ring) and the slots' shot sources; the last-created shot is
 // forgotten.
 void ShotResetAll(void);
 // The slot's eight sources, made (zeroed) the first time; null when the heap cannot hold them.

@@ -117,6 +117,14 @@ void TaskDelete(void* work) {
   }
 }
 
+void TaskDeletePooled(const ItemPool* pool) {
+  for (TaskHeader* header = TaskRing[0].next; header != &TaskRing[0];) {
+    TaskHeader* next = header->next;
+    if (header->handler != nullptr && header->pool == pool) TaskDelete(work_of(header));
+    header = next;
+  }
+}
+
 int TaskStep(void* work) { return TaskSend(work, kTaskStep); }
 
 int TaskSend(void* work, uint32_t message) {

@@ -70,6 +70,8 @@ void* TaskCreateFront(int list, TaskHandler handler, uint32_t work_size);
 ItemPool* TaskPoolCreate(uint32_t count, uint32_t work_size);
 void* TaskCreatePooled(int list, TaskHandler handler, ItemPool* pool);
 void TaskDelete(void* work);
+// Deletes every task of the ring whose record came from `pool` (before the pool is freed).
+void TaskDeletePooled(const ItemPool* pool);
 int TaskStep(void* work);
 int TaskSend(void* work, uint32_t message);
 int TaskSendList(int list, uint32_t message, uint32_t limit);

@@ -145,7 +145,10 @@ std::vector<asm_::CommandForm> fuzzable_forms(const std::string& forms_text) {
   std::erase_if(forms, [](const asm_::CommandForm& form) {
     const bool flow = std::find(std::begin(kFlowGroups), std::end(kFlowGroups), form.group) != std::end(kFlowGroups);
     const bool jump = form.group == kAddressGroup && form.sub >= kFirstAddressJump && form.sub <= kLastAddressJump;
-    return flow || jump || form.group == 0 || form.shape.find_first_of("cp") != std::string::npos;
+    // The movie row plays through the host's movie services, which this machine does not
+    // have (the movie's own inputs have fuzzers of their own).
+    const bool movie = form.name == "movie_play";
+    return flow || jump || movie || form.group == 0 || form.shape.find_first_of("cp") != std::string::npos;
   });
   return forms;
 }

@@ -75,7 +75,8 @@ void register_clock() {
 
 TEST(BattleFlowForms, EveryRowEndsWhereItsLengthSays) {
   register_clock();
-  // 14, 16 and 17 stop.
+  // 16 and 17 stop; 14 plays a movie, which needs the host's movie services: its length is
+  // checked by the run that shows it (movie_row_native_test.cpp).
   fighter_guest::check_row_lengths({61}, kRows, {14, 16, 17});
 }
 
@@ -265,7 +266,6 @@ TEST(BattleFlowFaults, PlayersRosterMembersAndTheEndlessFormsStop) {
           {bad_member.c_str() + 2, "extra member outside 0-3"},
           {"flow_reserved16", "never ends"},
           {"flow_reserved17", "never ends"},
-          {"movie_play #1, #1", "movies are not in this build"},
           {"fighter_to_ground #0", "null object operand"},
       },
       61);

@@ -394,6 +394,26 @@ TEST(ShotQueries, TheSystemStartsOnceAndEnds) {
   EXPECT_EQ(g[4], 0u);
 }
 
+TEST(ShotQueries, AnEndWhileAShotLivesLeavesNothingOfItAndTheNextStartFiresAfresh) {
+  // The first shot (life 4) is live with its task when the system ends; after a new start a
+  // second shot is the fighter's only one and its task ends it after its life.
+  const std::string body = kFireTables +
+                           "  shot_fire r2, #0, 0, 0, 0, 0, 0\n  mov [h44+0], r19\n  shot_reset_all\n"
+                           "  shot_count_live r2, 0\n  mov [h44+4], r19\n  shot_system_init\n"
+                           "  shot_count_live r2, 0\n  mov [h44+8], r19\n  shot_fire r2, #0, 0, 0, 0, 0, 0\n"
+                           "  mov [h44+12], r19\n  shot_count_live r2, 0\n  mov [h44+16], r19\n  waitf 2\n"
+                           "  shot_count_live r2, 0\n  mov [h44+20], r19\n  waitf 8\n"
+                           "  shot_count_live r2, 0\n  mov [h44+24], r19\n";
+  const std::vector<u32> g = globals_of(body, 14);
+  EXPECT_NE(g[0], 0u) << "the first shot was fired";
+  EXPECT_EQ(g[1], 0u) << "the end took it off the fighter's list";
+  EXPECT_EQ(g[2], 0u) << "and the new start finds none";
+  EXPECT_NE(g[3], 0u) << "a shot fired again";
+  EXPECT_EQ(g[4], 1u) << "the fighter's only shot";
+  EXPECT_EQ(g[5], 1u) << "it lives two frames on, its task alone in the ring";
+  EXPECT_EQ(g[6], 0u) << "and its task ended it after its life";
+}
+
 TEST(ShotQueries, TheShotTaskEndsAShotAfterItsLife) {
   // Life 4: live for the frames of its life, then ended and freed by its task.
   const std::string body = kFireTables + "  shot_fire r2, #0, 0, 0, 0, 0, 0\n  mov r9, #0\nframe: shot_count_live r2, 0\n"

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "direct_decode.h"
+#include "mpeg_report.h"
 #include "real_frames.h"
 #include "shared/mpeg_records.h"
 #include "support/child_process.h"
@@ -183,17 +184,7 @@ MovieRun run_movie(const fs::path& dir, const std::vector<u8>* movie, const Play
   return run;
 }
 
-// The number before `word` in the "Mpeg: " line, or -1.
-long mpeg_count(const MovieRun& run, const std::string& word) {
-  const std::size_t line = run.all.find("Mpeg: ");
-  if (line == std::string::npos) return -1;
-  const std::size_t end = run.all.find('\n', line);
-  const std::string text = run.all.substr(line, end - line);
-  const std::size_t at = text.find(" " + word);
-  if (at == std::string::npos) return -1;
-  const std::size_t start = text.rfind(' ', at - 1);
-  return std::stol(text.substr(start + 1, at - start - 1));
-}
+long mpeg_count(const MovieRun& run, const std::string& word) { return movie_test::mpeg_count(run.all, word); }
 
 // The dumps of the run in frame order, as RGBA pixels.
 std::vector<std::vector<u8>> dumps(const fs::path& dir) {

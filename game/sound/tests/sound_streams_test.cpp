@@ -1,10 +1,10 @@
 // The music and voice streams and the sound player's remaining checks, on the booted kernel
 // (guest/sound_stream_cases.cpp, sound_voice_cases.cpp, sound_level_cases.cpp): the busy test
 // by the first record naming the stream, the stream table the player's start creates and its
-// stop deletes, seventeen music picks that cover 5 to 21, voice requests by priority with the
-// 45- and 22-frame rules, voice banks and mapped ids, pans from screen points, levels by kind,
-// the stops by bank, and one silent 256-sample block on the player's channel per 5.8 ms of
-// virtual time.
+// stop deletes (stream 0's buffers taken from the main heap and given back), seventeen music
+// picks that cover 5 to 21, voice requests by priority with the 45- and 22-frame rules, voice
+// banks and mapped ids, pans from screen points, levels by kind, the stops by bank, and one
+// silent 256-sample block on the player's channel per 5.8 ms of virtual time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,7 +22,8 @@ TEST(SndStreams, BusyTestAndTableAroundTheStartAndStop) {
   const std::vector<i32> expected = {
       0, -1,                    // sound off: no stream busy, no track
       1, 1, 0, 1, 2, 2,         // the thread made and never started; the channels
-      131072 + 51200, 1, 4,     // stream 0's buffers, none for stream 1; four clear flags
+      131072 + 51200, 2, 0,     // stream 0's buffers: two main-heap blocks on 64 bytes
+      1, 4,                     // none for stream 1; four clear flags
       0, 1, 0, 0, 0, 1, 0, 1,   // the busy cases in order
       1, 0,                     // a request for stream 0 in record 0, then cleared
       -1, -1, -1, -1,           // no stream active, no track
@@ -32,7 +33,8 @@ TEST(SndStreams, BusyTestAndTableAroundTheStartAndStop) {
       1, 0, 0, -1,              // a fade stored, not pending on an inactive stream, and stopped
       1, -1,                    // streams outside 0-3
       0, 1, 0,                  // music busy by its request, then idle; no unpicked track
-      0, 5};                    // the stop deletes the thread and the four flags
+      0, 5,                     // the stop deletes the thread and the four flags
+      0, 0};                    // and gives stream 0's buffers back to the heap
   sound_test::expect_words(run_player_case(sound_test::kStreams).words, expected);
 }
 

@@ -1,8 +1,9 @@
 /* Stand-ins for the sound output's calls that the frame end and the boot link in through the
-   sound library, in the Linux builds of the test programs. Their kernel creates no thread, so
-   the library never starts there and these are not reached: each refuses. Weak, so that a
-   program's own stand-ins take their place. Defined without parameters, they take whatever
-   the caller passes. */
+   sound library, and for the movie player's that the script's movie row links in, in the Linux
+   builds of the test programs. Their kernel creates no thread, so the library never starts
+   there, and no test plays a movie there: these are not reached and each refuses. Weak, so
+   that a program's own stand-ins take their place. Defined without parameters, they take
+   whatever the caller passes. */
 
 #define REFUSE(name) \
   __attribute__((weak)) int name() { return -1; }
@@ -61,3 +62,43 @@ REFUSE(sceKernelLockLwMutex)
 REFUSE(sceKernelUnlockLwMutex)
 REFUSE(sceKernelCpuSuspendIntr)
 REFUSE(sceKernelCpuResumeIntr)
+REFUSE(sceAudioGetChannelRestLength)
+REFUSE(sceDisplayGetCurrentHcount)
+REFUSE(sceDisplayGetFramePerSec)
+REFUSE(sceGeUnsetCallback)
+REFUSE(sceKernelChangeCurrentThreadAttr)
+REFUSE(sceKernelChangeThreadPriority)
+REFUSE(sceKernelCheckCallback)
+REFUSE(sceKernelDisableSubIntr)
+REFUSE(sceKernelEnableSubIntr)
+REFUSE(sceKernelPowerTick)
+REFUSE(sceKernelRegisterSubIntrHandler)
+REFUSE(sceKernelReleaseSubIntrHandler)
+REFUSE(sceMpegAtracDecode)
+REFUSE(sceMpegAvcDecodeMode)
+REFUSE(sceMpegCreate)
+REFUSE(sceMpegDelete)
+REFUSE(sceMpegFinish)
+REFUSE(sceMpegFreeAvcEsBuf)
+REFUSE(sceMpegGetAtracAu)
+REFUSE(sceMpegGetAvcAu)
+REFUSE(sceMpegInit)
+REFUSE(sceMpegInitAu)
+REFUSE(sceMpegMallocAvcEsBuf)
+REFUSE(sceMpegQueryAtracEsSize)
+REFUSE(sceMpegQueryMemSize)
+REFUSE(sceMpegQueryStreamOffset)
+REFUSE(sceMpegQueryStreamSize)
+REFUSE(sceMpegRegistStream)
+REFUSE(sceMpegRingbufferAvailableSize)
+REFUSE(sceMpegRingbufferConstruct)
+REFUSE(sceMpegRingbufferDestruct)
+REFUSE(sceMpegRingbufferPut)
+REFUSE(sceMpegRingbufferQueryMemSize)
+REFUSE(sceMpegUnRegistStream)
+REFUSE(sceMpeg_211A057C)
+REFUSE(sceMpeg_31BD0272)
+REFUSE(sceMpeg_4571CC64)
+REFUSE(sceMpeg_67179B1B)
+REFUSE(sceMpeg_F0EB1125)
+REFUSE(sceMpeg_F2930C9C)

@@ -105,6 +105,19 @@ void tasks() {
   result_put(TaskCount() - count);
   result_put(HeapUsedBlocks(&MainHeap) - blocks);
 
+  // A pool's tasks leave the ring together, their records back in the pool; another pool's
+  // task stays.
+  ItemPool* other = TaskPoolCreate(1, sizeof(LogWork));
+  void* kept = TaskCreatePooled(9, log_handler, other);
+  const uint32_t before = TaskCount();
+  TaskDeletePooled(pool);
+  result_put(before - TaskCount());
+  result_put(static_cast<uint32_t>(TaskIsLive(kept) + 2 * TaskIsLive(second)));
+  result_put(TaskCreatePooled(9, log_handler, pool) != nullptr && TaskCreatePooled(9, log_handler, pool) != nullptr);
+  TaskDeletePooled(pool);
+  TaskDeletePooled(other);
+  result_put(TaskCount() - count);
+
   // Script tasks are found by a part of their resource's name; other kinds are not.
   static uint8_t entry[48];
   static SeqProgramHeader program;

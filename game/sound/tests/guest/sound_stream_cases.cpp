@@ -1,6 +1,8 @@
 // The stream table on the booted kernel: the wrappers while sound is off, what the player's
-// start creates, the busy test over request records the case lays out, the queries that never
-// find a playing stream, and the stop that deletes the thread and the flags again.
+// start creates (stream 0's buffers main-heap blocks), the busy test over request records the
+// case lays out, the queries that never find a playing stream, and the stop that deletes the
+// thread and the flags and gives the buffers back.
+#include "core/base/heap.h"
 #include "sdk/string.h"
 #include "sdk/sync.h"
 #include "sdk/thread.h"
@@ -66,6 +68,9 @@ void started_table() {
   put(static_cast<uint32_t>(sceKernelGetThreadExitStatus(thread)) != kNotDormant ? 1 : 0);  // never started
   for (const BgmStream& s : BgmStreams) put(s.channel);
   put(static_cast<int32_t>(BgmStreams[0].buffer_bytes + BgmStreams[0].second_bytes));
+  put(HeapOwnsBlock(&MainHeap, BgmStreams[0].buffer) + HeapOwnsBlock(&MainHeap, BgmStreams[0].second));
+  put(static_cast<int32_t>((reinterpret_cast<uintptr_t>(BgmStreams[0].buffer) |
+                            reinterpret_cast<uintptr_t>(BgmStreams[0].second)) % 64));
   put(BgmStreams[1].buffer == nullptr ? 1 : 0);
   int32_t flags = 0;
   for (SceUID flag : BgmStreamSide.wait_flags) flags += flag > 0 && flag_bits(flag) == 0 ? 1 : 0;
@@ -106,6 +111,7 @@ void music_queries() {
 
 void streams_case() {
   off_wrappers();
+  const uint32_t blocks = HeapUsedBlocks(&MainHeap);
   SndPlayerStart();
   started_table();
   for (const BusyCase& c : kBusyCases) {
@@ -127,6 +133,10 @@ void streams_case() {
   int32_t gone = sceKernelDeleteThread(thread) < 0 ? 1 : 0;
   for (SceUID flag : flags) gone += sceKernelDeleteEventFlag(flag) < 0 ? 1 : 0;
   put(gone);
+  const BgmStream& music = BgmStreams[0];
+  const bool given_back = music.buffer == nullptr && music.second == nullptr;
+  put(given_back ? static_cast<int32_t>(music.buffer_bytes + music.second_bytes) : -1);
+  put(static_cast<int32_t>(HeapUsedBlocks(&MainHeap) - blocks));
 }
 
 void picks_case() {
