@@ -5,20 +5,18 @@
 // model of the rules in single precision.
 #include <gtest/gtest.h>
 
-#include "battle_guest.h"
+#include "hit_field.h"
 
 namespace battle_test {
 namespace {
 
 // The attack set at +3268.
-constexpr u32 kSet = 3268, kSetState = 0, kFlagsB = 40, kStrength = 48, kLevel = 56, kGround = 60,
-              kCounterKind = 64, kValue = 72, kDecay = 76, kComboScale = 80, kChip = 84, kAttackerGain = 96,
-              kAttackerRate = 100, kStunAdd = 104, kCounterStunAdd = 108;
+constexpr u32 kSet = 3268, kSetState = 0, kFlagsB = 40, kLevel = 56, kCounterKind = 64, kChip = 84,
+              kAttackerGain = 96, kAttackerRate = 100, kStunAdd = 104, kCounterStunAdd = 108;
 // Fighters.
-constexpr u32 kAttach = 24, kSideRecord = 92, kGuardMeter = 664, kPower = 720, kBodyMatrix = 5648,
-              kComboScaleA = 6996, kGaugeRate = 7000, kPadRaw = 7064, kRequested = 1524, kActionTime = 1660,
+constexpr u32 kAttach = 24, kSideRecord = 92, kGuardMeter = 664, kPower = 720, kComboScaleA = 6996, kGaugeRate = 7000, kPadRaw = 7064, kRequested = 1524, kActionTime = 1660,
               kHitStun = 11200, kLockFrames = 11204, kEventLocks = 11232;
-constexpr u32 kOptionRates = 0x1A9C, kSeed = 16;
+constexpr u32 kSeed = 16;
 // The event state after the two rule bytes.
 constexpr u32 kEventKind = 0, kEventSlots = 8, kClashInput = 348, kClashBalance = 352, kClashTicks = 356;
 constexpr u32 kGuardBit = 0x4, kJustDefendMaterial = 0x20, kRequest = 0x400, kHeldOthers = 0x2;
@@ -38,8 +36,7 @@ struct Frames {
     a = g.add(0, 0);
     d = g.add(1, 1);
     c = g.add(2, 2);
-    const float rates[] = {1.0f, 1.5f, 1.01f, kGuardRate, 0.825f};
-    for (u32 i = 0; i < 5; ++i) g.storef(symbols::sym_GameOptions + kOptionRates + 4 * i, rates[i]);
+    set_hit_rates(g, kGuardRate);
     g.store(symbols::sym_GameEventBlock, 1u << 8);  // the counter-hit rule
     const u32 params = BattleGuest::kScratch;  // a parameter set of plain factors, which the vitals step needs
     for (u32 w = 0; w < 56; w += 4) g.store(params + w, 0);
@@ -49,7 +46,7 @@ struct Frames {
     for (u32 i = 0; i < 3; ++i) {
       const u32 f = all[i];
       g.store(f + kPlayer, i);
-      place(f, xs[i]);
+      place_body(g, f, xs[i]);
       g.storef(f + kPower, 1.0f);
       g.store(f + kMaxLife, 1000);
       g.storef(f + kGaugeMax, 3.0f);
@@ -62,23 +59,12 @@ struct Frames {
     g.store(d + kTarget, a);
     g.store(c + kTarget, a);
   }
-  void place(u32 f, float x) {
-    for (u32 i = 0; i < 16; ++i) g.storef(f + kBodyMatrix + 4 * i, i % 5 == 0 ? 1.0f : 0.0f);
-    g.storef(f + kBodyMatrix + 48, x);
-    g.storef(f + kBodyMatrix + 52, 1.0f);
-  }
-  // The fighter's set opened with one sphere and a medium attack of 100 points; a hurt sphere
-  // on the defender.
+  // A medium attack of 100 points with an attacker gain factor of 1.
   void attack(u32 f) {
-    g.call(symbols::sym_melee_arm, {f, bits(0.4f)});
-    const u32 s = f + kSet;
-    g.store(s + kValue, 100);
-    g.store(s + kStrength, 1);
-    g.store(s + kGround, 2);
-    g.storef(s + kDecay, 1.0f);
-    g.storef(s + kComboScale, 1.0f);
-    g.storef(s + kAttackerGain, 1.0f);
+    arm_medium_attack(g, f, 0.4f);
+    g.storef(f + kSet + kAttackerGain, 1.0f);
   }
+  // A hurt sphere on the fighter.
   void hurt(u32 f) { ASSERT_EQ(g.call(symbols::sym_melee_hurt_sphere, {f, bits(0.3f)}), 1u); }
   // One battle frame: D's pad word read into its input words, the frame step, every vitals step.
   void frame(u32 d_pad) {
