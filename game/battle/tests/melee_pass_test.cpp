@@ -2,17 +2,16 @@
 // eligibility rules, the combo counters' clamps; clashes by level with their chance draw.
 #include <gtest/gtest.h>
 
-#include "battle_guest.h"
+#include "hit_field.h"
 
 namespace battle_test {
 namespace {
 
-constexpr u32 kSet = 3268, kFlagsA = 36, kFlagsB = 40, kStrength = 48, kLevel = 56, kGround = 60, kValue = 72,
-              kDecay = 76, kComboScale = 80, kState = 0;
-constexpr u32 kPower = 720, kBodyMatrix = 5648, kComboHits = 11128, kSecondCount = 11136, kComboDamage = 11144,
+constexpr u32 kSet = 3268, kFlagsA = 36, kFlagsB = 40, kLevel = 56, kState = 0;
+constexpr u32 kPower = 720, kComboHits = 11128, kSecondCount = 11136, kComboDamage = 11144,
               kLastDamage = 11148, kHitsTaken = 11152, kTakenBefore = 11156, kJuggles = 11160,
               kReactionCount = 11164, kDamageTaken = 11168, kEventLock = 11232, kTeamOf = 12;
-constexpr u32 kOptionRates = 0x1A9C, kSeed = 16, kEvent = 4;
+constexpr u32 kSeed = 16, kEvent = 4;
 
 struct Field {
   BattleGuest g;
@@ -20,8 +19,7 @@ struct Field {
   explicit Field(u32 d_team = 1) {
     a = g.add(0, 0);
     d = g.add(1, d_team);
-    const float rates[] = {1.0f, 1.5f, 1.01f, 1.0f, 0.825f};
-    for (u32 i = 0; i < 5; ++i) g.storef(symbols::sym_GameOptions + kOptionRates + 4 * i, rates[i]);
+    set_hit_rates(g);
     place(a, 0.0f);
     place(d, 0.5f);
     for (u32 f : {a, d}) {
@@ -32,19 +30,8 @@ struct Field {
     g.store(a + kTarget, d);
     g.store(d + kTarget, a);
   }
-  void place(u32 f, float x) {
-    for (u32 i = 0; i < 16; ++i) g.storef(f + kBodyMatrix + 4 * i, i % 5 == 0 ? 1.0f : 0.0f);
-    g.storef(f + kBodyMatrix + 48, x);
-    g.storef(f + kBodyMatrix + 52, 1.0f);
-  }
-  void arm(u32 f, float radius) {
-    g.call(symbols::sym_melee_arm, {f, bits(radius)});
-    g.store(f + kSet + kValue, 100);
-    g.store(f + kSet + kStrength, 1);
-    g.store(f + kSet + kGround, 2);
-    g.storef(f + kSet + kDecay, 1.0f);
-    g.storef(f + kSet + kComboScale, 1.0f);
-  }
+  void place(u32 f, float x) { place_body(g, f, x); }
+  void arm(u32 f, float radius) { arm_medium_attack(g, f, radius); }
   void hurt(u32 f, float radius) { ASSERT_EQ(g.call(symbols::sym_melee_hurt_sphere, {f, bits(radius)}), 1u); }
   void melee() { g.call(symbols::sym_BtlMeleePass, {a}); }
 };

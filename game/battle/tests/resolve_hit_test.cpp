@@ -3,7 +3,7 @@
 // cursed defender's restored attack; the generator's draws; the cap on a guarded lethal hit.
 #include <gtest/gtest.h>
 
-#include "battle_guest.h"
+#include "hit_field.h"
 
 namespace battle_test {
 namespace {
@@ -17,7 +17,7 @@ constexpr u32 kPower = 720, kGuardMode = 1244, kCounterMode = 1256, kComboScaleA
               kHitLink = 11376, kLanded = 572, kTaken = 588, kGuardStun = 11208, kSlide = 1372,
               kTimedFlags = 11648, kLastDamage = 11148, kGuardMeter = 664, kHoldFrames = 7092, kAttach = 24,
               kRequested = 1524, kLockFrames = 11204, kGravity = 1352, kPendingStops = 10952, kHeld = 7032;
-constexpr u32 kOptionRates = 0x1A9C, kSeed = 16;
+constexpr u32 kSeed = 16;
 
 struct Resolve {
   BattleGuest g;
@@ -34,8 +34,7 @@ struct Resolve {
     g.store(d + kTarget, a);
     g.store(a + kTarget, d);
     g.store(d + kGuardMeter, 10000);
-    const float rates[] = {1.0f, 1.5f, 1.01f, 1.0f, 0.825f};
-    for (u32 i = 0; i < 5; ++i) g.storef(symbols::sym_GameOptions + kOptionRates + 4 * i, rates[i]);
+    set_hit_rates(g);
     g.store(symbols::sym_GameEventBlock, 1u << 8);  // the counter-hit rule
     g.storef(a + kComboScaleA, 1.0f);
     g.store(s + kValue, 100);
