@@ -8,10 +8,7 @@
 namespace colpair {
 
 inline SdkVec3 at_matrix(const SdkMat4* m, const SdkVec3& offset, bool translation_only) {
-  if (translation_only) return colgeo::row(m, 3);
-  SdkVec3 out;
-  MtxTransformPoint(&out, m, &offset);
-  return out;
+  return translation_only ? colgeo::row(m, 3) : MtxTransformPointInline(m, &offset);
 }
 
 inline SdkVec3 centre(const ColSphere& s) {

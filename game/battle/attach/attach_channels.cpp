@@ -49,10 +49,10 @@ float AttachSumChannel(const FighterObject* fighter, int32_t channel, int32_t mo
   float sum = 0.0f;
   for (int32_t p = 0; p < kPlayers; ++p) {
     AttachEquipment* equipment = AttachPlayerEquipment(p);
+    FighterObject* f = ChrGetByPlayer(p);
     for (AttachSlot& slot : equipment->slots) {
       if ((slot.state & kAttachActive) == 0) continue;
       const AttachMaterial* m = AttachGetMaterial(slot.material);
-      FighterObject* f = ChrGetByPlayer(p);
       if (m == nullptr || f == nullptr) continue;
       if ((mode == 1 || mode == 2) && AttachCanFire(m, &slot) == 0) continue;
       if (!targets(m, p, owner)) continue;

@@ -164,9 +164,11 @@ int32_t AttachCheckRoster(const PlayerEntry* entry, int32_t player, const uint16
   if (block == nullptr) return 1;
   const uint32_t flags = reinterpret_cast<const AttachMaterial*>(reinterpret_cast<const uint8_t*>(block) - 24)->condition_flags;
   const bool alone = (entry->player_flags & kNoPartner) != 0;
-  const bool partner = any_partner(entry, player, false, [](int32_t) { return true; });
-  if ((flags & 4) != 0 && (alone || !partner)) return 0;
-  if ((flags & 8) != 0 && !alone && partner) return 0;
+  if ((flags & 0xC) != 0) {  // the partner rules, looked up only for the materials that have them
+    const bool partner = any_partner(entry, player, false, [](int32_t) { return true; });
+    if ((flags & 4) != 0 && (alone || !partner)) return 0;
+    if ((flags & 8) != 0 && !alone && partner) return 0;
+  }
   if ((flags & 0x400000) != 0 && GameBattle.game_mode != 3) return 0;
   if (block[0] == 255) {
     if (alone || !any_partner(entry, player, true, [&](int32_t c) { return class_match(c, block[1]); })) return 0;

@@ -42,7 +42,8 @@ float AttachMinScaled(float a, float b, float c, float d) {
 float AttachCondScale(int32_t player, uint32_t flags) {
   const PlayerEntry* entry = AttachPlayerEntry(player);
   if (entry == nullptr) return 1.0f;
-  const FighterObject* f = ChrGetByPlayer(player);
+  // The player's fighter, looked up only for the two gauge terms that read it.
+  const FighterObject* f = (flags & 0x280) != 0 ? ChrGetByPlayer(player) : nullptr;
   bool any = false;
   float sum = 0.0f;
   const auto add = [&](uint32_t flag, auto term) {

@@ -20,11 +20,7 @@ int32_t frames_from_seconds(float seconds) {
   return n < 0 ? 0 : n;
 }
 
-void MtxTransformPoint(SdkVec3* out, const SdkMat4* m, const SdkVec3* v) {
-  SdkVec3 r;
-  MtxRotateVector(&r, m, v);
-  *out = {r.x + m->rows[3].x, r.y + m->rows[3].y, r.z + m->rows[3].z};
-}
+void MtxTransformPoint(SdkVec3* out, const SdkMat4* m, const SdkVec3* v) { *out = MtxTransformPointInline(m, v); }
 
 void MtxRotateVector(SdkVec3* out, const SdkMat4* m, const SdkVec3* v) {
   const SdkVec4* r = m->rows;

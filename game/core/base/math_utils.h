@@ -15,6 +15,15 @@ int32_t frames_from_seconds(float seconds);
 
 // out = m x (v, 1).
 void MtxTransformPoint(SdkVec3* out, const SdkMat4* m, const SdkVec3* v);
+// The same product inline, for the collision tests that take it several times a volume pair.
+static inline SdkVec3 MtxTransformPointInline(const SdkMat4* m, const SdkVec3* v) {
+  const SdkVec4* r = m->rows;
+  const SdkVec3 in = *v;
+  const SdkVec3 turned = {in.x * r[0].x + in.y * r[1].x + in.z * r[2].x, in.x * r[0].y + in.y * r[1].y + in.z * r[2].y,
+                          in.x * r[0].z + in.y * r[1].z + in.z * r[2].z};
+  const SdkVec3 out = {turned.x + r[3].x, turned.y + r[3].y, turned.z + r[3].z};
+  return out;
+}
 // out = the 3 x 3 part of m x v.
 void MtxRotateVector(SdkVec3* out, const SdkMat4* m, const SdkVec3* v);
 SdkVec4* MtxPosRow(SdkMat4* m);
