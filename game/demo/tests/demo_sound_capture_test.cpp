@@ -24,10 +24,10 @@ namespace fs = std::filesystem;
 using demo_sas_trace::KeyOn;
 using demo_sas_trace::Wave;
 
-// The battle from READY (frame 409) until about frame 560: the computer walks up and its
+// The battle from READY (frame 409) to frame 560: the computer walks up and its
 // punches land. A memory dump every other frame marks the trace; the last one is kept.
 constexpr int kFirstMark = 410, kLastMark = 560, kMarkStep = 2;
-constexpr const char* kDispatches = "170000";
+constexpr const char* kDispatches = "185000";  // about frame 590: room for the game to grow
 // The capture's 44100 stereo frames a second against the game's 60 frames: 735 a frame.
 constexpr int kSamplesPerFrame = 735;
 // The capture runs 12 frames behind the frame count (as measured: the hit tone keyed between
@@ -36,7 +36,7 @@ constexpr int kSamplesPerFrame = 735;
 constexpr int kCaptureLag = 12, kSlack = 3;
 // The normalised cross-correlation of the hit tone with the capture: the least where it sounds
 // over the battle's music (0.63 where the hit effect's louder tone overlaps it, 0.99 alone), and
-// the most the music alone reaches (0.28).
+// the most the music alone reaches (0.27).
 constexpr double kHeard = 0.6, kUnheard = 0.4;
 
 struct Capture {
