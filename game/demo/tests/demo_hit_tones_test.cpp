@@ -4,38 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "demo_moves_play.h"
+#include "demo_sas_trace.h"
 
 namespace {
 
 using namespace demo_moves;
 
-struct Wave {
-  uint32_t address, size;
-  bool operator==(const Wave&) const = default;
-};
+using demo_sas_trace::Wave;
 
 // The waves of the voices keyed from the dump of frame `from` to that of frame `to`.
 std::vector<Wave> keyed_waves(const std::string& out, int from, int to) {
-  const auto marker = [](int frame) { return "[gpu] frame " + std::to_string(frame) + ": user memory written"; };
-  const std::regex set(R"(\[sas\] voice (\d+) VAG at 0x([0-9A-F]{8}) size (\d+).*)"), key(R"(\[sas\] key on voice (\d+))");
-  std::vector<Wave> voices(64), keyed;
-  bool inside = false;
-  for (const std::string& line : demo_child::lines_of(out)) {
-    if (line.rfind(marker(from), 0) == 0) inside = true;
-    if (line.rfind(marker(to), 0) == 0) break;
-    std::smatch m;
-    if (std::regex_match(line, m, set)) {
-      voices.at(std::stoul(m[1])) = {static_cast<uint32_t>(std::stoul(m[2], nullptr, 16)),
-                                     static_cast<uint32_t>(std::stoul(m[3]))};
-    } else if (inside && std::regex_match(line, m, key)) {
-      keyed.push_back(voices.at(std::stoul(m[1])));
-    }
-  }
+  std::vector<Wave> keyed;
+  for (const demo_sas_trace::KeyOn& k : demo_sas_trace::key_ons(out))
+    if (k.frame >= from && k.frame < to) keyed.push_back(k.wave);
   return keyed;
 }
 
@@ -45,9 +30,8 @@ bool has(const std::vector<Wave>& waves, Wave wave) {
   return false;
 }
 
-// The common bank's tones, its waves 2 and 3, are six and seven blocks of 16 bytes, the one
-// right behind the other in the bank.
-constexpr uint32_t kHitToneBytes = 96, kGuardToneBytes = 112;
+using demo_sas_trace::kGuardToneBytes;
+using demo_sas_trace::kHitToneBytes;
 
 // A landed hit keys the hit effect's sound and the hit tone; a guarded one, whether the pad
 // holds back against the computer's first punch or the computer guards the pad's punch (its
