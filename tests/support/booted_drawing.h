@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -19,6 +18,7 @@
 #include "talvok/gpu/render_pool.h"
 #include "talvok/settings/settings_state.h"
 #include "support/booted_run.h"
+#include "support/scoped_environment.h"
 #include "talvok/system/system.h"
 
 // The drawing services of a booted guest program that draws frames (the system, the GE, the
@@ -44,17 +44,21 @@ inline void reset_drawing() {
 
 // A booted run of a program that draws: the drawing services, then `install`'s; every frame
 // rendered, with `settings` (switch, value) set for the run too; `inspect`, when given, sees the
-// Runtime after the run stops, every draw flushed; the display state reset before and the
-// drawing after.
+// Runtime after the run stops, every draw flushed; the display state reset before, and the
+// drawing and the switches after, also when the run ends by an exception.
 inline RecompiledRun run_booted_drawing(const RecompiledProgram& program,
                                         const std::function<void(kelprun::Runtime&)>& install,
                                         kelprun::u64 max_dispatches,
                                         const std::function<void(kelprun::Runtime&)>& inspect = {},
                                         const std::vector<std::pair<std::string, std::string>>& settings = {}) {
+  struct DrawingEnd {
+    ~DrawingEnd() { reset_drawing(); }
+  } drawing_end;
   talvok::reset_display_state();
-  setenv("TALVOK_RENDER_FRAMES", "0:1000000", 1);
-  for (const auto& [name, value] : settings) setenv(name.c_str(), value.c_str(), 1);
-  const RecompiledRun run = run_booted(
+  ScopedEnvironment switches;
+  switches.set("TALVOK_RENDER_FRAMES", "0:1000000");
+  for (const auto& [name, value] : settings) switches.set(name.c_str(), value.c_str());
+  return run_booted(
       program,
       [&](kelprun::Runtime& runtime) {
         install_drawing(runtime);
@@ -65,10 +69,6 @@ inline RecompiledRun run_booted_drawing(const RecompiledProgram& program,
         talvok::flush_draws(runtime);
         if (inspect) inspect(runtime);
       });
-  unsetenv("TALVOK_RENDER_FRAMES");
-  for (const auto& setting : settings) unsetenv(setting.first.c_str());
-  reset_drawing();
-  return run;
 }
 
 // The 480 x 272 frame of the 5551 buffer at video-memory offset `offset` (512 pixels a line),

@@ -14,7 +14,8 @@ namespace test_support {
 // program's module info (user_main at the entry point, the disc's executable path as its
 // argument), installs the handlers `install` adds (after the kernel's, so it may replace
 // them), and runs until the run stops or `max_dispatches` is reached. `inspect` sees the
-// Runtime after the run, before the kernel is reset. `input` is the program's input
+// Runtime after the run, before the kernel is reset. The kernel and the dispatch state are
+// reset after the run, also when it ends by an exception. `input` is the program's input
 // (put_guest_input). A program whose module_main returns ends
 // its only thread, so a normal run stops with "All PSP threads have ended".
 RecompiledRun run_booted(const RecompiledProgram& program,

@@ -1,7 +1,6 @@
 #include "fighter_script_scene_run.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,7 +12,6 @@
 #include "kelprun/sha256.h"
 #include "support/booted_disc.h"
 #include "support/booted_drawing.h"
-#include "support/booted_kernel.h"
 #include "support/iso_builder.h"
 #include "support/temp_dir.h"
 #include "talvok/ctrl/controller.h"
@@ -95,15 +93,12 @@ ScriptRun run_scene(const char* script, const std::vector<Watched>& watch, uint3
   const std::vector<Watched> watched(watch.begin(), watch.begin() + std::min<size_t>(watch.size(), kLogWords));
   ScriptRun out;
   // A fatal stop is the game's store outside guest memory, which the run throws: its text is the
-  // stop reason, and the kernel and the drawing the run leaves behind are ended here.
+  // stop reason.
   test_support::RecompiledRun run;
   try {
     run = run_booted(path, watched, std::min(frames, kLogFrames), out);
   } catch (const std::exception& e) {
     run.stop_reason = e.what();
-    test_support::end_test_kernel();
-    unsetenv("TALVOK_RENDER_FRAMES");
-    test_support::reset_drawing();
   }
   talvok::close_disc_image();
   kelprun::reset_dispatch_state();
