@@ -1,12 +1,12 @@
 // Guest programs run on the booted kernel through run_booted.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "booted_threads_program.h"
+#include "kelprun/env.h"
 #include "kelprun/hle.h"
 #include "support/booted_drawing.h"
 #include "support/booted_run.h"
@@ -67,12 +67,12 @@ TEST(BootedRun, AGuestErrorEndsTheDrawingAndItsSwitches) {
   EXPECT_EQ(talvok::render_pool().running_threads(), 0u);
   EXPECT_EQ(talvok::gpu_state().raster.runtime, nullptr);  // no pointer to the ended run's Runtime
   for (const char* name : {"TALVOK_RENDER_FRAMES", "TALVOK_RENDER_THREADS", "TALVOK_GE_STATS"}) {
-    EXPECT_EQ(std::getenv(name), nullptr) << name;
+    EXPECT_FALSE(kelprun::env_value(name).has_value()) << name;
   }
   // The next run sets only its own switches.
   bool ge_stats_set = true;
   expect_threads_run(test_support::run_booted_drawing(
-      booted_threads_program(), [&](kelprun::Runtime&) { ge_stats_set = std::getenv("TALVOK_GE_STATS") != nullptr; },
+      booted_threads_program(), [&](kelprun::Runtime&) { ge_stats_set = kelprun::env_value("TALVOK_GE_STATS").has_value(); },
       10000000));
   EXPECT_FALSE(ge_stats_set);
 }
