@@ -56,7 +56,13 @@ TEST(DemoVulkan, TheFreeBattlesSixPointsEqualTheSoftwareGoldensExactlyIn2DAndWit
                        {"TALVOK_VULKAN_VALIDATE", "1"},
                        {"TALVOK_VULKAN_EXACT_SCALE", "1"},
                        {"TALVOK_TEXTURE_UPSCALE", "1"},
-                       {"TALVOK_RENDER_PATH_LOG", paths.string()}});
+                       {"TALVOK_RENDER_PATH_LOG", paths.string()},
+                       // Mesa's driver and the LLVM it compiles shaders with keep allocations for
+                       // the process's life and are unloaded before the leak report, so nothing
+                       // can name them there (the test programs keep them mapped; TalvokNative
+                       // does not): the leak check is left to the software runs of the program,
+                       // and the renderer's own objects to the validation layer checked here.
+                       {"ASAN_OPTIONS", "detect_leaks=0"}});
   ASSERT_EQ(child.exit_code, 0) << child.out << child.err;
   ASSERT_TRUE(demo_child::has(child.out, "[vulkan] started on ")) << child.out;
   EXPECT_FALSE(demo_child::has(child.out, "[vulkan] validation: ")) << child.out;
