@@ -99,7 +99,9 @@ TEST(ViewerKeysRun, UnderXvfbTheKeysDriveTheViewer) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   EXPECT_EQ(press_e_then_shift_1(server.display(), "Talvok Model Viewer"), 0);
-  const test_support::ChildResult result = child.wait(std::chrono::minutes(1));
+  // The run goes on, paced in real time, to its dispatch cap: a sanitizer build on a busy
+  // machine takes minutes there.
+  const test_support::ChildResult result = child.wait(std::chrono::minutes(4));
   ASSERT_FALSE(result.timed_out);
   ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
   const std::string& log = result.out;
