@@ -55,6 +55,11 @@ const MatchRun& knock_out_run() {
   return run;
 }
 
+const MatchRun& clock_run() {
+  static const MatchRun run = battle_match::run_match(clock_match());
+  return run;
+}
+
 void expect_side(const SideResult& got, const SideResult& want, const std::string& at) {
   const auto* g = reinterpret_cast<const int*>(&got);
   const auto* w = reinterpret_cast<const int*>(&want);
@@ -152,7 +157,7 @@ TEST(BattleMatch, TwoKnockOutsWinTheMatchFrameByFrameAsTheModelSays) {
 }
 
 TEST(BattleMatch, AShortClockRunsOutThroughAPauseToTheSideWithMoreLife) {
-  const MatchRun run = battle_match::run_match(clock_match());
+  const MatchRun& run = clock_run();
   battle_match::MatchRules rules;
   rules.round_time = kClockSeconds * 30;
   follow_the_model(run, clock_match().frames, rules);
@@ -180,13 +185,22 @@ TEST(BattleMatch, AShortClockRunsOutThroughAPauseToTheSideWithMoreLife) {
 }
 
 TEST(BattleMatch, TwoRunsHashTheSameMemoryEveryFrame) {
-  const MatchRun& first = knock_out_run();
-  const MatchRun second = battle_match::run_match(knock_out_match());
-  ASSERT_TRUE(second.started) << second.stop_reason;
-  ASSERT_GE(first.ram_hashes.size(), knock_out_match().frames);
-  EXPECT_EQ(first.ram_hashes, second.ram_hashes);
-  ASSERT_EQ(first.match.size(), second.match.size());
-  EXPECT_EQ(std::memcmp(first.match.data(), second.match.data(), first.match.size() * sizeof(BattleMatchFrame)), 0);
+  const struct {
+    const char* name;
+    const MatchRun& first;
+    MatchSetUp setup;
+  } kMatches[] = {{"knock-outs", knock_out_run(), knock_out_match()}, {"clock", clock_run(), clock_match()}};
+  for (const auto& match : kMatches) {
+    SCOPED_TRACE(match.name);
+    const MatchRun second = battle_match::run_match(match.setup);
+    ASSERT_TRUE(second.started) << second.stop_reason;
+    ASSERT_GE(match.first.ram_hashes.size(), match.setup.frames);
+    EXPECT_EQ(match.first.ram_hashes, second.ram_hashes);
+    ASSERT_EQ(match.first.match.size(), second.match.size());
+    EXPECT_EQ(std::memcmp(match.first.match.data(), second.match.data(),
+                          second.match.size() * sizeof(BattleMatchFrame)),
+              0);
+  }
 }
 
 }  // namespace
