@@ -27,13 +27,14 @@ constexpr int kWonCode = 2, kLostCode = 3;
 constexpr int kPaused = 15;
 
 // Fighter 1's life takes two shots (24 each of 48); two presses a round, the second round's
-// after the first round's end.
+// after the first round's end. Fighter 1 fires once between the rounds: its shot lands on
+// fighter 0 early in round two, which then has no untouched winner.
 MatchSetUp knock_out_match() {
   MatchSetUp s;
   s.input_script = "1000-1100:CROSS,1400-1500:CROSS,2000-2100:CROSS,2400-2500:CROSS";
   s.frames = 170;
   s.base_life[1] = 32;
-  s.packages = {fighter_assets::shooting_package(0, {{}})};
+  s.packages = {fighter_assets::shooting_package(0, {{}}), fighter_assets::shooting_package(1, {{}}, 76)};
   return s;
 }
 
@@ -149,7 +150,9 @@ TEST(BattleMatch, TwoKnockOutsWinTheMatchFrameByFrameAsTheModelSays) {
   EXPECT_EQ(last.fighters[0].rounds_won, 2);
   EXPECT_EQ(last.fighters[1].rounds_won, 0);
   EXPECT_EQ(last.sides[0].rounds_won, 2);
-  EXPECT_EQ(last.sides[0].untouched_wins[0], 2) << "fighter 0 never hit";
+  EXPECT_EQ(last.sides[0].untouched_wins[0], 1) << "fighter 0 hit in round two only";
+  EXPECT_GT(last.fighters[0].damage, 0);
+  EXPECT_EQ(run.match[starts[0]].fighters[0].damage, 0) << "the shot lands in round two";
   EXPECT_EQ(last.sides[0].state, 1);
   EXPECT_EQ(last.sides[1].state, 1);
   EXPECT_EQ(knock_outs(run, 0).size(), 0u);
