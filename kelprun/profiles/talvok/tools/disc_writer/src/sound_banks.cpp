@@ -18,15 +18,17 @@ constexpr kelprun::u8 kEndFlag = 1;
 
 std::string text(const std::vector<kelprun::u8>& bytes) { return {bytes.begin(), bytes.end()}; }
 
-// A bank's tones: entry n lasts 4 + n % 5 blocks and makes 4 + n cycles every four blocks
-// (112 samples), so no two entries of a bank share a pitch and, over the shortest tone, any
-// two are a whole cycle apart: a correlation with one entry's wave does not find another's.
+// A bank's tones: entry n lasts 4 + n % 5 blocks and makes 6 + 4 x (n % 6) + n / 6 cycles
+// every four blocks (112 samples, the shortest tone): no two entries of a bank share a pitch,
+// any two of six in a row are four cycles apart, and the lowest (2.4 kHz) lies well above the
+// music's notes, so a correlation with one entry's wave finds neither another's nor the tune.
 // All sound alike loud (shift 4: peaks of 7 x 256), so one that overlaps another still shows.
 constexpr int kToneShift = 4;
 constexpr int kToneLevels = 7;
 constexpr int kPitchSamples = 4 * kSamplesPerBlock;
 
 int tone_blocks(int entry) { return 4 + entry % 5; }
+int tone_cycles(int entry) { return 6 + 4 * (entry % 6) + entry / 6; }
 
 // `blocks` blocks of filter 0 (a sample is its nibble x 2^(12 - shift)), sample i's nibble
 // `level(i)` (-8 to 7), two a byte, low nibble first; the last block marked as the end.
@@ -125,7 +127,7 @@ std::string square_tone_adpcm(int blocks, int shift) {
 }
 
 std::string bank_tone_adpcm(int entry) {
-  const double step = 2 * std::numbers::pi * (4 + entry) / kPitchSamples;
+  const double step = 2 * std::numbers::pi * tone_cycles(entry) / kPitchSamples;
   return adpcm_blocks(tone_blocks(entry), kToneShift,
                       [step](int i) { return static_cast<int>(std::lround(kToneLevels * std::sin(step * i))); });
 }

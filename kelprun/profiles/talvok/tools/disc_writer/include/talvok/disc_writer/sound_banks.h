@@ -21,8 +21,8 @@ std::vector<std::pair<std::string, std::string>> sound_files();
 // The first system-voice pack, fpack/game/3000.fpk, holding snd/sysvoice/00.sgd.
 CommonPack sysvoice_pack();
 
-// Entry `entry`'s wave of the effect and system-voice banks: a sine tone in 4 + entry % 5
-// blocks, the last marked as the end.
+// Entry `entry`'s wave of the effect and system-voice banks: a sine tone of its own pitch in
+// 4 + entry % 5 blocks, the last marked as the end.
 std::string bank_tone_adpcm(int entry);
 
 // One tone's ADPCM blocks: `blocks` blocks of 28 samples, half a period high and half low, the
