@@ -109,26 +109,41 @@ inline std::vector<kelprun::u8> bytes_at(const demo_memory::UserMemory& m, uint3
   return bytes;
 }
 
-// The best normalised cross-correlation of the wave with the capture at an offset in
-// [from, to); silence correlates 0.
+// The best normalised cross-correlation of the wave (whole samples) with the capture at an
+// offset in [from, to); silence correlates 0. The window's mean and energy come from running
+// sums, so each offset costs one product of whole numbers.
 inline double best_correlation(const std::vector<int16_t>& capture, const std::vector<double>& wave, long from,
                                long to) {
-  const std::size_t n = wave.size();
+  const long n = static_cast<long>(wave.size());
+  std::vector<int32_t> samples;
   double mean = 0;
-  for (double w : wave) mean += w / static_cast<double>(n);
+  for (double w : wave) {
+    samples.push_back(static_cast<int32_t>(w));
+    mean += w / static_cast<double>(n);
+  }
   double wave_energy = 0;
   for (double w : wave) wave_energy += (w - mean) * (w - mean);
+  from = std::max(0L, from);
+  to = std::min(to, static_cast<long>(capture.size()) - n + 1);
+  if (to <= from) return 0;
+  int64_t sum = 0, squares = 0;
+  for (long i = from; i < from + n; ++i) {
+    sum += capture[i];
+    squares += int64_t{capture[i]} * capture[i];
+  }
   double best = 0;
-  for (long at = std::max(0L, from); at < to && at + static_cast<long>(n) <= static_cast<long>(capture.size()); ++at) {
-    double sum = 0, energy = 0, product = 0;
-    for (std::size_t i = 0; i < n; ++i) sum += capture[at + i];
-    const double window_mean = sum / static_cast<double>(n);
-    for (std::size_t i = 0; i < n; ++i) {
-      const double c = capture[at + i] - window_mean;
-      energy += c * c;
-      product += c * (wave[i] - mean);
+  for (long at = from; at < to; ++at) {
+    if (at > from) {
+      const int64_t gone = capture[at - 1], come = capture[at + n - 1];
+      sum += come - gone;
+      squares += come * come - gone * gone;
     }
-    if (energy > 0) best = std::max(best, product / std::sqrt(energy * wave_energy));
+    const double energy = static_cast<double>(squares) - static_cast<double>(sum) * static_cast<double>(sum) / n;
+    if (energy <= 0.5) continue;
+    const int16_t* window = capture.data() + at;
+    int64_t product = 0;
+    for (long i = 0; i < n; ++i) product += int32_t{window[i]} * samples[i];
+    best = std::max(best, (static_cast<double>(product) - mean * static_cast<double>(sum)) / std::sqrt(energy * wave_energy));
   }
   return best;
 }

@@ -23,7 +23,8 @@ using demo_sas_trace::Wave;
 // Where the battle is looked at: from READY (frame 409) on.
 constexpr int kBattleFrom = 410;
 // The normalised cross-correlation of the hit tone with the capture: the least where it sounds
-// over the battle's music and the hit effect's sound, and the most the music alone reaches.
+// over the battle's music and the hit effect's sound (0.68 to 1.0 as measured), and the most
+// where nothing keyed (0.07).
 constexpr double kHeard = 0.6, kUnheard = 0.4;
 
 std::string memory_digest(const std::string& memory) {

@@ -25,10 +25,12 @@ using demo_sas_trace::KeyOn;
 // effect plays entry 0 with the hit tone).
 constexpr int kCursor = 0, kConfirm = 1, kHit = 2, kGuard = 3;
 constexpr int kBankEntries = 24;
-// An entry's wave where it sounds, over the music and the others keyed with it, reaches 0.6;
-// where it does not, another entry or the music alone stays below 0.4.
+// An entry's wave where it sounds, over the music and the others keyed with it, reaches 0.6
+// (0.64 to 1.0 as measured); where it does not, another entry or the music alone stays below
+// 0.4 (at most 0.24).
 constexpr double kHeard = 0.6, kUnheard = 0.4;
-// The music's own decode against the title's sound: it is all there is.
+// The music's own decode against the title's sound, where it is all there is (1.0; 0.23 with
+// the music played at half its pitch).
 constexpr double kMusicHeard = 0.9;
 
 std::vector<kelprun::u8> bytes_of(const std::string& text) { return {text.begin(), text.end()}; }
@@ -41,8 +43,9 @@ int entry_of(const demo_memory::UserMemory& m, const demo_sas_trace::Wave& wave)
   return -1;
 }
 
-// Two ATRAC3 frames from the middle of the title tune's first note, decoded (left channel).
-std::vector<double> first_note() {
+// The title tune's first note ending, the silent frame after it and the second note starting,
+// decoded (four frames of the left channel; the decoder's output runs a frame behind).
+std::vector<double> first_notes() {
   std::string body;
   for (const auto& [path, bytes] : talvok::disc_writer::sound_files())
     if (path.ends_with(".sgb")) body = bytes;
@@ -50,13 +53,13 @@ std::vector<double> first_note() {
   EXPECT_NE(data, std::string::npos);
   constexpr std::size_t kFrameBytes = 384;
   std::vector<std::vector<kelprun::u8>> frames;
-  for (std::size_t at = data + 8; frames.size() < 5 && at + kFrameBytes <= body.size(); at += kFrameBytes)
+  for (std::size_t at = data + 8; frames.size() < 13 && at + kFrameBytes <= body.size(); at += kFrameBytes)
     frames.push_back(bytes_of(body.substr(at, kFrameBytes)));
   const auto decoded = talvok::test::direct_decode({talvok::kCodecAtrac3, 2, kFrameBytes, 0}, frames);
-  std::vector<double> note;
-  for (std::size_t f = 3; f < decoded.size(); ++f)
-    for (std::size_t i = 0; i < decoded[f].size(); i += 2) note.push_back(decoded[f][i]);
-  return note;
+  std::vector<double> phrase;
+  for (std::size_t f = 9; f < decoded.size(); ++f)
+    for (std::size_t i = 0; i < decoded[f].size(); i += 2) phrase.push_back(decoded[f][i]);
+  return phrase;
 }
 
 struct Keyed {
@@ -88,9 +91,9 @@ TEST(DemoSoundEntries, TheTitlesMusicTheMenuTonesAndTheHitToneAreEachHeardWhereT
   {
     const Span shown{title - kCaptureLag, menu - kCaptureLag - 2 * kSlack};
     for (const Keyed& k : keyed) EXPECT_FALSE(heard(k.frame).overlaps(shown)) << "entry " << k.entry << " keyed";
-    const std::vector<double> note = first_note();
-    ASSERT_EQ(note.size(), 2048u);
-    EXPECT_GT(best_correlation(left, note, shown), kMusicHeard);
+    const std::vector<double> phrase = first_notes();
+    ASSERT_EQ(phrase.size(), 4096u);
+    EXPECT_GT(best_correlation(left, phrase, shown), kMusicHeard);
     for (int entry : {kCursor, kConfirm, kHit})
       EXPECT_LT(best_correlation(left, waves[entry], shown), kUnheard) << "entry " << entry;
   }
