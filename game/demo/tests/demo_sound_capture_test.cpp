@@ -20,8 +20,6 @@ using namespace demo_sound_capture;
 using demo_sas_trace::KeyOn;
 using demo_sas_trace::Wave;
 
-// Where the battle is looked at: from READY (frame 409) on.
-constexpr int kBattleFrom = 410;
 // The normalised cross-correlation of the hit tone with the capture: the least where it sounds
 // over the battle's music and the hit effect's sound (0.68 to 1.0 as measured), and the most
 // where nothing keyed (0.07).
@@ -36,11 +34,15 @@ TEST(DemoSoundCapture, TheHitToneSoundsWhereItKeysNothingClipsAndTheCaptureAndMe
   const std::vector<int16_t> left = left_channel(run.wav);
   ASSERT_GT(left.size(), static_cast<std::size_t>(kLastMark * kSamplesPerFrame)) << run.out;
 
+  // The battle from its first round's start (frame 409) on.
+  const int battle = demo_screens::opened(demo_screens::screen_changes(run.out), demo_screens::round_fought(1));
+  ASSERT_GT(battle, 0) << run.out;
+
   std::vector<int> tone_frames;
   std::vector<Span> keyed;
   Wave tone{};
   for (const KeyOn& k : demo_sas_trace::key_ons(run.out)) {
-    if (k.frame < kBattleFrom || k.frame >= kLastMark) continue;
+    if (k.frame < battle || k.frame >= kLastMark) continue;
     keyed.push_back(heard(k.frame));
     if (k.wave.size != demo_sas_trace::kHitToneBytes) continue;
     tone = k.wave;
@@ -54,7 +56,7 @@ TEST(DemoSoundCapture, TheHitToneSoundsWhereItKeysNothingClipsAndTheCaptureAndMe
   // The loudest stretch where nothing keyed: the battle's music alone.
   int quiet_peak = 0;
   int quiet_stretches = 0;
-  for (int frame = kBattleFrom; frame + kMarkStep <= kLastMark - kCaptureLag; frame += kMarkStep) {
+  for (int frame = battle; frame + kMarkStep <= kLastMark - kCaptureLag; frame += kMarkStep) {
     const Span span{frame, frame + kMarkStep};
     if (std::any_of(keyed.begin(), keyed.end(), [&](const Span& k) { return k.overlaps(span); })) continue;
     SCOPED_TRACE("nothing keyed at capture frame " + std::to_string(frame));
