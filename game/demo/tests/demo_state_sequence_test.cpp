@@ -12,43 +12,12 @@
 #include <vector>
 
 #include "demo_child.h"
+#include "demo_screens.h"
 #include "support/temp_dir.h"
-#include "talvok_guest_addresses.h"
 
 namespace {
 
-// The screens' words.
-constexpr unsigned kTitle = 1, kModeMenu = 2, kCharacterSelect = 3, kStageSelect = 4, kReady = 5, kResult = 64;
-// A round's words: its number added to these.
-constexpr unsigned kRoundFought = 16, kKnockedOut = 32, kTimedOut = 48;
-constexpr unsigned round_fought(unsigned round) { return kRoundFought + round; }
-constexpr unsigned knocked_out(unsigned round) { return kKnockedOut + round; }
-constexpr unsigned timed_out(unsigned round) { return kTimedOut + round; }
-
-struct Change {
-  unsigned from, to;
-  long frame;
-};
-
-// The watch's lines for the game state record's first word, in the order logged.
-std::vector<Change> screen_changes(const std::string& out) {
-  char prefix[32];
-  std::snprintf(prefix, sizeof prefix, "[watch] %X: ", TALVOK_GUEST_GAME_STATE);
-  std::vector<Change> changes;
-  for (const std::string& line : demo_child::lines_of(out)) {
-    if (!line.starts_with(prefix)) continue;
-    Change change{};
-    const std::size_t frame = line.rfind(", frame ");
-    if (std::sscanf(line.c_str() + std::string(prefix).size(), "%X -> %X", &change.from, &change.to) != 2 ||
-        frame == std::string::npos) {
-      ADD_FAILURE() << "not a watch line: " << line;
-      continue;
-    }
-    change.frame = std::stol(line.substr(frame + 8));
-    changes.push_back(change);
-  }
-  return changes;
-}
+using namespace demo_screens;
 
 // The run's screens in order, each change taking up where the one before left.
 std::vector<unsigned> screens_of(const test_support::ChildResult& child) {
@@ -114,10 +83,8 @@ class DemoStates : public ::testing::TestWithParam<Flow> {};
 TEST_P(DemoStates, EveryScreenIsLoggedAsItOpensInTheOrderPlayed) {
   const Flow& flow = GetParam();
   test_support::TempDir dir;
-  char watched[16];
-  std::snprintf(watched, sizeof watched, "%X", TALVOK_GUEST_GAME_STATE);
   const test_support::ChildResult child = demo_child::run(
-      dir.path(), flow.dispatches, {{"TALVOK_INPUT_SCRIPT", flow.input}, {"TALVOK_DEV_WATCH", watched}});
+      dir.path(), flow.dispatches, {{"TALVOK_INPUT_SCRIPT", flow.input}, {"TALVOK_DEV_WATCH", watched_word()}});
   EXPECT_EQ(child.exit_code, 0) << child.out << child.err;
   EXPECT_TRUE(demo_child::has(child.out, "Runtime stopped: Dispatch limit reached")) << child.out;
   EXPECT_FALSE(demo_child::has(child.out + child.err, "[game] ")) << child.out << child.err;

@@ -258,9 +258,8 @@ class SoundManagerHeard : public ::testing::Test {
     std::filesystem::create_directories(dir_.path() / "packs");
   }
 
-  // The pause sound, SndPlay(6): slot 0's wave 6 (five blocks, shift 6) at the scaled level
-  // 100 x 128 / 100.
-  static Voice pause_sound() { return wave_voice(bytes_of(talvok::disc_writer::square_tone_adpcm(5, 6)), 128); }
+  // The pause sound, SndPlay(6): slot 0's wave 6 at the scaled level 100 x 128 / 100.
+  static Voice pause_sound() { return wave_voice(bytes_of(talvok::disc_writer::bank_tone_adpcm(6)), 128); }
 
   // Music 0 from its first sound: libavcodec's decode of the body's ATRAC3 frames at the music
   // level 96 (x 32 in the sound, in the middle), the whole wave and some silence after it.

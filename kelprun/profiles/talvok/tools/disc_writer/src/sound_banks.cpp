@@ -1,5 +1,7 @@
 #include "talvok/disc_writer/sound_banks.h"
 
+#include <cmath>
+#include <numbers>
 #include <optional>
 
 #include "talvok/sound_writer/atrac_wave_writer.h"
@@ -16,14 +18,42 @@ constexpr kelprun::u8 kEndFlag = 1;
 
 std::string text(const std::vector<kelprun::u8>& bytes) { return {bytes.begin(), bytes.end()}; }
 
-// A bank of `count` waves named "<prefix>_NN", each a tone of its own loudness and length.
+// A bank's tones: entry n lasts 4 + n % 5 blocks and makes 6 + 4 x (n % 6) + n / 6 cycles
+// every four blocks (112 samples, the shortest tone): no two entries of a bank share a pitch,
+// any two of six in a row are four cycles apart, and the lowest (2.4 kHz) lies well above the
+// music's notes, so a correlation with one entry's wave finds neither another's nor the tune.
+// All sound alike loud (shift 4: peaks of 7 x 256), so one that overlaps another still shows.
+constexpr int kToneShift = 4;
+constexpr int kToneLevels = 7;
+constexpr int kPitchSamples = 4 * kSamplesPerBlock;
+
+int tone_blocks(int entry) { return 4 + entry % 5; }
+int tone_cycles(int entry) { return 6 + 4 * (entry % 6) + entry / 6; }
+
+// `blocks` blocks of filter 0 (a sample is its nibble x 2^(12 - shift)), sample i's nibble
+// `level(i)` (-8 to 7), two a byte, low nibble first; the last block marked as the end.
+template <typename Level>
+std::string adpcm_blocks(int blocks, int shift, Level level) {
+  std::string out;
+  for (int b = 0; b < blocks; ++b) {
+    std::string block(kBlockBytes, '\0');
+    block[0] = static_cast<char>(shift & 0x0F);
+    block[1] = static_cast<char>(b + 1 == blocks ? kEndFlag : 0);
+    for (int i = 0; i < kSamplesPerBlock; ++i)
+      block[2 + i / 2] = static_cast<char>(block[2 + i / 2] | (level(b * kSamplesPerBlock + i) & 0x0F) << (i % 2 * 4));
+    out += block;
+  }
+  return out;
+}
+
+// A bank of `count` waves named "<prefix>_NN", each its entry's tone.
 sw::ZqvdImage bank(const std::string& name, const std::string& prefix, int count, bool inline_body) {
   sw::ZqvdImage image;
   image.name = name;
   image.inline_body = inline_body;
   for (int n = 0; n < count; ++n) {
-    const int blocks = 4 + n % 5;
-    const std::string tone = square_tone_adpcm(blocks, 4 + n % 4);
+    const int blocks = tone_blocks(n);
+    const std::string tone = bank_tone_adpcm(n);
     sw::ZqvdWave wave;
     wave.name = prefix + "_" + (n < 10 ? "0" : "") + std::to_string(n);
     wave.end = blocks * kSamplesPerBlock;
@@ -93,16 +123,13 @@ sw::ZqvdImage music_header(const std::vector<kelprun::u8>& body) {
 }  // namespace
 
 std::string square_tone_adpcm(int blocks, int shift) {
-  std::string out;
-  for (int b = 0; b < blocks; ++b) {
-    std::string block(kBlockBytes, '\0');
-    block[0] = static_cast<char>(shift & 0x0F);  // filter 0
-    block[1] = static_cast<char>(b + 1 == blocks ? kEndFlag : 0);
-    // Two samples a byte, low nibble first: seven bytes of +7, seven of -7.
-    for (int i = 2; i < kBlockBytes; ++i) block[i] = static_cast<char>(i < 9 ? 0x77 : 0x99);
-    out += block;
-  }
-  return out;
+  return adpcm_blocks(blocks, shift, [](int i) { return i % kSamplesPerBlock < kSamplesPerBlock / 2 ? 7 : -7; });
+}
+
+std::string bank_tone_adpcm(int entry) {
+  const double step = 2 * std::numbers::pi * tone_cycles(entry) / kPitchSamples;
+  return adpcm_blocks(tone_blocks(entry), kToneShift,
+                      [step](int i) { return static_cast<int>(std::lround(kToneLevels * std::sin(step * i))); });
 }
 
 std::vector<std::pair<std::string, std::string>> sound_files() {

@@ -6,8 +6,8 @@
 #include "talvok/disc_writer/game_data.h"
 
 // The made-up sound data of the synthetic disc, written as the game's sound manager reads it at
-// boot and for its first music: short square-wave tones in ADPCM, one wave an entry, and a
-// looped tune in ATRAC3.
+// boot and for its first music: short tones in ADPCM, one wave an entry, each entry of a bank
+// its own pitch, and a looped tune in ATRAC3.
 namespace talvok::disc_writer {
 
 // The music that name index 0 of the game's music names (game/data/bgm_names.csv) opens.
@@ -20,6 +20,10 @@ std::vector<std::pair<std::string, std::string>> sound_files();
 
 // The first system-voice pack, fpack/game/3000.fpk, holding snd/sysvoice/00.sgd.
 CommonPack sysvoice_pack();
+
+// Entry `entry`'s wave of the effect and system-voice banks: a sine tone of its own pitch in
+// 4 + entry % 5 blocks, the last marked as the end.
+std::string bank_tone_adpcm(int entry);
 
 // One tone's ADPCM blocks: `blocks` blocks of 28 samples, half a period high and half low, the
 // last block marked as the end.
