@@ -1,11 +1,12 @@
 // Group 70's battle passes run by a script in the booted two-fighter scene
 // (fighter_script_scene_program.cpp): the control pass, each fighter's control step, speeds and
 // position resync, and the frame step, a round a frame, leave the fighters and the battle
-// frame by frame as the battle's own passes called directly do. Both runs start with a jump
-// onto the other fighter, so the fighters move while the passes run.
+// frame by frame as the battle's own passes called directly do. Both runs start with each
+// fighter jumping onto the other and fighter 0's facing word set apart from its model's yaw,
+// so the fighters move and the resync has work while the passes run.
 #include <gtest/gtest.h>
 
-#include <bit>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,9 @@ constexpr u32 kFrames = 16;
   ".program threads=1 globals=2928 stack=4\n"              \
   "  chr_set_wait_a h44, #1\n"                             \
   "  chr_wait_a h44\n"                                     \
-  "  chr_jump_to_bone h44, [h44+11372], #30, #0, #0.0, #-50.0, #0.0\n"
+  "  chr_jump_to_bone h44, [h44+11372], #30, #0, #0.0, #-50.0, #0.0\n" \
+  "  chr_jump_to_bone [h44+11372], h44, #20, #0, #0.0, #0.0, #0.0\n"  \
+  "  chr_set_facing_word h44, #0x4000\n"
 
 // The battle's passes run by the harness after the scripts.
 const char* const kHoldingScript = PASSES_PRELUDE "  hold\n";
@@ -48,17 +51,18 @@ const char* const kPassesScript = PASSES_PRELUDE
 
 // Each fighter's position, previous position, speeds, actions, status words and input, and
 // the battle's flags, rule flags, time left and round ticks.
+constexpr u32 kFighterWords[] = {1280, 1284, 1288, 1292, 1296, 1300, 1348, 1352, 1372, 1376,
+                                 1512, 1520, 1524, 528,  532,  540,  544,  1328, 1648};
+constexpr u32 kPosition = 0, kOtherPosition = std::size(kFighterWords);
+
 std::vector<Watched> watched() {
-  const u32 fighter_words[] = {1280, 1284, 1288, 1292, 1296, 1300, 1348, 1352, 1372, 1376,
-                               1512, 1520, 1524, 528,  532,  540,  544,  1328, 1648};
   std::vector<Watched> w;
   for (Base b : {Base::kFighter0, Base::kFighter1}) {
-    for (u32 offset : fighter_words) w.push_back({b, offset});
+    for (u32 offset : kFighterWords) w.push_back({b, offset});
   }
   for (u32 offset : {0u, 32u, 68u, 120u}) w.push_back({Base::kBattle, offset});
   return w;
 }
-constexpr u32 kPositionY = 1;
 
 const ScriptRun& by_harness() {
   static const ScriptRun run = fighter_script_scene::run_scene(kHoldingScript, watched(), kFrames, BattleStep::kBattlePasses);
@@ -88,19 +92,23 @@ TEST(FighterBattlePassesScene, ScriptedPassesEqualTheBattlesFrameByFrame) {
   }
 }
 
-// The passes ran inside the script's step (before the harness's commits) and moved fighter 0
-// along its jump every frame: the comparison above is of frames that differ.
+// The passes ran inside the script's step (before the harness's commits) and moved both
+// fighters along their jumps every frame: the comparison above is of frames that differ.
 TEST(FighterBattlePassesScene, ThePassesRunInTheScriptsStep) {
   expect_started(by_harness());
   expect_started(by_script());
+  const auto position = [](const ScriptRun& run, u32 n, int phase, u32 at) {
+    const std::vector<u32>& words = run.log[n][phase];
+    return std::vector<u32>(words.begin() + at, words.begin() + at + 3);
+  };
   for (u32 n = 0; n < kFrames; ++n) {
-    SCOPED_TRACE("frame " + std::to_string(n));
-    const float before = std::bit_cast<float>(by_harness().log[n][kAfterScripts][kPositionY]);
-    const float after = std::bit_cast<float>(by_harness().log[n][kAfterBattleFrame][kPositionY]);
-    EXPECT_NE(after, before) << "the passes move fighter 0";
-    EXPECT_EQ(by_script().log[n][kAfterScripts][kPositionY], by_script().log[n][kAfterBattleFrame][kPositionY])
-        << "the script moved it already";
-    EXPECT_EQ(by_script().log[n][kAfterScripts][kPositionY], by_harness().log[n][kAfterBattleFrame][kPositionY]);
+    for (u32 at : {kPosition, kOtherPosition}) {
+      SCOPED_TRACE("frame " + std::to_string(n) + ", word " + std::to_string(at));
+      const std::vector<u32> moved = position(by_harness(), n, kAfterBattleFrame, at);
+      EXPECT_NE(moved, position(by_harness(), n, kAfterScripts, at)) << "the passes move the fighter";
+      EXPECT_EQ(position(by_script(), n, kAfterScripts, at), moved) << "the script moved it already";
+      EXPECT_EQ(position(by_script(), n, kAfterBattleFrame, at), moved);
+    }
   }
 }
 
