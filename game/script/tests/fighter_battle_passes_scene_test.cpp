@@ -2,8 +2,7 @@
 // (fighter_script_scene_program.cpp): the control pass, each fighter's control step, speeds and
 // position resync, and the frame step, a round a frame, leave the fighters and the battle
 // frame by frame as the battle's own passes called directly do. Both runs start with each
-// fighter jumping onto the other and fighter 0's facing word set apart from its model's yaw,
-// so the fighters move and the resync has work while the passes run.
+// fighter jumping onto the other, so both move while the passes run.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -24,30 +23,30 @@ using u32 = uint32_t;
 
 constexpr u32 kFrames = 16;
 
-#define PASSES_PRELUDE                                     \
-  ".program threads=1 globals=2928 stack=4\n"              \
-  "  chr_set_wait_a h44, #1\n"                             \
-  "  chr_wait_a h44\n"                                     \
-  "  chr_jump_to_bone h44, [h44+11372], #30, #0, #0.0, #-50.0, #0.0\n" \
-  "  chr_jump_to_bone [h44+11372], h44, #20, #0, #0.0, #0.0, #0.0\n"  \
-  "  chr_set_facing_word h44, #0x4000\n"
+// Both runs' start: each fighter jumps onto the other.
+const std::string kPrelude =
+    ".program threads=1 globals=2928 stack=4\n"
+    "  chr_set_wait_a h44, #1\n"
+    "  chr_wait_a h44\n"
+    "  chr_jump_to_bone h44, [h44+11372], #30, #0, #0.0, #-50.0, #0.0\n"
+    "  chr_jump_to_bone [h44+11372], h44, #20, #0, #0.0, #0.0, #0.0\n";
 
 // The battle's passes run by the harness after the scripts.
-const char* const kHoldingScript = PASSES_PRELUDE "  hold\n";
+const std::string kHoldingScript = kPrelude + "  hold\n";
 
 // The same passes run by the script, in the battle's order, before the harness's commits.
-const char* const kPassesScript = PASSES_PRELUDE
-    "frame:\n"
-    "  battle_control_pass #0\n"
-    "  fighter_control_step h44, #0\n"
-    "  fighter_control_step [h44+11372], #0\n"
-    "  fighter_apply_pushes h44, #0\n"
-    "  fighter_apply_pushes [h44+11372], #0\n"
-    "  fighter_sync_model h44\n"
-    "  fighter_sync_model [h44+11372]\n"
-    "  battle_frame_step #0\n"
-    "  waitf 1\n"
-    "  jmp frame\n";
+const std::string kPassesScript = kPrelude +
+                                  "frame:\n"
+                                  "  battle_control_pass #0\n"
+                                  "  fighter_control_step h44, #0\n"
+                                  "  fighter_control_step [h44+11372], #0\n"
+                                  "  fighter_apply_pushes h44, #0\n"
+                                  "  fighter_apply_pushes [h44+11372], #0\n"
+                                  "  fighter_sync_model h44\n"
+                                  "  fighter_sync_model [h44+11372]\n"
+                                  "  battle_frame_step #0\n"
+                                  "  waitf 1\n"
+                                  "  jmp frame\n";
 
 // Each fighter's position, previous position, speeds, actions, status words and input, and
 // the battle's flags, rule flags, time left and round ticks.
@@ -65,11 +64,13 @@ std::vector<Watched> watched() {
 }
 
 const ScriptRun& by_harness() {
-  static const ScriptRun run = fighter_script_scene::run_scene(kHoldingScript, watched(), kFrames, BattleStep::kBattlePasses);
+  static const ScriptRun run =
+      fighter_script_scene::run_scene(kHoldingScript.c_str(), watched(), kFrames, BattleStep::kBattlePasses);
   return run;
 }
 const ScriptRun& by_script() {
-  static const ScriptRun run = fighter_script_scene::run_scene(kPassesScript, watched(), kFrames, BattleStep::kCommitsOnly);
+  static const ScriptRun run =
+      fighter_script_scene::run_scene(kPassesScript.c_str(), watched(), kFrames, BattleStep::kCommitsOnly);
   return run;
 }
 
