@@ -48,7 +48,9 @@ constexpr uint32_t kLoadOrder[] = {kResModel, kResFindOnly, kResBam,  kResTexDic
                                    kResParticles, kResScript, kResTuv, kResMil, kResCollision,
                                    kResFan, kResBpo, kResAmo, kResPbd, kResPhd, kResPef};
 
-constexpr uint32_t kSizedTypes = kResPbd | kResPhd | kResPef | kResCollision | kResScript;
+// The types whose readers bound themselves by the entry's size (the face's animations, poses
+// and mouth sequences among them: without it they count as empty).
+constexpr uint32_t kSizedTypes = kResPbd | kResPhd | kResPef | kResCollision | kResScript | kResFan | kResBpo | kResAmo;
 constexpr uint32_t kFileImageTypes = 0xF7800 | kResBam | kResScript | kResTuv;
 constexpr uint32_t kFreesNothing = kResFindOnly | 0x100 | 0x400;
 constexpr uint32_t kByDataTypes = kResBam | kResModel | kResMotion | kResParticles | kResScript |

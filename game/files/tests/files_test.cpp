@@ -333,7 +333,7 @@ TEST(GameFiles, ResourcesAreTypedCachedAndReleased) {
   std::string broken_bank = as_member(aw::write_mot(one_motion));
   broken_bank[11] = 0x7F;  // the table's offset past the file
   const std::vector<FpkMember> members = {
-      {"chr/a.seq", member_bytes(64, 12)}, {"d.psp.bpo", member_bytes(32, 13)},
+      {"chr/a.seq", member_bytes(64, 12)}, {"d.psp.bpo", member_bytes(32, 13)}, {"c.fan", member_bytes(48, 19)},
       {"e.PS2.PSP.amo", member_bytes(32, 14)}, {"f.pbd", member_bytes(100, 15)},
       {"g.pef", member_bytes(32, 16)}, {"g.xyz", member_bytes(32, 17)},
       {"h.col", member_bytes(32, 18)},
@@ -351,7 +351,8 @@ TEST(GameFiles, ResourcesAreTypedCachedAndReleased) {
   ASSERT_EQ(r.run.stop_reason, test_support::kAllThreadsEnded) << r.printed;
   const std::vector<u32> expected = {
       0x40, 1, 64, 1, 1, 1,       // a script typed by its name, sized, cached, and a fresh copy
-      0x2000, 0x4000,             // "psp." and "ps2." are skipped before the type
+      0x2000, 32, 0x4000, 32,     // "psp." and "ps2." are skipped before the type; sized
+      0x1000, 64,                 // a face animation, sized as read (48 bytes in 64-byte steps)
       0x10000, 128,               // a sized type keeps the file's size
       0x20000,                    // "pef" names take 0x20000
       kNoEntry,                   // no type
@@ -359,10 +360,10 @@ TEST(GameFiles, ResourcesAreTypedCachedAndReleased) {
       kNoEntry,                   // a missing file
       0x800,                      // "h" asked as a collision mesh is "h.col"
       0x200, 1,                   // names compare over their last 31 characters
-      9, 1, 1, 1,                 // count; the override; list order
+      10, 1, 1, 1,                // count; the override; list order
       0, 0xFFF08000,              // default flags keep only their bits
       0, 1, 2,                    // releases by data need a type bit; by name
-      1, 1, 5, 0, 0,              // by group, by type with an exclusion, all; the heap is back
+      1, 1, 6, 0, 0,              // by group, by type with an exclusion, all; the heap is back
       80, 0,                      // the second chunk's data; a size past the image
       kEnd};
   EXPECT_EQ(r.words, expected) << words_text(r.words);

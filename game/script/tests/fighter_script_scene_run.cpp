@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 
 #include "fighter_assets.h"
@@ -25,8 +24,9 @@ namespace {
 using kelprun::u32;
 namespace symbols = recompiled_game_fighter_script_scene_program::symbols;
 
-// The program's log: 48 words of two phases for each of 32 frames.
-constexpr u32 kLogWords = 48, kLogFrames = 32, kLogPhases = 2;
+// The program's log: 48 words of two phases for each of 32 frames; a watched word's record:
+// base, offset, through.
+constexpr u32 kLogWords = 48, kLogFrames = 32, kLogPhases = 2, kWatchedBytes = 12;
 
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -41,11 +41,11 @@ std::string package(const char* source) {
   return {a.bytes.begin(), a.bytes.end()};
 }
 
-std::string scene_disc(const char* script) {
-  const std::map<int, std::string> codes = fighter_assets::character_codes(TALVOK_CHARACTERS_CSV);
+std::string scene_disc(const char* script, const std::vector<talvok::disc_writer::FpkMember>& extra) {
   std::vector<talvok::disc_writer::FpkMember> members = fighter_assets::fighters_members();
-  members.push_back({"chr/" + codes.at(1) + "/0000.seq", package(script)});
-  members.push_back({"chr/" + codes.at(2) + "/0000.seq", fighter_assets::holding_package()});
+  members.insert(members.end(), extra.begin(), extra.end());
+  members.push_back({package_folder(1) + "/0000.seq", package(script)});
+  members.push_back({package_folder(2) + "/0000.seq", fighter_assets::holding_package()});
   test_support::GameDiscSpec spec;
   spec.game_data = true;
   spec.extra_files = {{std::string(talvok::disc_writer::kGameDataFolder) + "fpack/cmn/0000.fpk",
@@ -54,19 +54,22 @@ std::string scene_disc(const char* script) {
 }
 
 // The booted run: the drawing services (the system, the GE and GPU, the display), then the
-// pads' and the disc's; the frames and the watched words put in, the log and the RAM's hash
-// taken out.
+// pads' and the disc's; the frames, the battle's step and the watched words put in, the log
+// and the RAM's hash taken out.
 test_support::RecompiledRun run_booted(const std::filesystem::path& disc, const std::vector<Watched>& watch,
-                                       u32 frames, ScriptRun& out) {
+                                       u32 frames, BattleStep step, ScriptRun& out) {
   return test_support::run_booted_drawing(
       game_fighter_script_scene_program_program(),
       [&](kelprun::Runtime& runtime) {
         talvok::install_input(runtime);
         test_support::install_disc(runtime, disc);
         runtime.memory.store32(symbols::sym_script_scene_frames, frames);
+        runtime.memory.store32(symbols::sym_script_scene_battle_step, static_cast<u32>(step));
         for (u32 i = 0; i < watch.size(); ++i) {
-          runtime.memory.store32(symbols::sym_ScriptSceneWatch + 8 * i, static_cast<u32>(watch[i].base));
-          runtime.memory.store32(symbols::sym_ScriptSceneWatch + 8 * i + 4, watch[i].offset);
+          const u32 at = symbols::sym_ScriptSceneWatch + kWatchedBytes * i;
+          runtime.memory.store32(at, static_cast<u32>(watch[i].base));
+          runtime.memory.store32(at + 4, watch[i].offset);
+          runtime.memory.store32(at + 8, watch[i].through);
         }
       },
       2000000000,
@@ -87,16 +90,23 @@ test_support::RecompiledRun run_booted(const std::filesystem::path& disc, const 
 
 }  // namespace
 
-ScriptRun run_scene(const char* script, const std::vector<Watched>& watch, uint32_t frames) {
+std::string package_folder(int character) {
+  return "chr/" + fighter_assets::character_codes(TALVOK_CHARACTERS_CSV).at(character);
+}
+
+uint32_t texture_packs_address() { return symbols::sym_GameTexPacks; }
+
+ScriptRun run_scene(const char* script, const std::vector<Watched>& watch, uint32_t frames, BattleStep step,
+                    const std::vector<talvok::disc_writer::FpkMember>& extra_members) {
   test_support::TempDir dir;
-  const auto path = test_support::write_image(dir.path() / "disc.iso", scene_disc(script));
+  const auto path = test_support::write_image(dir.path() / "disc.iso", scene_disc(script, extra_members));
   const std::vector<Watched> watched(watch.begin(), watch.begin() + std::min<size_t>(watch.size(), kLogWords));
   ScriptRun out;
   // A fatal stop is the game's store outside guest memory, which the run throws: its text is the
   // stop reason.
   test_support::RecompiledRun run;
   try {
-    run = run_booted(path, watched, std::min(frames, kLogFrames), out);
+    run = run_booted(path, watched, std::min(frames, kLogFrames), step, out);
   } catch (const std::exception& e) {
     run.stop_reason = e.what();
   }

@@ -296,8 +296,13 @@ void resources() {
   ResEntry* fresh = find_resource("chr/a.seq", kResScript | kResNoLookup);
   result_put(fresh != script && fresh != nullptr);
   result_put(find_resource("chr/a.seq", 0) == script);  // the older one first
-  result_put(entry_word(find_resource("d.psp.bpo", 0)));
-  result_put(entry_word(find_resource("e.PS2.PSP.amo", 0)));
+  // The face's poses, mouth sequences and animations are sized too: their readers stop at it.
+  static const char* const kFaceResources[] = {"d.psp.bpo", "e.PS2.PSP.amo", "c.fan"};
+  for (const char* face : kFaceResources) {
+    const ResEntry* entry = find_resource(face, 0);
+    result_put(entry_word(entry));
+    result_put(entry != nullptr ? entry->size : 0xDEAD);
+  }
   ResEntry* sized = find_resource("f.pbd", 0);
   result_put(entry_word(sized));
   result_put(sized->size);

@@ -1,8 +1,11 @@
 // The two-fighter scene on the booted kernel with the fighters' own package scripts run each
-// frame before the battle frame, as the battle runs its fighters' tasks. Each frame the words
-// the test names are logged twice: after the scripts' step and after the battle frame. A word
-// is named by its base (0 fighter 0, 1 fighter 1, 2 the battle state) and a byte offset. The
-// result is the scene's start (1 or 0), the two fighters' addresses and the frames logged.
+// frame before the battle's step, as the battle runs its fighters' tasks. The battle's step is
+// the harness's battle frame, the battle's passes, or only the commits when the script runs
+// the passes itself. Each frame the words the test names are logged twice: after the scripts'
+// step and after the battle's step. A word is named by its base (0 fighter 0, 1 fighter 1, 2
+// the battle state, 3 guest address 0) and a byte offset, and read there or, with an offset
+// into what that word points at, through it (a null pointer logs a marker). The result is the
+// scene's start (1 or 0), the two fighters' addresses and the frames logged.
 #include <stdint.h>
 
 #include "battle/battle_state.h"
@@ -16,28 +19,55 @@
 #include "tests/guest/battle_harness/harness_frame.h"
 #include "tests/guest/battle_harness/harness_scene.h"
 
-enum { kLogWords = 48, kLogFrames = 32, kLogPhases = 2, kBattleBase = 2 };
+enum { kLogWords = 48, kLogFrames = 32, kLogPhases = 2, kBattleBase = 2, kAddressBase = 3 };
+enum : uint32_t { kDirect = 0xFFFFFFFFu, kNullMarker = 0x4E554C4Cu };
+enum { kBattleFrame = 0, kBattlePasses = 1, kCommitsOnly = 2 };
 
 struct WatchedWord {
   int32_t base;
   uint32_t offset;
+  uint32_t through;  // kDirect: the word itself; else the offset into what it points at
 };
 
-// The run's frames and watched words, written by the test; the log, read by it.
+// The run's frames, battle step and watched words, written by the test; the log, read by it.
 extern "C" {
 int32_t script_scene_frames;
+int32_t script_scene_battle_step;
 WatchedWord ScriptSceneWatch[kLogWords];
 uint32_t ScriptSceneLog[kLogFrames][kLogPhases][kLogWords];
 }
 
 namespace {
 
+const uint8_t* base_of(const WatchedWord& w, FighterObject* const* fighters) {
+  if (w.base == kBattleBase) return reinterpret_cast<const uint8_t*>(&GameBattle);
+  if (w.base == kAddressBase) return nullptr;
+  return reinterpret_cast<const uint8_t*>(fighters[w.base & 1]);
+}
+
+uint32_t word_at(const uint8_t* at) {
+  uint32_t word;
+  memcpy(&word, at, 4);
+  return word;
+}
+
 void log_words(uint32_t* out, FighterObject* const* fighters) {
   for (int32_t i = 0; i < kLogWords; ++i) {
     const WatchedWord& w = ScriptSceneWatch[i];
-    const uint8_t* base = w.base == kBattleBase ? reinterpret_cast<const uint8_t*>(&GameBattle)
-                                                : reinterpret_cast<const uint8_t*>(fighters[w.base & 1]);
-    memcpy(&out[i], base + w.offset, 4);
+    const uint32_t word = word_at(base_of(w, fighters) + w.offset);
+    if (w.through == kDirect) {
+      out[i] = word;
+    } else {
+      out[i] = word == 0 ? kNullMarker : word_at(reinterpret_cast<const uint8_t*>(word) + w.through);
+    }
+  }
+}
+
+void battle_step() {
+  switch (script_scene_battle_step) {
+    case kBattlePasses: HarnessBattlePasses(nullptr); break;
+    case kCommitsOnly: HarnessBattleCommits(nullptr); break;
+    default: HarnessBattleFrame(nullptr); break;
   }
 }
 
@@ -57,7 +87,7 @@ extern "C" void test_main(void) {
     PadUpdate();
     for (FighterObject* f : fighters) TaskStep(reinterpret_cast<void*>(f->task));
     log_words(ScriptSceneLog[n][0], fighters);
-    HarnessBattleFrame(nullptr);
+    battle_step();
     log_words(ScriptSceneLog[n][1], fighters);
   }
   result_put(static_cast<uint32_t>(n));

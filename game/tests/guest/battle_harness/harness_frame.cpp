@@ -92,7 +92,6 @@ void HarnessBattleFrame(const HarnessSteps* steps) {
 }
 
 void HarnessBattlePasses(const HarnessSteps* steps) {
-  const HarnessSteps& own = steps_or_none(steps);
   BtlControlPass();
   for (int32_t slot = 0; slot < kObjectSlots; ++slot) {
     if (FighterObject* f = ChrGetBySlot(slot)) ChrControlStep(f);
@@ -103,6 +102,11 @@ void HarnessBattlePasses(const HarnessSteps* steps) {
     ChrSaveModelValue(f);
   });
   BtlFrameStep();
+  HarnessBattleCommits(steps);
+}
+
+void HarnessBattleCommits(const HarnessSteps* steps) {
+  const HarnessSteps& own = steps_or_none(steps);
   each_in_play([&](FighterObject* f) { commit(f, own); });
 }
 

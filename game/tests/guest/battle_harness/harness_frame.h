@@ -31,5 +31,8 @@ void HarnessBattleFrame(const HarnessSteps* steps);
 // chain; the speeds (sub-command 5); the position resync (sub-command 6); the frame step; the
 // commits with the scene's step after each.
 void HarnessBattlePasses(const HarnessSteps* steps);
+// The passes' last part alone, for a scene whose own script runs the passes before it: the
+// commits with the scene's step after each.
+void HarnessBattleCommits(const HarnessSteps* steps);
 
 SDK_EXTERN_C_END
