@@ -1,7 +1,8 @@
 // TalvokNative run as a child, without a window and on a fixed clock, on the effect-script
-// scenes (guest/effect_script_scene.cpp): their scripts assembled here from the effect forms
-// onto a disc beside the instance scenes' models; every case's frame equals its golden
-// picture, and a second run shows the same frames and leaves the same memory frame by frame.
+// scenes (guest/effect_script_scene.cpp): their scripts assembled here from the effect and
+// sequence forms onto a disc beside the instance scenes' models; every case's frame equals its
+// golden picture, and a second run shows the same frames and leaves the same memory frame by
+// frame.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -27,7 +28,7 @@ namespace sa = talvok::seq_asm;
 using kelprun::u32;
 
 const char* const kNames[] = {"keyframes", "turn", "face_camera", "bounce", "sub_models", "colour_fade",
-                              "texture_scroll", "hit"};
+                              "texture_scroll", "hit", "hit_sequence"};
 static_assert(sizeof kNames / sizeof kNames[0] == kScriptSceneCases);
 
 // A float as the word a form's word item takes.
@@ -49,26 +50,33 @@ std::string block(const std::string& label) {
   return std::to_string(sizeof(EffectScriptImageHead)) + " + " + label;
 }
 
-// The hit: while the figure's root turns a quarter over 20 frames a trail ribbon and a streak
-// follow points out from it (the placements in hundredths); after 10 frames the root is
-// struck: a pulsing ring on it, lightning to it from node 2 (left at the origin in matrix
-// mode), a warm flash over the screen. The blocks follow the program.
-std::string hit_script() {
-  return ".effect hit\n"
-         "  lea r2, pose_draw\n"
+// The figure's root turned a quarter over 20 frames (the hits' program on the instance, or
+// all of it in the sequence case, whose sequence program strikes it).
+std::string hit_turn() {
+  return "  lea r2, pose_draw\n"
          + kKeepPlacement +
          "  mdl_matrix_nodes #0\n"
-         "  anim_turn #20, #0, 0, 1, " + word(-90.0f) + ", 0\n"
-         "  effect_trail_ribbon #0, r3, " + block("hit_ribbon") + ", 0, " + word(-150.0f) + ", " + word(30.0f) + ", " +
+         "  anim_turn #20, #0, 0, 1, " + word(-90.0f) + ", 0\n";
+}
+
+// The hit, the same from either machine with the model in r3 and its own wait of 10 frames:
+// while the root turns a trail ribbon and a streak follow points out from it (the placements
+// in hundredths); after the wait the root is struck: a pulsing ring on it, lightning to it
+// from node 2 (left at the origin in matrix mode), a warm flash over the screen.
+std::string hit_commands(const std::string& wait) {
+  return "  effect_trail_ribbon #0, r3, " + block("hit_ribbon") + ", 0, " + word(-150.0f) + ", " + word(30.0f) + ", " +
          word(0.0f) + ", 16, 2\n"
          "  effect_streak #0, r3, " + block("hit_streak") + ", 0, " + word(150.0f) + ", " + word(90.0f) + ", " +
          word(0.0f) + "\n"
-         "  wait #10\n"
+         "  " + wait + "\n"
          "  effect_ring #0, r3, " + block("hit_ring") + "\n"
          "  effect_lightning #0, r3, 2, 0, 0, 0, " + block("hit_bolts") + "\n"
-         "  effect_tint #0, " + block("hit_flash") + "\n"
-         "  stop\n"
-         // Ribbon: 3 units long, half-width 0.9, a white head fading to a half-clear tail.
+         "  effect_tint #0, " + block("hit_flash") + "\n";
+}
+
+// The hit's blocks, which both machines name by their offset from the image's start.
+std::string hit_blocks() {
+  return // Ribbon: 3 units long, half-width 0.9, a white head fading to a half-clear tail.
          "hit_ribbon:\n"
          "  .word 0x8, 0, 0xFFFFFFFF, 0x80FFFFFF, " + word(1.0f) + ", 0, " + word(3.0f) + ", " + word(0.9f) + ", " +
          word(10.0f) + ", " + word(2.0f) + ", 0, 0, 0, 4, -1, 8, 1, 0\n"
@@ -89,6 +97,15 @@ std::string hit_script() {
          "hit_flash:\n"
          "  .word 0x8, 0, 0x80, 18, 0, 0, 8, 0xFFFFF0E0, " + word(1.0f) + ", " + word(1.0f) + ", " + word(1.0f) +
          ", " + word(1.0f) + ", 0, 0\n";
+}
+
+// The hit from the instance alone; the hit whose instance only turns the figure, its commands
+// from a one-thread sequence program.
+std::string hit_scripts() {
+  return ".effect hit\n" + hit_turn() + hit_commands("wait #10") + "  stop\n"
+         ".effect hit_sequence\n" + hit_turn() + "  stop\n"
+         ".program hit_strike threads=1 globals=0 stack=4\n" + hit_commands("waitf 10") + "  end_thread\n"
+         + hit_blocks();
 }
 
 // The cases' programs, in case order: each sets its draw program (r2), which poses and draws
@@ -155,21 +172,23 @@ std::string scripts() {
          "  mdl_pose_each #-1, 0\n"
          "  mdl_draw_each #-1\n"
          "  stop\n"
-         + hit_script();
+         + hit_scripts();
 }
 
-// The scripts' image: the case count, each program's offset from the image's start, then the
-// assembled programs.
+// The scripts' image: the case count, each case's program's offset from the image's start and
+// the hit's sequence program's, then the assembled programs.
 std::string script_image() {
-  const sa::Assembly assembly = sa::assemble(scripts(), {}, effect_test::effect_forms());
+  const sa::Assembly assembly = sa::assemble(scripts(), effect_test::sequence_forms(), effect_test::effect_forms());
   std::vector<u32> head = {kScriptSceneCases};
   const u32 lead = static_cast<u32>(sizeof(EffectScriptImageHead));
-  for (const char* name : kNames) {
+  std::vector<std::string> names(std::begin(kNames), std::end(kNames));
+  names.push_back("hit_strike");
+  for (const std::string& name : names) {
     for (const sa::PlacedProgram& p : assembly.programs) {
       if (p.name == name) head.push_back(lead + p.offset);
     }
   }
-  EXPECT_EQ(head.size(), 1u + kScriptSceneCases) << "a program for every case";
+  EXPECT_EQ(head.size() * 4, sizeof(EffectScriptImageHead)) << "a program for every case and the hit's sequence";
   std::string image(reinterpret_cast<const char*>(head.data()), head.size() * 4);
   return image + std::string(assembly.bytes.begin(), assembly.bytes.end());
 }
@@ -195,12 +214,14 @@ std::vector<int> frames() {
 }
 
 // TALVOK_WRITE_EFFECT_SCRIPT_GOLDENS names a folder that gets the frames under the goldens'
-// names instead, to be looked at before they replace the goldens. No script faults.
+// names instead, to be looked at before they replace the goldens. No script faults. The hit
+// from the sequence program draws the effect program's hit, pixel for pixel.
 TEST(EffectScriptSceneNative, EveryCasesFrameEqualsItsGoldenAndTwoRunsAgree) {
   effect_test::expect_scene_goldens({std::vector<std::string>(std::begin(kNames), std::end(kNames)),
                                      frames(),
                                      "script_", SCRIPT_SCENE_GOLDENS,
-                                     kelprun::env_value("TALVOK_WRITE_EFFECT_SCRIPT_GOLDENS")},
+                                     kelprun::env_value("TALVOK_WRITE_EFFECT_SCRIPT_GOLDENS"),
+                                     {{"hit_sequence", "hit"}}},
                                     [](const fs::path& dir) {
                                       test_support::ChildResult result = run(dir);
                                       EXPECT_EQ(result.err.find("effect script opcode"), std::string::npos)

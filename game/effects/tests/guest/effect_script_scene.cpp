@@ -2,7 +2,8 @@
 // a fresh world and effect system, creates its models from the pack, starts one instance bound
 // to them (or to sub-models reserved from them) on its program in the scripts' image, runs its
 // frames and shows one: the checker stage, then the effect list's draw passes through the
-// front view, in which the instance's draw program poses and draws its models.
+// front view, in which the instance's draw program poses and draws its models. The hit's
+// sequence case also starts the hit's sequence program as a task behind the instance.
 #include "core/base/task.h"
 #include "core/platform/platform.h"
 #include "effect_scene_stage.h"
@@ -14,6 +15,8 @@
 #include "instance_scene.h"
 #include "render3d/model/mdl_pose.h"
 #include "render3d/model/model_instance.h"
+#include "script/seq_task.h"
+#include "script/seq_vm.h"
 #include "sdk/gu.h"
 #include "sdk/io.h"
 #include "tests/guest/test_scene_lights.h"
@@ -64,7 +67,8 @@ EftScript* start(uint32_t which) {
       break;
     case kScriptTurn:
     case kScriptFaceCamera:
-    case kScriptHit: model = placed("figure", -0.5f, 0.6f, 0.0f); break;
+    case kScriptHit:
+    case kScriptHitSequence: model = placed("figure", -0.5f, 0.6f, 0.0f); break;
     case kScriptBounce: model = placed("block", -1.5f, 1.5f, 0.0f); break;
     case kScriptColourFade:
     case kScriptTextureScroll: model = placed("panel", 0.0f, 1.0f, 0.0f); break;
@@ -88,9 +92,17 @@ void show() {
   SysFrameEnd();
 }
 
-void run_case(const uint8_t* pack, uint32_t bytes, uint32_t* image, uint32_t which) {
+// The effect commands take the bound model from r3, as a hit's signal hands it over; the
+// sequence program gets it in the same register.
+void start_hit_sequence(uint32_t offset, ModelInstance* model) {
+  auto* task = static_cast<SeqPlainTask*>(SeqStartPlainSub(reinterpret_cast<uint8_t*>(image), offset, kEffectList, 0));
+  if (task != nullptr) task->context.records[1].r[3] = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(model));
+}
+
+void run_case(const uint8_t* pack, uint32_t bytes, uint32_t which) {
   EftSystemTerm();
   instance_scene_world(pack, bytes);
+  SeqVmInit();
   EftSystemInit();
   TestSceneLights(kInstanceSceneLight);
   effect_scene_view(0.0f, -6.0f);
@@ -99,8 +111,9 @@ void run_case(const uint8_t* pack, uint32_t bytes, uint32_t* image, uint32_t whi
   if (s != nullptr) {
     s->program_base = reinterpret_cast<uint8_t*>(image);
     s->threads[0]->r[kEftPc] = static_cast<int32_t>(reinterpret_cast<uintptr_t>(image) + head->programs[which]);
-    // The effect commands take the bound model from r3, as a hit's signal hands it over.
-    s->threads[0]->r[3] = static_cast<int32_t>(reinterpret_cast<uintptr_t>(s->bindings[0]->model));
+    ModelInstance* model = s->bindings[0]->model;
+    s->threads[0]->r[3] = static_cast<int32_t>(reinterpret_cast<uintptr_t>(model));
+    if (which == kScriptHitSequence) start_hit_sequence(head->hit_sequence, model);
     const uint32_t frames = kScriptSceneFrames[which];
     for (uint32_t i = 0; i < frames; ++i) {
       TaskRunAll();
@@ -114,6 +127,6 @@ void run_case(const uint8_t* pack, uint32_t bytes, uint32_t* image, uint32_t whi
 
 int effect_script_scenes_from_disc(const uint8_t* pack, uint32_t bytes) {
   if (!read_image()) return 0;
-  for (uint32_t which = 0; which < kScriptSceneCases; ++which) run_case(pack, bytes, image, which);
+  for (uint32_t which = 0; which < kScriptSceneCases; ++which) run_case(pack, bytes, which);
   return 1;
 }
