@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "effect_forms.h"
@@ -18,12 +19,15 @@
 #include "kelprun/env.h"
 #include "native_scene_run.h"
 #include "scene_goldens.h"
+#include "scene_particles.h"
 #include "script_scene_panel.h"
+#include "talvok/asset_writer/ttd_writer.h"
 #include "talvok/seq_asm/seq_asm.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+namespace aw = talvok::asset_writer;
 namespace sa = talvok::seq_asm;
 using kelprun::u32;
 
@@ -59,24 +63,48 @@ std::string hit_turn() {
          "  anim_turn #20, #0, 0, 1, " + word(-90.0f) + ", 0\n";
 }
 
-// The hit, the same from either machine with the model in r3 and its own wait of 10 frames:
-// while the root turns a trail ribbon and a streak follow points out from it (the placements
-// in hundredths); after the wait the root is struck: a pulsing ring on it, lightning to it
-// from node 2 (left at the origin in matrix mode), a warm flash over the screen.
-std::string hit_commands(const std::string& wait) {
-  return "  effect_trail_ribbon #0, r3, " + block("hit_ribbon") + ", 0, " + word(-150.0f) + ", " + word(30.0f) + ", " +
+// What the hit's commands differ in between the machines: the wait, the register of a
+// command's result and the camera shake (in a sequence program on the camera in r4).
+struct HitMachine {
+  const char* wait;
+  const char* result;
+  const char* shake;
+};
+const HitMachine kEffectHit = {"wait #10", "r27", "cam_shake #12, #0.06, #0.04, #0"};
+const HitMachine kSequenceHit = {"waitf 10", "r21", "cam_shake r4, #12, #0.06, #0.04, #0"};
+
+// The data slot the hit's particle set is loaded into.
+constexpr u32 kHitSlot = 9;
+
+// The hit, the same from either machine with the model in r3: the particle set found and
+// loaded with its batches; while the root turns a trail ribbon and a streak follow points out
+// from it (the placements in hundredths); after 10 frames the root is struck: a burst of
+// sparks at the streak's point (the fist), a pulsing ring on the root, lightning to it from
+// node 2 (left at the origin in matrix mode), a warm flash over the screen and the camera
+// shaken for 12 frames.
+std::string hit_commands(const HitMachine& m) {
+  const std::string set = m.result, slot = std::to_string(kHitSlot);
+  return "  effect_set_find_named #0, 0, \"eft/hit\"\n"
+         "  effect_set_load_at " + set + ", #" + slot + "\n"
+         "  effect_set_batches " + set + ", #0, " + block("hit_batches") + ", " + slot + "\n"
+         "  effect_trail_ribbon #0, r3, " + block("hit_ribbon") + ", 0, " + word(-150.0f) + ", " + word(30.0f) + ", " +
          word(0.0f) + ", 16, 2\n"
          "  effect_streak #0, r3, " + block("hit_streak") + ", 0, " + word(150.0f) + ", " + word(90.0f) + ", " +
          word(0.0f) + "\n"
-         "  " + wait + "\n"
+         "  " + m.wait + "\n"
+         "  effect_emitter_at_model_node r3, " + slot + ", 0, 0, 150, 90, 0, -1\n"
          "  effect_ring #0, r3, " + block("hit_ring") + "\n"
          "  effect_lightning #0, r3, 2, 0, 0, 0, " + block("hit_bolts") + "\n"
-         "  effect_tint #0, " + block("hit_flash") + "\n";
+         "  effect_tint #0, " + block("hit_flash") + "\n"
+         "  " + m.shake + "\n";
 }
 
 // The hit's blocks, which both machines name by their offset from the image's start.
 std::string hit_blocks() {
-  return // Ribbon: 3 units long, half-width 0.9, a white head fading to a half-clear tail.
+  return // The particle set's batches: 200 particles for its one definition.
+         "hit_batches:\n"
+         "  .word 200, 0, -1, 0\n"
+         // Ribbon: 3 units long, half-width 0.9, a white head fading to a half-clear tail.
          "hit_ribbon:\n"
          "  .word 0x8, 0, 0xFFFFFFFF, 0x80FFFFFF, " + word(1.0f) + ", 0, " + word(3.0f) + ", " + word(0.9f) + ", " +
          word(10.0f) + ", " + word(2.0f) + ", 0, 0, 0, 4, -1, 8, 1, 0\n"
@@ -102,9 +130,9 @@ std::string hit_blocks() {
 // The hit from the instance alone; the hit whose instance only turns the figure, its commands
 // from a one-thread sequence program.
 std::string hit_scripts() {
-  return ".effect hit\n" + hit_turn() + hit_commands("wait #10") + "  stop\n"
+  return ".effect hit\n" + hit_turn() + hit_commands(kEffectHit) + "  stop\n"
          ".effect hit_sequence\n" + hit_turn() + "  stop\n"
-         ".program hit_strike threads=1 globals=0 stack=4\n" + hit_commands("waitf 10") + "  end_thread\n"
+         ".program hit_strike threads=1 globals=0 stack=4\n" + hit_commands(kSequenceHit) + "  end_thread\n"
          + hit_blocks();
 }
 
@@ -193,11 +221,31 @@ std::string script_image() {
   return image + std::string(assembly.bytes.begin(), assembly.bytes.end());
 }
 
-// The battle scene's models and "panel.gmo" for the material cases.
+// The hit's particle set ("eft/hit"): one burst of 30 warm sparks flying out from the emitter,
+// each living 24 frames, on a texture of one soft disc.
+std::vector<talvok::disc_writer::FpkMember> hit_particles() {
+  aw::ParDef sparks;
+  sparks.emitter_life = 1;
+  sparks.particle_life = 24;
+  sparks.flags = 1u << 22;  // additive
+  sparks.direction[2] = 0.05f;
+  sparks.spread = 3.0f;
+  sparks.rate = -30.0f;
+  sparks.size = 0.12f;
+  const aw::ParPtl ptl{0, static_cast<kelprun::u16>(kHitSlot), 0, {effect_test::def(sparks, {})}};
+  const std::vector<kelprun::u8> par =
+      aw::write_par({{"ptl", aw::write_ptl_section(ptl)}, {"txg", aw::write_txg_section({aw::ParGroup{1, 0xFFFFFF}})}});
+  const std::vector<kelprun::u8> ttd = aw::write_ttd({{"1000", effect_test::discs(32, 1, {{{{255, 210, 120}}}})}});
+  return {{"eft/hit_psp.ttd", std::string(ttd.begin(), ttd.end()), false},
+          {"eft/hit.par", std::string(par.begin(), par.end()), false}};
+}
+
+// The battle scene's models, "panel.gmo" for the material cases and the hit's particle set.
 std::string scene_pack() {
   std::vector<talvok::disc_writer::FpkMember> members = instance_test::battle_scene_members();
   const std::vector<kelprun::u8> panel = effect_test::panel_model();
   members.push_back({"panel.gmo", std::string(panel.begin(), panel.end()), false});
+  for (talvok::disc_writer::FpkMember& m : hit_particles()) members.push_back(std::move(m));
   return talvok::disc_writer::write_fpk(members);
 }
 

@@ -2,8 +2,11 @@
 // a fresh world and effect system, creates its models from the pack, starts one instance bound
 // to them (or to sub-models reserved from them) on its program in the scripts' image, runs its
 // frames and shows one: the checker stage, then the effect list's draw passes through the
-// front view, in which the instance's draw program poses and draws its models. The hit's
-// sequence case also starts the hit's sequence program as a task behind the instance.
+// front view, in which the instance's draw program poses and draws its models, and the
+// particle manager's. The hit's sequence case also starts the hit's sequence program as a task
+// behind the instance. Every frame steps the view and then the battle camera's shake on it.
+#include "battle/battle_state.h"
+#include "core/base/sys_work.h"
 #include "core/base/task.h"
 #include "core/platform/platform.h"
 #include "effect_scene_stage.h"
@@ -11,23 +14,30 @@
 #include "effects/script/eft_bindings.h"
 #include "effects/script/eft_script.h"
 #include "effects/system/effect_system.h"
+#include "effects/system/eft_manager.h"
 #include "files/res_cache.h"
 #include "instance_scene.h"
 #include "render3d/model/mdl_pose.h"
 #include "render3d/model/model_instance.h"
+#include "render3d/view/battle_camera.h"
 #include "script/seq_task.h"
 #include "script/seq_vm.h"
 #include "sdk/gu.h"
 #include "sdk/io.h"
+#include "sdk/string.h"
 #include "tests/guest/test_scene_lights.h"
 
 namespace {
 
 constexpr int kEffectList = 18;
 constexpr uint32_t kPasses[] = {0x10, 0x40, 0x80};
+constexpr uint32_t kParticlePasses = 4;
+constexpr uint32_t kParticlesDrawn = 0x20;
 constexpr uint32_t kImageWords = 0x1000;
 
 alignas(16) uint32_t image[kImageWords];
+// The battle camera whose shake the hits request (the sequence program names it in r4).
+BattleCamera camera;
 
 // The scripts' image read whole; false when the disc has none that fits.
 bool read_image() {
@@ -87,16 +97,19 @@ void show() {
   SysFrameBegin();
   effect_scene_stage();
   for (uint32_t pass : kPasses) TaskSendList(kEffectList, pass, 0);
+  for (uint32_t pass = 0; pass < kParticlePasses; ++pass) TaskSendList(kEftManagerList, 0x10u << pass, 0);
   SysFrameFlush();
   gu_sync();
   SysFrameEnd();
 }
 
 // The effect commands take the bound model from r3, as a hit's signal hands it over; the
-// sequence program gets it in the same register.
+// sequence program gets it in the same register and the battle camera in r4.
 void start_hit_sequence(uint32_t offset, ModelInstance* model) {
   auto* task = static_cast<SeqPlainTask*>(SeqStartPlainSub(reinterpret_cast<uint8_t*>(image), offset, kEffectList, 0));
-  if (task != nullptr) task->context.records[1].r[3] = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(model));
+  if (task == nullptr) return;
+  task->context.records[1].r[3] = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(model));
+  task->context.records[1].r[4] = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&camera));
 }
 
 void run_case(const uint8_t* pack, uint32_t bytes, uint32_t which) {
@@ -104,6 +117,9 @@ void run_case(const uint8_t* pack, uint32_t bytes, uint32_t which) {
   instance_scene_world(pack, bytes);
   SeqVmInit();
   EftSystemInit();
+  GameSysWork.draw_enable |= kParticlesDrawn;
+  memset(&camera, 0, sizeof camera);
+  GameBattle.camera = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&camera));
   TestSceneLights(kInstanceSceneLight);
   effect_scene_view(0.0f, -6.0f);
   const auto* head = reinterpret_cast<const EffectScriptImageHead*>(image);
@@ -117,6 +133,8 @@ void run_case(const uint8_t* pack, uint32_t bytes, uint32_t which) {
     const uint32_t frames = kScriptSceneFrames[which];
     for (uint32_t i = 0; i < frames; ++i) {
       TaskRunAll();
+      effect_scene_view_step();
+      CamStepShake(&camera);
       if (i + script_scene_shown(which) >= frames && i + 1 < frames) show();
     }
   }

@@ -14,7 +14,7 @@ enum EffectScriptSceneCase : uint32_t {
   kScriptColourFade,  // the panel's plain square halfway through a fade of its material colour
   kScriptTextureScroll,  // the panel's checker halfway through a scroll of its texture
   kScriptHit,        // a hit on the turning figure: the effect commands' trail ribbon, streak,
-                     // ring, lightning and flash
+                     // burst of sparks, ring, lightning, flash and camera shake
   kScriptHitSequence,  // the same hit from a sequence program beside the instance that turns the
                        // figure: the same frames
   kScriptSceneCases
