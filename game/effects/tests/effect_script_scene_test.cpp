@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "scene_goldens.h"
 #include "scene_particles.h"
 #include "script_scene_panel.h"
+#include "talvok/asset_writer/gim_writer.h"
 #include "talvok/asset_writer/ttd_writer.h"
 #include "talvok/seq_asm/seq_asm.h"
 
@@ -32,7 +34,7 @@ namespace sa = talvok::seq_asm;
 using kelprun::u32;
 
 const char* const kNames[] = {"keyframes", "turn", "face_camera", "bounce", "sub_models", "colour_fade",
-                              "texture_scroll", "hit", "hit_sequence"};
+                              "texture_scroll", "hit", "hit_sequence", "hit_swing"};
 static_assert(sizeof kNames / sizeof kNames[0] == kScriptSceneCases);
 
 // A float as the word a form's word item takes.
@@ -54,14 +56,17 @@ std::string block(const std::string& label) {
   return std::to_string(sizeof(EffectScriptImageHead)) + " + " + label;
 }
 
-// The figure's root turned a quarter over 20 frames (the hits' program on the instance, or
-// all of it in the sequence case, whose sequence program strikes it).
-std::string hit_turn() {
-  return "  lea r2, pose_draw\n"
+// The figure's root turned by `degrees` about `axis` over `frames` frames, the draw program at
+// `draw` (the hits' program on the instance, or all of it where a sequence program strikes).
+std::string turn_root(int frames, int axis, float degrees, const std::string& draw = "pose_draw") {
+  return "  lea r2, " + draw + "\n"
          + kKeepPlacement +
          "  mdl_matrix_nodes #0\n"
-         "  anim_turn #20, #0, 0, 1, " + word(-90.0f) + ", 0\n";
+         "  anim_turn #" + std::to_string(frames) + ", #0, 0, " + std::to_string(axis) + ", " + word(degrees) + ", 0\n";
 }
+
+// The hits' turn: a quarter about the vertical over 20 frames.
+std::string hit_turn() { return turn_root(20, 1, -90.0f); }
 
 // What the hit's commands differ in between the machines: the wait, the register of a
 // command's result and the camera shake (in a sequence program on the camera in r4).
@@ -128,11 +133,30 @@ std::string hit_blocks() {
 }
 
 // The hit from the instance alone; the hit whose instance only turns the figure, its commands
-// from a one-thread sequence program.
+// from a one-thread sequence program; the swing case's turn and its listener program, which
+// loads the sheets' textures ("eft/swing") into effect resource set 0, takes the messages
+// that are no events (the event mask h28 0x80) at its answer (the event pc h29, the program
+// base h47 plus the answer's offset) and answers with the pulsing ring.
 std::string hit_scripts() {
   return ".effect hit\n" + hit_turn() + hit_commands(kEffectHit) + "  stop\n"
          ".effect hit_sequence\n" + hit_turn() + "  stop\n"
          ".program hit_strike threads=1 globals=0 stack=4\n" + hit_commands(kSequenceHit) + "  end_thread\n"
+         // The swing's: two thirds of a turn in the picture's plane over 16 frames, which the
+         // sheet on the root sweeps; the figure posed but not drawn, its squares lying where the
+         // sheet does.
+         ".effect hit_swing\n" + turn_root(16, 2, -240.0f, "swing_pose") + "  stop\n"
+         "swing_pose:\n"
+         "  mdl_pose_each #-1, 0\n"
+         "  stop\n"
+         ".program hit_listener threads=1 globals=0 stack=4\n"
+         "  eft_resset_acquire #0\n"
+         "  eft_resset_load r21, #0, \"eft/swing\"\n"
+         "  mov h28, #0x80\n"
+         "  iadd h29, h47, #" + block("listener_answer") + "\n"
+         "  hold\n"
+         "listener_answer:\n"
+         "  effect_ring #0, r3, " + block("hit_ring") + "\n"
+         "  hold\n"
          + hit_blocks();
 }
 
@@ -210,7 +234,7 @@ std::string script_image() {
   std::vector<u32> head = {kScriptSceneCases};
   const u32 lead = static_cast<u32>(sizeof(EffectScriptImageHead));
   std::vector<std::string> names(std::begin(kNames), std::end(kNames));
-  names.push_back("hit_strike");
+  names.insert(names.end(), {"hit_strike", "hit_listener"});
   for (const std::string& name : names) {
     for (const sa::PlacedProgram& p : assembly.programs) {
       if (p.name == name) head.push_back(lead + p.offset);
@@ -240,30 +264,58 @@ std::vector<talvok::disc_writer::FpkMember> hit_particles() {
           {"eft/hit.par", std::string(par.begin(), par.end()), false}};
 }
 
-// The battle scene's models, "panel.gmo" for the material cases and the hit's particle set.
+// 8 x 8 texels fading from clear orange at the top row to opaque pale yellow at the bottom.
+std::vector<kelprun::u8> sheet_gradient() {
+  aw::GimPlane plane;
+  plane.format = 3;
+  plane.width = plane.height = 8;
+  std::vector<kelprun::u8> texels;
+  for (int y = 0; y < 8; ++y) {
+    const kelprun::u8 texel[4] = {255, static_cast<kelprun::u8>(150 + 12 * y), 90, static_cast<kelprun::u8>(36 * y)};
+    for (int x = 0; x < 8; ++x) texels.insert(texels.end(), std::begin(texel), std::end(texel));
+  }
+  plane.pixels = {texels};
+  return aw::write_gim({{plane, std::nullopt, {}}});
+}
+
+// The swing sheets' textures ("eft/swing"): a hit's sheet takes the second, the gradient.
+talvok::disc_writer::FpkMember swing_textures() {
+  const std::vector<kelprun::u8> ttd =
+      aw::write_ttd({{"2000", effect_test::discs(32, 1, {{{{255, 255, 255}}}})}, {"2001", sheet_gradient()}});
+  return {"eft/swing.ttd", std::string(ttd.begin(), ttd.end()), false};
+}
+
+// The battle scene's models, "panel.gmo" for the material cases, the hit's particle set and
+// the swing sheets' textures.
 std::string scene_pack() {
   std::vector<talvok::disc_writer::FpkMember> members = instance_test::battle_scene_members();
   const std::vector<kelprun::u8> panel = effect_test::panel_model();
   members.push_back({"panel.gmo", std::string(panel.begin(), panel.end()), false});
   for (talvok::disc_writer::FpkMember& m : hit_particles()) members.push_back(std::move(m));
+  members.push_back(swing_textures());
   return talvok::disc_writer::write_fpk(members);
 }
 
-test_support::ChildResult run(const fs::path& dir) {
-  return instance_test::run_native_scene(EFFECT_SCENE_NATIVE_PATH, EFFECT_SCENE_EBOOT_PATH, scene_pack(), dir,
-                                         {{"TALVOK_DEV", "1"}, {"TALVOK_DEV_HASH_LOG", (dir / "hashes.csv").string()}},
-                                         {{"PSP_GAME/USRDIR/data/scripts.scene", script_image()}});
-}
-
+// Each case's golden frame, the last frame the run shows.
 std::vector<int> frames() {
   std::vector<int> shown;
   for (u32 c = 0; c < kScriptSceneCases; ++c) shown.push_back(static_cast<int>(script_scene_frame(c)));
   return shown;
 }
 
+// Every shown frame is dumped.
+test_support::ChildResult run(const fs::path& dir) {
+  return instance_test::run_native_scene(EFFECT_SCENE_NATIVE_PATH, EFFECT_SCENE_EBOOT_PATH, scene_pack(), dir,
+                                         {{"TALVOK_DEV", "1"},
+                                          {"TALVOK_DEV_HASH_LOG", (dir / "hashes.csv").string()},
+                                          {"TALVOK_SCREENSHOT_FRAMES", "1:" + std::to_string(frames().back())}},
+                                         {{"PSP_GAME/USRDIR/data/scripts.scene", script_image()}});
+}
+
 // TALVOK_WRITE_EFFECT_SCRIPT_GOLDENS names a folder that gets the frames under the goldens'
 // names instead, to be looked at before they replace the goldens. No script faults. The hit
-// from the sequence program draws the effect program's hit, pixel for pixel.
+// from the sequence program draws the effect program's hit, pixel for pixel; the swing case's
+// frame shows the kind-2 hit's sheet and the registered listener program's ring.
 TEST(EffectScriptSceneNative, EveryCasesFrameEqualsItsGoldenAndTwoRunsAgree) {
   effect_test::expect_scene_goldens({std::vector<std::string>(std::begin(kNames), std::end(kNames)),
                                      frames(),

@@ -4,7 +4,8 @@
 // frames and shows one: the checker stage, then the effect list's draw passes through the
 // front view, in which the instance's draw program poses and draws its models, and the
 // particle manager's. The hit's sequence case also starts the hit's sequence program as a task
-// behind the instance. Every frame steps the view and then the battle camera's shake on it.
+// behind the instance; the swing case registers its listener program and strikes in its
+// frame. Every frame steps the view and then the battle camera's shake on it.
 #include "battle/battle_state.h"
 #include "core/base/sys_work.h"
 #include "core/base/task.h"
@@ -20,6 +21,7 @@
 #include "render3d/model/mdl_pose.h"
 #include "render3d/model/model_instance.h"
 #include "render3d/view/battle_camera.h"
+#include "script_scene_swing.h"
 #include "script/seq_task.h"
 #include "script/seq_vm.h"
 #include "sdk/gu.h"
@@ -78,7 +80,8 @@ EftScript* start(uint32_t which) {
     case kScriptTurn:
     case kScriptFaceCamera:
     case kScriptHit:
-    case kScriptHitSequence: model = placed("figure", -0.5f, 0.6f, 0.0f); break;
+    case kScriptHitSequence:
+    case kScriptHitSwing: model = placed("figure", -0.5f, 0.6f, 0.0f); break;
     case kScriptBounce: model = placed("block", -1.5f, 1.5f, 0.0f); break;
     case kScriptColourFade:
     case kScriptTextureScroll: model = placed("panel", 0.0f, 1.0f, 0.0f); break;
@@ -130,8 +133,10 @@ void run_case(const uint8_t* pack, uint32_t bytes, uint32_t which) {
     ModelInstance* model = s->bindings[0]->model;
     s->threads[0]->r[3] = static_cast<int32_t>(reinterpret_cast<uintptr_t>(model));
     if (which == kScriptHitSequence) start_hit_sequence(head->hit_sequence, model);
+    if (which == kScriptHitSwing) script_swing_setup(reinterpret_cast<uint8_t*>(image), head->hit_listener, model);
     const uint32_t frames = kScriptSceneFrames[which];
     for (uint32_t i = 0; i < frames; ++i) {
+      if (which == kScriptHitSwing && i == kScriptSwingHitFrame) script_swing_hit();
       TaskRunAll();
       effect_scene_view_step();
       CamStepShake(&camera);

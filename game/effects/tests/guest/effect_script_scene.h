@@ -17,11 +17,15 @@ enum EffectScriptSceneCase : uint32_t {
                      // burst of sparks, ring, lightning, flash and camera shake
   kScriptHitSequence,  // the same hit from a sequence program beside the instance that turns the
                        // figure: the same frames
+  kScriptHitSwing,   // a kind-2 hit of a fighter on the turning figure: its swing sheet, and a
+                     // registered listener program's answer to its event
   kScriptSceneCases
 };
 
 // The frames each case runs before it is shown.
-static const uint32_t kScriptSceneFrames[kScriptSceneCases] = {20, 10, 2, 10, 2, 10, 10, 16, 16};
+static const uint32_t kScriptSceneFrames[kScriptSceneCases] = {20, 10, 2, 10, 2, 10, 10, 16, 16, 16};
+// The frame of the swing case's hit.
+static const uint32_t kScriptSwingHitFrame = 10;
 // The first frame shown is the graphics' start; the cases follow.
 static const uint32_t kScriptSceneFirstFrame = 2;
 
@@ -39,12 +43,13 @@ constexpr uint32_t script_scene_frame(uint32_t which) {
 }
 
 // The scripts' image ("scripts.scene" on the disc): the case count, each case's effect program
-// as a byte offset from the image's start, the header of the hit's sequence program the same
-// way, then the programs.
+// as a byte offset from the image's start, the headers of the hit's sequence program and of the
+// swing case's listener program the same way, then the programs.
 struct EffectScriptImageHead {
   uint32_t count;
   uint32_t programs[kScriptSceneCases];
   uint32_t hit_sequence;
+  uint32_t hit_listener;
 };
 
 // When the disc holds the scripts' image ("scripts.scene"): every case in order, each on a
