@@ -33,6 +33,7 @@ namespace {
 
 constexpr int kEffectList = 18;
 constexpr uint32_t kPasses[] = {0x10, 0x40, 0x80};
+// The particle manager's four passes, drawn only with the draw-enable bit 0x20 set.
 constexpr uint32_t kParticlePasses = 4;
 constexpr uint32_t kParticlesDrawn = 0x20;
 constexpr uint32_t kImageWords = 0x1000;
