@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "effect_forms.h"
@@ -201,22 +199,12 @@ int object_kind(u32 command) {
 // blocks this fuzz names (zeros or a program's words).
 bool left_out(const sa::CommandForm& f) { return f.name == "effect_shatter"; }
 
-const std::vector<sa::CommandForm>& sequence_forms_all() {
-  static const std::vector<sa::CommandForm> forms = [] {
-    std::ifstream in(SEQ_FORMS_CSV);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return sa::parse_forms(text.str());
-  }();
-  return forms;
-}
-
 // Group 90's forms and those of groups 85 and 86 the rows name (not the system's start and
 // end, rows that jump or start code at byte offsets, or that need a live script task or record).
 const std::vector<sa::CommandForm>& sequence_forms() {
   static const std::vector<sa::CommandForm> forms = [] {
     std::vector<sa::CommandForm> out;
-    for (const sa::CommandForm& f : sequence_forms_all()) {
+    for (const sa::CommandForm& f : effect_test::sequence_forms()) {
       const bool effect_group = (f.group == 85 || f.group == 86) && row_of(f.name) != nullptr;
       if ((f.group == 90 && !left_out(f)) || effect_group) out.push_back(f);
     }
@@ -392,7 +380,7 @@ Sources program_sources(std::span<const u8> bytes) {
 
 FuzzInput assembled_input(const std::string& sequence_lines, const std::string& effect_lines) {
   const std::string sequence = ".program threads=1 globals=16 stack=16\n" + sequence_lines + "end_thread\n";
-  return {words_of(sa::assemble(sequence, sequence_forms_all())),
+  return {words_of(sa::assemble(sequence, effect_test::sequence_forms())),
           words_of(sa::assemble(".effect fuzz\n" + effect_lines + "end\n", {}, effect_test::effect_forms()))};
 }
 

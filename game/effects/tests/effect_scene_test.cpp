@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,11 +13,10 @@
 #include "effect_scene.h"
 #include "kelprun/env.h"
 #include "native_scene_run.h"
+#include "scene_particles.h"
 #include "support/png_reader.h"
 #include "support/temp_dir.h"
-#include "talvok/asset_writer/gim_writer.h"
 #include "talvok/asset_writer/par_writer.h"
-#include "talvok/asset_writer/particle_program_writer.h"
 #include "talvok/asset_writer/ttd_writer.h"
 #include "talvok/disc_writer/fpk_writer.h"
 
@@ -27,6 +25,8 @@ namespace {
 namespace aw = talvok::asset_writer;
 namespace fs = std::filesystem;
 using kelprun::u8;
+using effect_test::def;
+using effect_test::discs;
 using instance_test::file_bytes;
 using instance_test::ram_hashes;
 using instance_test::scene_dump;
@@ -35,39 +35,6 @@ const char* const kNames[] = {"burst",  "fountain", "orbit",  "stretch_turn", "f
                               "trails", "blend_orders", "hidden", "colour_fade", "rollback", "burst_again"};
 static_assert(sizeof kNames / sizeof kNames[0] == kEffectSceneCases);
 constexpr kelprun::u32 kAdditive = 1u << 22;  // the definition's blend bits: 1
-
-// A `side` x `side` picture of `cells` x `cells` soft discs on black, cell (i, j) in colour
-// colours[j][i], each brighter on its left half so that a mirrored cell shows.
-std::vector<u8> discs(kelprun::u16 side, int cells, const std::vector<std::vector<std::array<u8, 3>>>& colours) {
-  aw::GimPlane plane;
-  plane.format = 3;
-  plane.width = plane.height = side;
-  std::vector<u8> pixels;
-  const int cell = side / cells;
-  for (int y = 0; y < side; ++y) {
-    for (int x = 0; x < side; ++x) {
-      const int i = x / cell, j = y / cell;
-      const float dx = (static_cast<float>(x % cell) + 0.5f) / static_cast<float>(cell) - 0.5f;
-      const float dy = (static_cast<float>(y % cell) + 0.5f) / static_cast<float>(cell) - 0.5f;
-      const float r = 2.0f * std::sqrt(dx * dx + dy * dy);
-      const float a = r >= 1.0f ? 0.0f : 1.0f - r * r;
-      const float lit = dx < 0.0f ? 1.0f : 0.6f;
-      const auto& c = colours[static_cast<std::size_t>(j)][static_cast<std::size_t>(i)];
-      // The particles take only the texture's colour: black outside the disc.
-      for (int k = 0; k < 3; ++k) pixels.push_back(static_cast<u8>(static_cast<float>(c[static_cast<std::size_t>(k)]) * lit * a));
-      pixels.push_back(static_cast<u8>(255.0f * a));
-    }
-  }
-  plane.pixels = {pixels};
-  return aw::write_gim({{plane, std::nullopt, {}}});
-}
-
-aw::ParDef def(aw::ParDef d, const std::vector<aw::ParOp>& program) {
-  std::vector<aw::ParOp> ops = program;
-  ops.push_back({"wait", {8000}});
-  d.program = aw::write_particle_program(ops);
-  return d;
-}
 
 // A ring of n fixed-radius particles spawned at once, evenly round the emitter.
 aw::ParDef ring(int n, float radius, float size, kelprun::u16 group) {

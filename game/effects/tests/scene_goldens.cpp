@@ -25,10 +25,14 @@ void expect_scene_goldens(const SceneGoldens& scenes,
   }
   const std::optional<std::string_view>& write_to = scenes.write_to;
   for (int c = 0; c < cases; ++c) {
-    SCOPED_TRACE(scenes.names[static_cast<std::size_t>(c)]);
+    const std::string& name = scenes.names[static_cast<std::size_t>(c)];
+    SCOPED_TRACE(name);
     const int frame = scenes.frames[static_cast<std::size_t>(c)];
-    const fs::path golden = scenes.folder / (scenes.prefix + scenes.names[static_cast<std::size_t>(c)] + ".png");
+    const auto like = scenes.drawn_like.find(name);
+    const std::string& drawn = like != scenes.drawn_like.end() ? like->second : name;
+    const fs::path golden = scenes.folder / (scenes.prefix + drawn + ".png");
     if (write_to) {
+      if (&drawn != &name) continue;
       fs::copy_file(instance_test::scene_dump(first, frame), fs::path(*write_to) / golden.filename(),
                     fs::copy_options::overwrite_existing);
       continue;

@@ -3,6 +3,7 @@
 // golden picture and the second run's, and both runs left the same memory at every frame.
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,9 @@ struct SceneGoldens {
   std::string prefix;              // the goldens are <prefix><name>.png in `folder`
   std::filesystem::path folder;
   std::optional<std::string_view> write_to;  // a folder that gets the frames instead
+  // Cases that draw what another case draws: the case's name and that case's, whose golden
+  // picture both frames equal.
+  std::map<std::string, std::string> drawn_like = {};
 };
 
 // Runs the program twice through `run` (each into a folder of its own), checks that it ended

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -23,8 +24,10 @@ test_support::ChildResult run_native_scene(const std::string& native, const std:
   test_support::ChildEnvironment set = {{"TALVOK_WINDOW", "0"},
                                         {"TALVOK_CLOCK_BASE", "1262304000"},
                                         {"TALVOK_SETTINGS_FILE", (dir / "settings.ini").string()},
-                                        {"TALVOK_SCREENSHOT_DIR", (dir / "shots").string()},
-                                        {"TALVOK_SCREENSHOT_FRAMES", "1:40"}};
+                                        {"TALVOK_SCREENSHOT_DIR", (dir / "shots").string()}};
+  const bool frames_given =
+      std::any_of(env.begin(), env.end(), [](const auto& v) { return v.first == "TALVOK_SCREENSHOT_FRAMES"; });
+  if (!frames_given) set.emplace_back("TALVOK_SCREENSHOT_FRAMES", "1:40");
   set.insert(set.end(), env.begin(), env.end());
   return test_support::run_child(
       {native, eboot, disc.string()}, set,

@@ -14,8 +14,9 @@ namespace instance_test {
 // A further file of the disc: its path on the disc, its bytes.
 using DiscFiles = std::vector<std::pair<std::string, std::string>>;
 
-// Runs `native` on `eboot` without a window, dumping frames 1 to 40 into `dir`/shots; `env`
-// adds to the child's environment, `files` to the disc beside the pack.
+// Runs `native` on `eboot` without a window, dumping frames 1 to 40 (or the range that `env`'s
+// TALVOK_SCREENSHOT_FRAMES names) into `dir`/shots; `env` adds to the child's environment,
+// `files` to the disc beside the pack.
 test_support::ChildResult run_native_scene(const std::string& native, const std::string& eboot,
                                            const std::string& pack, const std::filesystem::path& dir,
                                            const test_support::ChildEnvironment& env = {},

@@ -50,3 +50,5 @@ void effect_scene_view(float eye_x, float eye_z) {
   ViewStep(&view);
 }
 
+
+void effect_scene_view_step(void) { ViewStep(&view); }

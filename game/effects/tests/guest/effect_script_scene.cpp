@@ -2,7 +2,12 @@
 // a fresh world and effect system, creates its models from the pack, starts one instance bound
 // to them (or to sub-models reserved from them) on its program in the scripts' image, runs its
 // frames and shows one: the checker stage, then the effect list's draw passes through the
-// front view, in which the instance's draw program poses and draws its models.
+// front view, in which the instance's draw program poses and draws its models, and the
+// particle manager's. The hit's sequence case also starts the hit's sequence program as a task
+// behind the instance; the swing case registers its listener program and strikes in its
+// frame. Every frame steps the view and then the battle camera's shake on it.
+#include "battle/battle_state.h"
+#include "core/base/sys_work.h"
 #include "core/base/task.h"
 #include "core/platform/platform.h"
 #include "effect_scene_stage.h"
@@ -10,21 +15,32 @@
 #include "effects/script/eft_bindings.h"
 #include "effects/script/eft_script.h"
 #include "effects/system/effect_system.h"
+#include "effects/system/eft_manager.h"
 #include "files/res_cache.h"
 #include "instance_scene.h"
 #include "render3d/model/mdl_pose.h"
 #include "render3d/model/model_instance.h"
+#include "render3d/view/battle_camera.h"
+#include "script_scene_swing.h"
+#include "script/seq_task.h"
+#include "script/seq_vm.h"
 #include "sdk/gu.h"
 #include "sdk/io.h"
+#include "sdk/string.h"
 #include "tests/guest/test_scene_lights.h"
 
 namespace {
 
 constexpr int kEffectList = 18;
 constexpr uint32_t kPasses[] = {0x10, 0x40, 0x80};
+// The particle manager's four passes, drawn only with the draw-enable bit 0x20 set.
+constexpr uint32_t kParticlePasses = 4;
+constexpr uint32_t kParticlesDrawn = 0x20;
 constexpr uint32_t kImageWords = 0x1000;
 
 alignas(16) uint32_t image[kImageWords];
+// The battle camera whose shake the hits request (the sequence program names it in r4).
+BattleCamera camera;
 
 // The scripts' image read whole; false when the disc has none that fits.
 bool read_image() {
@@ -64,7 +80,9 @@ EftScript* start(uint32_t which) {
       break;
     case kScriptTurn:
     case kScriptFaceCamera:
-    case kScriptHit: model = placed("figure", -0.5f, 0.6f, 0.0f); break;
+    case kScriptHit:
+    case kScriptHitSequence:
+    case kScriptHitSwing: model = placed("figure", -0.5f, 0.6f, 0.0f); break;
     case kScriptBounce: model = placed("block", -1.5f, 1.5f, 0.0f); break;
     case kScriptColourFade:
     case kScriptTextureScroll: model = placed("panel", 0.0f, 1.0f, 0.0f); break;
@@ -83,15 +101,29 @@ void show() {
   SysFrameBegin();
   effect_scene_stage();
   for (uint32_t pass : kPasses) TaskSendList(kEffectList, pass, 0);
+  for (uint32_t pass = 0; pass < kParticlePasses; ++pass) TaskSendList(kEftManagerList, 0x10u << pass, 0);
   SysFrameFlush();
   gu_sync();
   SysFrameEnd();
 }
 
-void run_case(const uint8_t* pack, uint32_t bytes, uint32_t* image, uint32_t which) {
+// The effect commands take the bound model from r3, as a hit's signal hands it over; the
+// sequence program gets it in the same register and the battle camera in r4.
+void start_hit_sequence(uint32_t offset, ModelInstance* model) {
+  auto* task = static_cast<SeqPlainTask*>(SeqStartPlainSub(reinterpret_cast<uint8_t*>(image), offset, kEffectList, 0));
+  if (task == nullptr) return;
+  task->context.records[1].r[3] = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(model));
+  task->context.records[1].r[4] = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&camera));
+}
+
+void run_case(const uint8_t* pack, uint32_t bytes, uint32_t which) {
   EftSystemTerm();
   instance_scene_world(pack, bytes);
+  SeqVmInit();
   EftSystemInit();
+  GameSysWork.draw_enable |= kParticlesDrawn;
+  memset(&camera, 0, sizeof camera);
+  GameBattle.camera = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&camera));
   TestSceneLights(kInstanceSceneLight);
   effect_scene_view(0.0f, -6.0f);
   const auto* head = reinterpret_cast<const EffectScriptImageHead*>(image);
@@ -99,11 +131,16 @@ void run_case(const uint8_t* pack, uint32_t bytes, uint32_t* image, uint32_t whi
   if (s != nullptr) {
     s->program_base = reinterpret_cast<uint8_t*>(image);
     s->threads[0]->r[kEftPc] = static_cast<int32_t>(reinterpret_cast<uintptr_t>(image) + head->programs[which]);
-    // The effect commands take the bound model from r3, as a hit's signal hands it over.
-    s->threads[0]->r[3] = static_cast<int32_t>(reinterpret_cast<uintptr_t>(s->bindings[0]->model));
+    ModelInstance* model = s->bindings[0]->model;
+    s->threads[0]->r[3] = static_cast<int32_t>(reinterpret_cast<uintptr_t>(model));
+    if (which == kScriptHitSequence) start_hit_sequence(head->hit_sequence, model);
+    if (which == kScriptHitSwing) script_swing_setup(reinterpret_cast<uint8_t*>(image), head->hit_listener, model);
     const uint32_t frames = kScriptSceneFrames[which];
     for (uint32_t i = 0; i < frames; ++i) {
+      if (which == kScriptHitSwing && i == kScriptSwingHitFrame) script_swing_hit();
       TaskRunAll();
+      effect_scene_view_step();
+      CamStepShake(&camera);
       if (i + script_scene_shown(which) >= frames && i + 1 < frames) show();
     }
   }
@@ -114,6 +151,6 @@ void run_case(const uint8_t* pack, uint32_t bytes, uint32_t* image, uint32_t whi
 
 int effect_script_scenes_from_disc(const uint8_t* pack, uint32_t bytes) {
   if (!read_image()) return 0;
-  for (uint32_t which = 0; which < kScriptSceneCases; ++which) run_case(pack, bytes, image, which);
+  for (uint32_t which = 0; which < kScriptSceneCases; ++which) run_case(pack, bytes, which);
   return 1;
 }
