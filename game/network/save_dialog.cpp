@@ -223,10 +223,11 @@ void SaveSetOverwrite(int32_t value) { GameSaveDialog.overwrite = value == 0 ? 0
 
 uint32_t SaveGetFreeRoom(void) { return GameSaveDialog.free_room_kb; }
 
+// Buffers still held are kept (a dialog may be using them); taking new ones would lose them.
 int SaveAllocBuffers(void) {
   SaveDialogState& d = GameSaveDialog;
-  d.data_buffer = static_cast<uint8_t*>(HeapAlloc(&MainHeap, kSaveDataBufferBytes));
-  d.stamp_buffer = static_cast<uint8_t*>(HeapAlloc(&MainHeap, kSaveStampBytes));
+  if (d.data_buffer == nullptr) d.data_buffer = static_cast<uint8_t*>(HeapAlloc(&MainHeap, kSaveDataBufferBytes));
+  if (d.stamp_buffer == nullptr) d.stamp_buffer = static_cast<uint8_t*>(HeapAlloc(&MainHeap, kSaveStampBytes));
   if (d.stamp_buffer != nullptr) memset(d.stamp_buffer, kStampFill, kSaveStampBytes);
   return 1;
 }

@@ -1,6 +1,6 @@
 // The save dialogs recompiled over a scripted platform: every kind's request block against
 // one built here from the request tables, the messages, the result table, the earlier titles
-// in turn, the hold and the reset that lets a running dialog close.
+// in turn, the hold, the reset that lets a running dialog close, and the buffers taken twice.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -355,6 +355,24 @@ TEST_F(SaveDialogTest, AResetLetsTheRunningDialogCloseWithoutTakingItsResult) {
   guest.call(symbols::sym_SaveFreeBuffers, {});
   EXPECT_EQ(guest.savedata.status, 0) << "the buffers are freed after it closed";
   EXPECT_EQ(guest.data_buffer(), 0u);
+}
+
+// The menus' buffers taken again while held (the test heap has room for one data buffer
+// only): the held ones are kept, the stamp filled afresh; once freed, they are all back.
+TEST_F(SaveDialogTest, BuffersTakenAgainWhileHeldAreKept) {
+  const u32 data = guest.data_buffer(), stamp = guest.stamp_buffer();
+  ASSERT_NE(data, 0u);
+  ASSERT_NE(stamp, 0u);
+  guest.set_word(stamp, 31);
+  guest.call(symbols::sym_SaveAllocBuffers, {});
+  EXPECT_EQ(guest.data_buffer(), data);
+  EXPECT_EQ(guest.stamp_buffer(), stamp);
+  EXPECT_EQ(guest.word(stamp), 0x0F0F0F0Fu);
+  guest.call(symbols::sym_SaveFreeBuffers, {});
+  EXPECT_EQ(guest.data_buffer(), 0u);
+  guest.call(symbols::sym_SaveAllocBuffers, {});
+  EXPECT_EQ(guest.data_buffer(), data) << "nothing was lost on the heap";
+  EXPECT_EQ(guest.stamp_buffer(), stamp);
 }
 
 }  // namespace

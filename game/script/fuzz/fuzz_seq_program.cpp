@@ -5,18 +5,18 @@
 //
 // An input whose first byte is odd is structured: the rest chooses command forms of the families
 // and their operands, assembled into a program that runs with the fixture pool in registers 2-18
-// (the pool's motion player plays a small bank written here); a main-heap ring it leaves broken
-// is a finding. With bit 0x2 of the first byte too, the forms are one family's only, and a task,
-// 2D instance or block the run leaves behind is a finding as well: the menus' groups (which
-// alone are handed the pool's model part), with bit 0x4 the 2D layout groups, or with bit 0x8
-// (and not 0x4) the record-keeping groups. With bits 0x2 and 0x40 the forms are the battle
-// groups' (the computer players' behaviour, secondary motion, the shot records), run on two
-// fighters, one a computer player, a chain owner and a shot, the heap's ring checked. With bits
-// 0x2 and 0x20 (and not 0x40) the forms are the battle flow groups' (flow and roster, side
-// states, goals). With bits 0x2 and 0x10 (and neither 0x20 nor 0x40) the forms are the fighter
-// groups', run on two fighters: there only a broken heap ring is a finding (the fighter tables'
-// set-up, run twice, keeps blocks by design). An even first byte gives the program's bytes as
-// they stand.
+// (the pool's motion player plays a small bank written here); a main-heap ring it leaves broken is
+// a finding. With bit 0x2 of the first byte too, the forms are one family's only, and a task, 2D
+// instance or block the run leaves behind is a finding as well: the menus' groups (which alone are
+// handed the pool's model part), with bit 0x4 the 2D layout groups, or with bit 0x8 (and not 0x4)
+// the record-keeping groups (the save menus', wireless and ranking bridges among them, what the
+// save menus hold between frames given back before the check). With bits 0x2 and 0x40 the forms are
+// the battle groups' (the computer players' behaviour, secondary motion, the shot records), run on
+// two fighters, one a computer player, a chain owner and a shot, the heap's ring checked. With bits
+// 0x2 and 0x20 (and not 0x40) the forms are the battle flow groups' (flow and roster, side states,
+// goals). With bits 0x2 and 0x10 (and neither 0x20 nor 0x40) the forms are the fighter groups', run
+// on two fighters: there only a broken heap ring is a finding (the fighter tables' set-up, run
+// twice, keeps blocks by design). An even first byte gives the program's bytes as they stand.
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -27,6 +27,7 @@
 #include "kelprun/ram_snapshot.h"
 #include "structured_program.h"
 #include "talvok/asset_writer/motion_writer.h"
+#include "talvok/net/net_answers.h"
 #include "support/clock_at_zero.h"
 #include "support/guest_call.h"
 
@@ -102,6 +103,9 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
     // The maths tables' seed: a clock at 0. A set-up that does not return would leave every
     // input to stop at its first step, which finds nothing.
     test_support::register_clock_at_zero(guest.runtime());
+    // The wireless, ranking and HTTP calls answered as on a host without a network: refused.
+    // No other system call is served, so a row that reaches one stops the run there.
+    talvok::install_net(guest.runtime());
     const std::vector<u8> bank = pool_motion_bank();
     const u32 bank_address = guest.put(0, bank);
     u32 made = 0;

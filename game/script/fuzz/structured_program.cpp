@@ -175,7 +175,9 @@ std::vector<asm_::CommandForm> layout_forms(const std::string& forms_text) {
   return forms_of(forms_text, [](uint32_t group) { return (group >= 40 && group <= 49) || group == 51 || group == 57; });
 }
 
-constexpr uint32_t kRecordGroups[] = {60, 62, 65, 68, 121, 122};
+// Battle set-up, rewards and paths, progress, the save menus, the options and system flags,
+// and the wireless and ranking bridges.
+constexpr uint32_t kRecordGroups[] = {60, 62, 65, 68, 120, 121, 122, 135, 136};
 
 std::vector<asm_::CommandForm> records_forms(const std::string& forms_text) {
   return forms_of(forms_text, [](uint32_t group) {

@@ -27,8 +27,9 @@ std::vector<talvok::seq_asm::CommandForm> layout_forms(const std::string& forms_
 // they make: all but the pair that makes and frees a bare block at the script's word.
 std::vector<talvok::seq_asm::CommandForm> menus_forms(const std::string& forms_text);
 
-// Of those, the record-keeping groups (battle set-up, rewards, paths, progress, options, system
-// flags): what the menu scripts do to the save and options records and the battle's tables.
+// Of those, the record-keeping groups (battle set-up, rewards, paths, progress, the save menus,
+// options, system flags, the wireless and ranking bridges): what the menu scripts do to the save
+// and options records, the battle's tables and the network sessions.
 std::vector<talvok::seq_asm::CommandForm> records_forms(const std::string& forms_text);
 
 // Of those, the fighter groups (70-76): what the battle and fighter scripts do to the fighters.

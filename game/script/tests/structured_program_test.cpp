@@ -175,4 +175,53 @@ TEST(StructuredProgram, FormsOfHalvesAreWrittenAndAssemble) {
   EXPECT_GT(written, 150);
 }
 
+// The record family's programs reach the save menus', the wireless and the ranking bridges
+// (every one of their forms, none held back) besides the set-up, progress, options and flag
+// groups, and assemble; no other family is handed them.
+TEST(StructuredProgram, TheRecordFamilyReachesTheSaveWirelessAndRankingBridges) {
+  const std::string text = forms_text();
+  const std::vector<asm_::CommandForm> all = asm_::parse_forms(text);
+  const std::vector<asm_::CommandForm> records = seq_fuzz::records_forms(text);
+  const auto of_group = [](const std::vector<asm_::CommandForm>& forms, uint32_t group) {
+    std::vector<std::string> names;
+    for (const asm_::CommandForm& form : forms) {
+      if (form.group == group) names.push_back(form.name);
+    }
+    return names;
+  };
+  const std::vector<std::vector<asm_::CommandForm>> other_families = {
+      seq_fuzz::menus_forms(text), seq_fuzz::layout_forms(text), seq_fuzz::fighter_forms(text),
+      seq_fuzz::battle_flow_forms(text), seq_fuzz::battle_forms(text)};
+  struct Case {
+    uint32_t group;
+    std::size_t forms;  // in the forms' file
+  };
+  const Case cases[] = {{120, 58}, {135, 92}, {136, 30}, {60, 0}, {62, 0}, {65, 0}, {68, 0}, {121, 0}, {122, 0}};
+  std::mt19937 random(5);
+  std::string programs;
+  for (int i = 0; i < kInputs; ++i) {
+    std::vector<uint8_t> bytes(64);
+    for (uint8_t& b : bytes) b = static_cast<uint8_t>(random());
+    const auto source = seq_fuzz::structured_source(bytes, records, false);
+    if (!source) continue;
+    EXPECT_NO_THROW(asm_::assemble(*source, all)) << *source;
+    programs += *source;
+  }
+  for (const Case& c : cases) {
+    const std::vector<std::string> names = of_group(records, c.group);
+    EXPECT_FALSE(names.empty()) << c.group;
+    if (c.forms != 0) {
+      EXPECT_EQ(names.size(), c.forms) << c.group;
+      EXPECT_EQ(names, of_group(all, c.group)) << c.group;
+    }
+    const std::size_t used = std::count_if(names.begin(), names.end(), [&](const std::string& name) {
+      return programs.find("  " + name + "\n") != std::string::npos || programs.find("  " + name + " ") != std::string::npos;
+    });
+    EXPECT_EQ(used, names.size()) << c.group << ": every form in some program";
+    for (const std::vector<asm_::CommandForm>& family : other_families) {
+      EXPECT_TRUE(of_group(family, c.group).empty()) << c.group;
+    }
+  }
+}
+
 }  // namespace

@@ -3,8 +3,8 @@
 // structured programs reach through registers 2-18 (its motion player playing the bank the
 // fuzzer hands over), then for each input a program from its bytes run for 16 frames. Structured programs run with 2D bindings current: a 16-part layout,
 // a 241-entry text table and two registered packs, the task ring stepped after each frame;
-// afterwards their layout, table, shared words, text manager and texture slots are freed
-// before the heap's ring is checked. The menus' groups also find the 2D programs' module
+// afterwards their layout, table, shared words, text manager and texture slots, and what the
+// save menus hold between frames, are freed before the heap's ring is checked. The menus' groups also find the 2D programs' module
 // started with a program in slot 1, the pool's fighter as player 0 and a model part; once
 // the run's instances and tasks are ended, every task, pool item and block the run made must
 // be back. The fighter groups' programs run on the fighter fixture's two fighters (made for
@@ -20,6 +20,7 @@
 #include "fighter_fixture.h"
 #include "fighters/cpu/cpu_state.h"
 #include "files/res_cache.h"
+#include "network/save_dialog.h"
 #include "fighters/chr_slots.h"
 #include "fighters/stage_collision.h"
 #include "fighters/stage_object.h"
@@ -30,6 +31,7 @@
 #include "render3d/view/battle_camera.h"
 #include "render3d/view/fog_state.h"
 #include "script/seq_layout_access.h"
+#include "script/seq_save_work.h"
 #include "script/seq_task.h"
 #include "script/seq_vm.h"
 #include "sdk/string.h"
@@ -273,6 +275,15 @@ void free_fixture() {
   SeqCurBindings = nullptr;
 }
 
+// What the save menus hold from frame to frame (the dialog's buffers and pictures, the file
+// their script loaded), given back as their way out gives it.
+void free_save_holdings() {
+  SaveFreeBuffers();
+  SaveFreeIcons();
+  if (SeqSaveWork.file != 0) HeapFree(&MainHeap, reinterpret_cast<void*>(SeqSaveWork.file));
+  SeqSaveWork.file = 0;
+}
+
 // The tasks in the ring and the main heap's used blocks, by address.
 struct Kept {
   const void* tasks[kKept];
@@ -365,6 +376,7 @@ int32_t run_program(const uint8_t* bytes, uint32_t size, Pool pool_kind) {
   if (staged) {
     end_what_the_run_made();
     free_fixture();
+    free_save_holdings();
   }
   SeqFree(&context, 0);
   if (pool_kind == Pool::kNone) return live;
