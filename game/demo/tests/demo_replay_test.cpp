@@ -37,7 +37,7 @@ class DemoReplay : public ::testing::Test {
   static void SetUpTestSuite() {
     recorded_ = new Recorded;
     test_support::TempDir& dir = recorded_->dir;
-    recorded_->child = run(dir.path(), "660000",
+    recorded_->child = run(dir.path(), "730000",
                            {{"TALVOK_INPUT_SCRIPT", kTwoBattles},
                             {"TALVOK_DEV_REPLAY_AUTOSAVE", "1"},
                             {"TALVOK_DEV_REPLAY_LOG", (dir.path() / "record.log").string()}});
@@ -99,7 +99,7 @@ TEST_F(DemoReplay, PlayedFromTheTitleEveryFighterIsWhereTheRecordingWasAtEveryTi
   const fs::path log = dir.path() / "play.log";
   // Stopped once the played battle is over and the title shows again.
   const test_support::ChildResult child =
-      run(dir.path(), "700000", {{"TALVOK_DEV_REPLAY_PLAY", replay().string()}, {"TALVOK_DEV_REPLAY_LOG", log.string()}});
+      run(dir.path(), "770000", {{"TALVOK_DEV_REPLAY_PLAY", replay().string()}, {"TALVOK_DEV_REPLAY_LOG", log.string()}});
   ASSERT_EQ(child.exit_code, 0) << child.out << child.err;
   const std::string name = replay().filename().string();
   EXPECT_TRUE(has(child.out, "[replay] " + name + " waits for its battle\n")) << child.out;
@@ -131,7 +131,7 @@ TEST_F(DemoReplay, AChangedButtonWordStopsThePlaybackAtTheNextCheckTickAndLeaves
   std::ofstream(changed, std::ios::binary) << text;
   // Left: the battle plays on without input until the game takes it down.
   const test_support::ChildResult child = run(
-      dir.path(), "700000", {{"TALVOK_DEV_REPLAY_PLAY", changed.string()}, {"TALVOK_DEV_REPLAY_LEAVE", "0"}});
+      dir.path(), "770000", {{"TALVOK_DEV_REPLAY_PLAY", changed.string()}, {"TALVOK_DEV_REPLAY_LEAVE", "0"}});
   ASSERT_EQ(child.exit_code, 0) << child.out << child.err;
   const std::string& out = child.out;
   // Checks at ticks 0 and 30 agree; tick 60 (the first second) does not: the first slot's
@@ -162,10 +162,10 @@ TEST_F(DemoReplay, AfterAPlaybackLeftAtItsEndTheUsersOwnBattleIsRecordedToItsDec
   test_support::TempDir dir;
   // From the title again: START, the free battle and READY, each confirmed.
   const test_support::ChildResult child = run(
-      dir.path(), "1200000",
+      dir.path(), "1270000",
       {{"TALVOK_DEV_REPLAY_PLAY", replay().string()},
        {"TALVOK_DEV_REPLAY_LEAVE", "0"},
-       {"TALVOK_INPUT_SCRIPT", "17000-17200:START,18000-18200:CROSS,19000-19200:CROSS,20000-20200:CROSS,21000-21200:CROSS"}});
+       {"TALVOK_INPUT_SCRIPT", "17700-17900:START,18700-18900:CROSS,19700-19900:CROSS,20700-20900:CROSS,21700-21900:CROSS"}});
   ASSERT_EQ(child.exit_code, 0) << child.out << child.err;
   const std::string& out = child.out;
   const std::string name = replay().filename().string();
@@ -187,7 +187,7 @@ TEST_F(DemoReplay, AfterAPlaybackLeftAtItsEndTheUsersOwnBattleIsRecordedToItsDec
 TEST_F(DemoReplay, ARematchOnTheResultFinishesTheMatchAndIsRecordedFromTheFightingPointAsItsOwn) {
   test_support::TempDir dir;
   const test_support::ChildResult child =
-      run(dir.path(), "1200000", {{"TALVOK_INPUT_SCRIPT", kRematch}, {"TALVOK_DEV_REPLAY_AUTOSAVE", "1"}});
+      run(dir.path(), "1270000", {{"TALVOK_INPUT_SCRIPT", kRematch}, {"TALVOK_DEV_REPLAY_AUTOSAVE", "1"}});
   ASSERT_EQ(child.exit_code, 0) << child.out << child.err;
   const std::string& out = child.out;
   const std::size_t first = out.find("[replay] match finished: 778 ticks, decided at " + std::to_string(kDecided) +

@@ -27,7 +27,7 @@ using demo_sas_trace::Wave;
 // The battle from READY (frame 409) to frame 560: the computer walks up and its
 // punches land. A memory dump every other frame marks the trace; the last one is kept.
 constexpr int kFirstMark = 410, kLastMark = 560, kMarkStep = 2;
-constexpr const char* kDispatches = "185000";  // about frame 590: room for the game to grow
+constexpr const char* kDispatches = "255000";  // about frame 590: room for the game to grow
 // The capture's 44100 stereo frames a second against the game's 60 frames: 735 a frame.
 constexpr int kSamplesPerFrame = 735;
 // The capture runs 12 frames behind the frame count (as measured: the hit tone keyed between
