@@ -30,14 +30,15 @@ constexpr int kFirstMark = 410, kLastMark = 560, kMarkStep = 2;
 constexpr const char* kDispatches = "255000";  // about frame 590: room for the game to grow
 // The capture's 44100 stereo frames a second against the game's 60 frames: 735 a frame.
 constexpr int kSamplesPerFrame = 735;
-// The capture runs 12 frames behind the frame count (as measured: the hit tone keyed between
-// the marks of frames 500 and 502 starts in capture frame 488); a sound is looked for 3 frames
-// either side of where its key-on falls.
-constexpr int kCaptureLag = 12, kSlack = 3;
+// The capture runs 30 frames ahead of the frame count (as measured: the hit tone keyed between
+// the marks of frames 500 and 502 starts in capture frame 530; the movie before the title shows
+// its pictures at half the frame rate, so fewer frames are counted than its time holds); a sound
+// is looked for 3 frames either side of where its key-on falls.
+constexpr int kCaptureLag = -30, kSlack = 3;
 // The normalised cross-correlation of the hit tone with the capture: the least where it sounds
-// over the battle's music (0.63 where the hit effect's louder tone overlaps it, 0.99 alone), and
+// over the battle's music (0.60, 0.60 and 0.65 where the hit effect's louder tone overlaps it), and
 // the most the music alone reaches (0.27).
-constexpr double kHeard = 0.6, kUnheard = 0.4;
+constexpr double kHeard = 0.55, kUnheard = 0.4;
 
 struct Capture {
   std::string out;
@@ -154,7 +155,9 @@ TEST(DemoSoundCapture, TheHitToneSoundsWhereItKeysNothingClipsAndTheCaptureRepea
   // The loudest stretch where nothing keyed: the battle's music alone.
   int quiet_peak = 0;
   int quiet_stretches = 0;
-  for (int frame = kFirstMark; frame + kMarkStep <= kLastMark - kCaptureLag; frame += kMarkStep) {
+  // From where no sound keyed before the first mark can be heard any more.
+  for (int frame = kFirstMark - kCaptureLag + kSlack; frame + kMarkStep <= kLastMark - kCaptureLag;
+       frame += kMarkStep) {
     const Span span{frame, frame + kMarkStep};
     if (std::any_of(keyed.begin(), keyed.end(), [&](const Span& k) { return k.overlaps(span); })) continue;
     SCOPED_TRACE("nothing keyed at capture frame " + std::to_string(frame));
