@@ -103,12 +103,12 @@ TEST_F(DemoReplay, PlayedFromTheTitleEveryFighterIsWhereTheRecordingWasAtEveryTi
   ASSERT_EQ(child.exit_code, 0) << child.out << child.err;
   const std::string name = replay().filename().string();
   EXPECT_TRUE(has(child.out, "[replay] " + name + " waits for its battle\n")) << child.out;
-  EXPECT_TRUE(has(child.out, "[replay] launched from the main menu (frame 22)\n")) << child.out;
-  EXPECT_TRUE(has(child.out, "[replay] playing " + name + ": " + std::to_string(kTicks) + " ticks at 60 Hz (frame 22)\n")) << child.out;
+  EXPECT_TRUE(has(child.out, "[replay] launched from the main menu (frame 70)\n")) << child.out;
+  EXPECT_TRUE(has(child.out, "[replay] playing " + name + ": " + std::to_string(kTicks) + " ticks at 60 Hz (frame 70)\n")) << child.out;
   EXPECT_FALSE(has(child.out, "not the same")) << child.out;
   EXPECT_TRUE(std::regex_search(child.out, std::regex("\\[replay\\] playback of " + std::regex_replace(name, std::regex("[.]"), "\\.") +
                                                       " ended with the battle: " + std::to_string(kChecks) +
-                                                      " checks, 0 different \\(frame 903\\)\n")))
+                                                      " checks, 0 different \\(frame 951\\)\n")))
       << child.out;
   // Each line: tick, slot, the input words, the check word, action, state, flags, x, the
   // random word: the played battle's lines are the recorded battle's, one for one.
@@ -150,10 +150,10 @@ TEST_F(DemoReplay, AChangedButtonWordStopsThePlaybackAtTheNextCheckTickAndLeaves
   EXPECT_EQ(m[3], m[6]);
   EXPECT_EQ(words[1].rfind("[replay] slot 0 words now: ", 0), 0u) << words[1];
   EXPECT_TRUE(std::regex_match(words[2], std::regex("\\[replay\\] playback of changed\\.qrnr stopped: the game is not "
-                                                    "where the recording was: 3 checks, 1 different \\(frame 84\\)")))
+                                                    "where the recording was: 3 checks, 1 different \\(frame 132\\)")))
       << words[2];
-  EXPECT_EQ(words[3], "[replay] leaving the battle (frame 85)");
-  EXPECT_TRUE(has(out, "[replay] left the battle after 727 frames (frame 811)\n")) << out;
+  EXPECT_EQ(words[3], "[replay] leaving the battle (frame 133)");
+  EXPECT_TRUE(has(out, "[replay] left the battle after 727 frames (frame 859)\n")) << out;
   EXPECT_FALSE(has(out, "could not leave the battle")) << out;
 }
 
@@ -170,15 +170,15 @@ TEST_F(DemoReplay, AfterAPlaybackLeftAtItsEndTheUsersOwnBattleIsRecordedToItsDec
   const std::string& out = child.out;
   const std::string name = replay().filename().string();
   const std::size_t at = out.find("[replay] playback of " + name + " ended with the battle: " + std::to_string(kChecks) +
-                                  " checks, 0 different (frame 903)\n");
+                                  " checks, 0 different (frame 951)\n");
   ASSERT_NE(at, std::string::npos) << out;
   std::vector<std::string> lines;
   for (const std::string& line : lines_of(out.substr(at))) {
     if (line.rfind("[replay] ", 0) == 0) lines.push_back(line);  // the player's own lines, in order
   }
   ASSERT_GE(lines.size(), 6u) << out;
-  EXPECT_EQ(lines[1], "[replay] leaving the battle (frame 904)");
-  EXPECT_EQ(lines[2], "[replay] left the battle after 1 frames (frame 904)");
+  EXPECT_EQ(lines[1], "[replay] leaving the battle (frame 952)");
+  EXPECT_EQ(lines[2], "[replay] left the battle after 1 frames (frame 952)");
   EXPECT_EQ(lines[3], "[replay] battle begins: mode 10 (mode), stage 0, la0 vs shn, 60 Hz (frame 1245)");
   EXPECT_EQ(lines[4], "[replay] match decided at tick 577, winner 1 (frame 1824)");
   EXPECT_EQ(lines[5], "[replay] match finished: 786 ticks, decided at 577, winner side 1 (frame 2032)");
