@@ -36,8 +36,9 @@ namespace fs = std::filesystem;
 using demo_pictures::difference;
 using demo_pictures::dump_name;
 
-// The pad's presses, in milliseconds of virtual time: the game's frames are 60 a second, so
-// a press at 3000 ms shows from frame 180.
+// The pad's presses, in milliseconds of virtual time: the game's frames are 60 a second, but
+// the movie before the title shows its pictures at 30 a second and so counts 42 frames fewer
+// than its time holds (700 ms): a press at 3700 ms shows from frame 180.
 constexpr const char* kForward =
     "3700-3900:START,4700-4900:DOWN,5700-5900:CROSS,6700-6900:RIGHT,7700-7900:CROSS,8700-8900:DOWN,"
     "9700-9900:CROSS";
