@@ -107,7 +107,7 @@ struct ChildRun {
 };
 
 ChildRun play(const fs::path& dir, const char* input, const std::string& frames, const char* threads,
-         const char* dispatches = "180000" /* about 670 frames */, const std::vector<int>& memory_frames = {},
+         const char* dispatches = "180000" /* about 720 frames */, const std::vector<int>& memory_frames = {},
          const test_support::ChildEnvironment& extra = {}) {
   ChildRun run{{}, dir / "shots", dir};
   test_support::ChildEnvironment env = {{"TALVOK_WINDOW", "0"},
@@ -333,7 +333,7 @@ TEST(DemoFlowWindow, TheSticksDirectionsMoveTheCursor) {
   const fs::path shots = dir.path() / "shots";
   env.insert(env.end(), {{"TALVOK_CLOCK_BASE", "1262304000"},
                          {"TALVOK_SETTINGS_FILE", (dir.path() / "settings.cfg").string()},
-                         {"TALVOK_MAX_DISPATCHES", "130000"},  // about 370 frames
+                         {"TALVOK_MAX_DISPATCHES", "130000"},  // about 450 frames
                          {"TALVOK_PAD_SCRIPT", "3700-3900:START,4700-4900:LY-100"},
                          {"TALVOK_SCREENSHOT_DIR", shots.string()},
                          {"TALVOK_SCREENSHOT_FRAMES", "270"}});

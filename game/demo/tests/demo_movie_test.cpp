@@ -1,7 +1,7 @@
 // The short movie the test disc plays at power-on, before the title: the title's script plays
 // movie 1 ("1000.pmf") through the game's movie player. Left alone, all its pictures reach the
-// screen (one of them against its golden), its sound track's rush reaches the capture, and the
-// title follows once it ended; START while it plays skips the rest, and that press does not
+// screen (one of them against its golden), its sound track's rush reaches the capture, the
+// screen is black from its end until the title follows; START while it plays skips the rest, and that press does not
 // also leave the title.
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "demo_child.h"
 #include "demo_pictures.h"
 #include "mpeg_report.h"
+#include "support/png_reader.h"
 #include "support/temp_dir.h"
 #include "talvok_guest_addresses.h"
 
@@ -33,6 +34,8 @@ constexpr long kBootFrames = 20;
 // skip below (from frame 42).
 constexpr int kMovieFrame = 40, kTitleFrame = 135;
 constexpr const char* kDispatches = "110000";
+// The frames before the title's word is stored that show nothing.
+constexpr long kBlackBeforeTheTitle = 3;
 constexpr unsigned kTitle = 1, kModeMenu = 2;
 // The movie's sound track: quiet but for a rush in its first half second; the capture's first
 // 1.2 s come before the title's music.
@@ -56,8 +59,7 @@ MovieRun play(const fs::path& dir, const std::string& input) {
       {"TALVOK_DEV_WATCH", watched},
       {"TALVOK_AUDIO_WAV", wav.string()},
       {"TALVOK_SCREENSHOT_DIR", run.shots.string()},
-      {"TALVOK_SCREENSHOT_FRAMES", std::to_string(kMovieFrame) + ":" + std::to_string(kTitleFrame) + ":" +
-                                       std::to_string(kTitleFrame - kMovieFrame)}};
+      {"TALVOK_SCREENSHOT_FRAMES", std::to_string(kMovieFrame) + ":" + std::to_string(kTitleFrame) + ":1"}};
   if (!input.empty()) extra.emplace_back("TALVOK_INPUT_SCRIPT", input);
   run.child = demo_child::run(dir, kDispatches, extra);
   char prefix[32];
@@ -90,6 +92,16 @@ std::optional<long> title_frame(const MovieRun& run) {
   return std::nullopt;
 }
 
+// Whether every pixel of a dump is black.
+bool black(const fs::path& dump) {
+  const auto picture = test_support::read_png_rgba(dump);
+  if (!picture) return false;
+  for (std::size_t i = 0; i < picture->pixels.size(); i += 4) {
+    if (picture->pixels[i] != 0 || picture->pixels[i + 1] != 0 || picture->pixels[i + 2] != 0) return false;
+  }
+  return true;
+}
+
 // The loudest sample of the capture's first `frames` stereo frames (16-bit data behind a
 // 44-byte header).
 int loudest(const std::string& wav, std::size_t frames) {
@@ -113,6 +125,11 @@ TEST(DemoMovie, PlaysWholeBeforeTheTitleItsPicturesAndSoundReachingTheScreenAndT
   ASSERT_TRUE(title) << run.child.out;
   EXPECT_GE(*title, kBootFrames + kPictures) << "the title only after the movie's last picture";
   EXPECT_LT(*title, kMovieFrame + kPictures) << "and soon after it";
+  // Between the movie's last picture and the title the screen stays black: what the movie left
+  // in the game's buffers is not shown as the game's colours.
+  for (long frame = *title - kBlackBeforeTheTitle; frame <= *title; ++frame) {
+    EXPECT_TRUE(black(run.shots / demo_pictures::dump_name(static_cast<int>(frame)))) << "frame " << frame;
+  }
   for (const auto& [frame, golden] : {std::pair{kMovieFrame, "movie.png"}, std::pair{kTitleFrame, "title.png"}}) {
     SCOPED_TRACE(golden);
     const fs::path dump = run.shots / demo_pictures::dump_name(frame);

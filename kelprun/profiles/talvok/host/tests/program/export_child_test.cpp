@@ -242,21 +242,22 @@ TEST_F(ExportEndToEnd, AReplayOfTheTestDiscsBattleBecomesAVideo) {
   EXPECT_TRUE(index_before_data(video));
 
   // The child's own pictures: video frame 0 is the one it matches best among the frames
-  // about the playback's start (frame 22), and frame 60 then matches the picture 60 on.
+  // about the playback's start (frame 70, behind the movie before the title), and frame 60
+  // then matches the picture 60 on.
   const auto shot = [&](int frame) {
     const std::string digits = std::to_string(frame);
     return shots / ("frame_" + std::string(6 - digits.size(), '0') + digits + ".png");
   };
   int first = -1;
   double best = -1;
-  for (int frame = 15; frame <= 45; ++frame) {
+  for (int frame = 63; frame <= 93; ++frame) {
     const double db = frame_psnr(video, 0, shot(frame));
     if (db > best) {
       best = db;
       first = frame;
     }
   }
-  ASSERT_GT(first, 22) << "the capture starts at the first played tick after 0";
+  ASSERT_GT(first, 70) << "the capture starts at the first played tick after 0";
   EXPECT_GE(frame_psnr(video, 60, shot(first + 60)), 35.0) << shot(first + 60) << ", frame 0 at " << first << ": " << best;
 }
 

@@ -37,6 +37,10 @@ constexpr u32 kPacedFrames = 0x2000;
 constexpr u32 kOneLogicStep = 0x4000;
 constexpr u32 kGameScene = TALVOK_GUEST_BATTLE_STATE + 20;
 
+// The movie the disc plays before its title shows its pictures in 32-bit colour (format 3),
+// the game's own frames in 16-bit: the game's frames are those after the movie's last picture.
+bool movie_picture(kelprun::AllegrexContext& ctx) { return ctx.a2() == 3; }
+
 // One sceDisplaySetFrameBuf call: when, what it shows, the frame counter and whether the
 // main loop's pacing was on.
 struct Swap {
@@ -106,6 +110,10 @@ struct FramesRun {
 FramesRun run_frames() {
   FramesRun out;
   const auto on_swap = [&](kelprun::Runtime& rt, kelprun::AllegrexContext& ctx) {
+    if (movie_picture(ctx)) {
+      out.swaps.clear();
+      return;
+    }
     const auto& memory = rt.memory;
     const Swap swap{virtual_time(), ctx.a0(), memory.load32(kFrameCounter),
                     (memory.load32(kSysFlags) & kPacedFrames) != 0};
@@ -135,7 +143,8 @@ TEST(GameFrames, TheMainLoopKeepsTheBeatAndSwapsTheTwoBuffers) {
   const FramesRun run = run_frames();
   ASSERT_EQ(run.stop_reason, "ten seconds of frames");
   ASSERT_GE(run.swaps.size(), 2u);
-  // Start-up shows the display buffer, then each frame end shows the buffer it drew.
+  // After the movie the display buffer is shown again, then each frame end shows the buffer
+  // it drew.
   EXPECT_EQ(run.swaps[0].address, 0x04044000u);
   for (std::size_t i = 1; i < run.swaps.size(); ++i) {
     EXPECT_EQ(run.swaps[i].address, i % 2 == 1 ? 0x04000000u : 0x04044000u) << "swap " << i;
@@ -175,7 +184,13 @@ TEST(GameFrames, Scene21RunsTheFramesSamplesAsCatchUpStepsBeforeTheDrawnOne) {
   std::vector<std::vector<int>> frames;  // per frame of the main loop
   std::vector<u32> peeks;                // the peek's count for each of those frames
   u32 paced = 0;
-  const auto on_swap = [&](kelprun::Runtime& rt, kelprun::AllegrexContext&) {
+  const auto on_swap = [&](kelprun::Runtime& rt, kelprun::AllegrexContext& ctx) {
+    if (movie_picture(ctx)) {
+      frames.clear();
+      peeks.clear();
+      paced = 0;
+      return;
+    }
     if ((rt.memory.load32(kSysFlags) & kPacedFrames) == 0) return;
     if (paced > 0) {
       frames.push_back(pinned_calls.steps_at_updates);
