@@ -373,7 +373,6 @@ TEST(GameFrame, TwentyMovieHandOversGiveTheDisplayAllocatorsAndCallbackSlotBack)
   expected.insert(expected.end(), after_frame.begin(), after_frame.end());
   expected.insert(expected.end(), 20, 0u);  // each movie's counters cleared
   expected.insert(expected.end(), after_frame.begin(), after_frame.end());
-  expected.push_back(0);  // the shown buffer black again, the movie's 32-bit black cleared from it
   expected.push_back(1);  // the image loader's aligned allocator is the game's again
   expected.push_back(1);  // the next frame counts
   // The library started again swaps as at its first frame; the draw buffer before it is the

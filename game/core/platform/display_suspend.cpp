@@ -1,8 +1,6 @@
 // The game's display put aside around a movie, and the frame counters a movie clears.
 #include "core/base/sys_work.h"
 #include "core/platform/platform.h"
-#include "sdk/gu.h"
-#include "sdk/string.h"
 #include "sdk/system.h"
 
 namespace {
@@ -28,13 +26,6 @@ void SysDisplaySuspend(void) {
 }
 
 void SysDisplayResume(void) {
-  // The movie drew its 32-bit pictures over the game's buffers; the one shown again is cleared
-  // to black, or the movie's last picture, read in the game's own colour format, shows as
-  // stripes until the game's next frame is drawn.
-  const uint32_t pixel_bytes = suspended.format == GU_PSM_8888 ? 4 : 2;
-  if (suspended.address != nullptr) {
-    memset(suspended.address, 0, static_cast<uint32_t>(suspended.width) * GU_SCREEN_HEIGHT * pixel_bytes);
-  }
   sceDisplaySetFrameBuf(suspended.address, suspended.width, suspended.format, DISPLAY_SET_NOW);
   // The clear colour may have changed during the movie; only the buffers come back.
   GameDrawWords.current_draw = suspended.draw.current_draw;

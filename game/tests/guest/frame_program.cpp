@@ -199,28 +199,6 @@ void image_slots() {
 
 void* movie_allocator(uint32_t) { return nullptr; }
 
-// The shown buffer's words (stride 512, 16-bit colour): filled as a movie's 32-bit black
-// leaves them, or whether any is not black.
-uint32_t* shown_words() {
-  void* address = nullptr;
-  int width = 0, format = 0;
-  sceDisplayGetFrameBuf(&address, &width, &format, DISPLAY_SET_NOW);
-  return static_cast<uint32_t*>(address);
-}
-constexpr uint32_t kShownWords = 512 * GU_SCREEN_HEIGHT / 2;
-
-void fill_shown_buffer() {
-  uint32_t* words = shown_words();
-  for (uint32_t i = 0; i < kShownWords; ++i) words[i] = 0xFF000000u;
-}
-
-void put_shown_buffer_lit() {
-  const uint32_t* words = shown_words();
-  uint32_t lit = 0;
-  for (uint32_t i = 0; i < kShownWords; ++i) lit |= words[i];
-  result_put(lit != 0);
-}
-
 void put_shown_buffer() {
   void* address = nullptr;
   int width = 0, format = 0;
@@ -240,14 +218,12 @@ void one_frame() {
 
 // Twenty movies' hand-overs after a frame: the counters cleared, the graphics library ended
 // and started again, the movie's own display and allocators in between, the game's display
-// and allocators back after each, the buffer shown again cleared of what the movie left in it;
-// then a frame drawn as before.
+// and allocators back after each; then a frame drawn as before.
 void movie_handovers() {
   HeapInit(&MainHeap, area, sizeof area);
   SysLoadBegin();
   one_frame();
   put_shown_buffer();
-  fill_shown_buffer();
   for (int movie = 0; movie < 20; ++movie) {
     GameSysWork.frame_counter_40 = 5;
     GameSysWork.frame_counter = 6;
@@ -267,7 +243,6 @@ void movie_handovers() {
     SysDisplayResume();
   }
   put_shown_buffer();
-  put_shown_buffer_lit();
   ImgAllocFn alloc = nullptr;
   ImgFreeFn release = nullptr;
   ImgGetAllocator(&alloc, &release);
