@@ -1,6 +1,7 @@
 // The built-in test disc's start: TalvokNative run as a child without a window from its start
-// to the title's first frame (frame 21, dumped; the cap stops the run three frames later),
-// wall time per run against the target of 2 s. A run whose dump is missing is an error.
+// through the movie before the title to the title's first frame (frame 69, dumped; the cap
+// stops the run about twenty frames later), wall time per run against the target of 2 s. A run
+// whose dump is missing is an error.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -13,8 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kTitleFrame = "21";
-constexpr const char* kDispatchesPastIt = "2500";
+constexpr const char* kTitleFrame = "69";
+constexpr const char* kDispatchesPastIt = "60000";
 
 void BM_StartToTheTitlesFirstFrame(benchmark::State& state) {
   for (auto _ : state) {
@@ -32,7 +33,7 @@ void BM_StartToTheTitlesFirstFrame(benchmark::State& state) {
          {"TALVOK_SCREENSHOT_FRAMES", kTitleFrame}},
         {"TALVOK_ISO", "TALVOK_INPUT_SCRIPT", "TALVOK_RENDER_SCALE"});
     state.PauseTiming();
-    if (child.exit_code != 0 || !fs::exists(shots / "frame_000021.png")) {
+    if (child.exit_code != 0 || !fs::exists(shots / (std::string("frame_0000") + kTitleFrame + ".png"))) {
       state.SkipWithError("the run did not reach the title's first frame");
       break;
     }

@@ -47,8 +47,8 @@ bool leaf(Runtime&, AllegrexContext& ctx) {
 // The mode menu, down twice to training, the first character and stage, READY, then the pad's
 // fighter walking forward.
 constexpr const char* kTrainingScript =
-    "3000-3200:START,4000-4200:DOWN,5000-5200:DOWN,6000-6200:CROSS,7000-7200:CROSS,8000-8200:CROSS,9000-9200:CROSS,"
-    "10000-10600:RIGHT";
+    "3700-3900:START,4700-4900:DOWN,5700-5900:DOWN,6700-6900:CROSS,7700-7900:CROSS,8700-8900:CROSS,9700-9900:CROSS,"
+    "10700-11300:RIGHT";
 constexpr int32_t kTrainingMode = 8, kRoundUnderWay = 60;  // ticks
 
 // The user RAM of the booted training battle once its round is under way (booted once).

@@ -14,14 +14,14 @@ trap 'rm -rf "$work"' EXIT
 
 # The demo's versus: START on the title, down to VERSUS, then the first character, the first
 # stage and READY confirmed; its battle begins near frame 409.
-versus="3000-3200:START,4000-4200:DOWN,5000-5200:CROSS,6000-6200:CROSS,7000-7200:CROSS,8000-8200:CROSS"
+versus="3700-3900:START,4700-4900:DOWN,5700-5900:CROSS,6700-6900:CROSS,7700-7900:CROSS,8700-8900:CROSS"
 # Player entries are 440 bytes from 0x08A4037C: the character at +8, the control at +340.
 entries_3_and_4="100:08A406F4:3:0;100:08A408AC:4:0;100:08A40840:0:0;100:08A409F8:0:0"
 
 snapshot() {
   local file=$1 pokes=$2
   env -i PATH="$PATH" HOME="$work" TALVOK_WINDOW=0 TALVOK_CLOCK_BASE=1262304000 \
-    TALVOK_SETTINGS_FILE="$work/settings.cfg" TALVOK_MAX_DISPATCHES=120000 \
+    TALVOK_SETTINGS_FILE="$work/settings.cfg" TALVOK_MAX_DISPATCHES=190000 \
     TALVOK_DEV=1 TALVOK_DEV_REPLAYS=0 TALVOK_REPLAY_DIR="$work/replays" \
     TALVOK_INPUT_SCRIPT="$versus" TALVOK_DEV_REPLAY_POKE="$pokes" \
     TALVOK_DEV_REPLAY_SNAPSHOT="$work/$file" \

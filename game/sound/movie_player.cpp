@@ -266,6 +266,10 @@ void release(MovieContext& c) {
     if (q->gu_started) {
       for (int n = 0; n < kBlackFrames; ++n) cleared_frame();
       gu_term();
+      // The movie's 32-bit display buffer lies where the game's two 16-bit frame buffers do:
+      // cleared, or its last black picture, read in the game's colours, shows as stripes once
+      // the game's display is back.
+      memset(reinterpret_cast<void*>(kVideoMemoryBase), 0, kVideoDrawOffset);
     }
     delete_sema(q->lock);
     delete_flag(q->delay);

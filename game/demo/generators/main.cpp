@@ -9,6 +9,7 @@
 //   ground <out.col>                             the stages' ground
 //   motions <out.mot>                            the fighters' motion bank
 //   sparks <out.par> <out_psp.ttd>               the hit sparks' effect data set
+//   movie <out.pmf>                              the movie before the title
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -21,6 +22,7 @@
 #include "glyphs.h"
 #include "messages.h"
 #include "models.h"
+#include "movie.h"
 #include "pictures.h"
 #include "sparks.h"
 
@@ -71,6 +73,8 @@ int main(int argc, char** argv) {
     } else if (args.size() == 3 && args[0] == "sparks") {
       write(args[1], as_text(talvok::demo::spark_definitions()));
       write(args[2], as_text(talvok::demo::spark_textures()));
+    } else if (args.size() == 2 && args[0] == "movie") {
+      write(args[1], as_text(talvok::demo::intro_movie()));
     } else {
       std::cerr << "usage: make_demo_content font|pictures <glyphs.csv> <out.ttd>\n"
                    "       make_demo_content script <glyphs.csv> <messages.csv> <characters.csv> <in.sq> <out.sq>\n"
@@ -78,7 +82,8 @@ int main(int argc, char** argv) {
                    "       make_demo_content faces <colour> <colour> <eyes.ttd> <mouths.ttd>\n"
                    "       make_demo_content ground <out.col>\n"
                    "       make_demo_content motions <out.mot>\n"
-                   "       make_demo_content sparks <out.par> <out_psp.ttd>\n";
+                   "       make_demo_content sparks <out.par> <out_psp.ttd>\n"
+                   "       make_demo_content movie <out.pmf>\n";
       return 2;
     }
   } catch (const std::exception& e) {

@@ -13,14 +13,14 @@ namespace demo_child {
 // The presses to a free battle with the first character on the first stage against the
 // computer (READY confirmed at frame 409).
 inline const std::string kFreeBattleStart =
-    "3000-3200:START,4000-4200:CROSS,5000-5200:CROSS,6000-6200:CROSS,7000-7200:CROSS";
+    "3700-3900:START,4700-4900:CROSS,5700-5900:CROSS,6700-6900:CROSS,7700-7900:CROSS";
 // The free battle of the demo's flow test.
-inline const std::string kFreeBattle = kFreeBattleStart + ",8000-9000:LEFT,13000-14000:LEFT";
+inline const std::string kFreeBattle = kFreeBattleStart + ",8700-9700:LEFT,13700-14700:LEFT";
 // Then from the title a second one, whose beginning comes after the first was taken down.
 inline const std::string kTwoBattles =
-    kFreeBattle + ",22000-22200:START,23000-23200:CROSS,24000-24200:CROSS,25000-25200:CROSS,26000-26200:CROSS";
+    kFreeBattle + ",22700-22900:START,23700-23900:CROSS,24700-24900:CROSS,25700-25900:CROSS,26700-26900:CROSS";
 // START on the first match's result: a rematch.
-inline const std::string kRematch = kFreeBattle + ",20000-20200:START";
+inline const std::string kRematch = kFreeBattle + ",20700-20900:START";
 // Two rounds: the computer's second knock-out decides the match at tick 671; the input is read
 // through the banner and the result until the battle is taken down after tick 879; a check
 // every 30th tick.

@@ -36,13 +36,14 @@ namespace fs = std::filesystem;
 using demo_pictures::difference;
 using demo_pictures::dump_name;
 
-// The pad's presses, in milliseconds of virtual time: the game's frames are 60 a second, so
-// a press at 3000 ms shows from frame 180.
+// The pad's presses, in milliseconds of virtual time: the game's frames are 60 a second, but
+// the movie before the title shows its pictures at 30 a second and so counts 42 frames fewer
+// than its time holds (700 ms): a press at 3700 ms shows from frame 180.
 constexpr const char* kForward =
-    "3000-3200:START,4000-4200:DOWN,5000-5200:CROSS,6000-6200:RIGHT,7000-7200:CROSS,8000-8200:DOWN,"
-    "9000-9200:CROSS";
+    "3700-3900:START,4700-4900:DOWN,5700-5900:CROSS,6700-6900:RIGHT,7700-7900:CROSS,8700-8900:DOWN,"
+    "9700-9900:CROSS";
 constexpr const char* kBack =
-    "3000-3200:START,5000-5200:CROSS,6000-6200:RIGHT,7000-7200:CROSS,8000-8200:TRIANGLE,9000-9200:CIRCLE";
+    "3700-3900:START,5700-5900:CROSS,6700-6900:RIGHT,7700-7900:CROSS,8700-8900:TRIANGLE,9700-9900:CIRCLE";
 
 struct Shot {
   int frame;
@@ -56,15 +57,15 @@ constexpr Shot kForwardShots[] = {
     {570, "ready.png"},
 };
 // Untouched, the title shows PRESS START 40 frames of every 60.
-constexpr Shot kIdleShots[] = {{150, "title.png"}, {190, "title_blank.png"}};
+constexpr Shot kIdleShots[] = {{150, "title.png"}, {170, "title_blank.png"}};
 // Free battle with the first character on the first stage: the computer plays the next one.
-constexpr const char* kFirstChoices = "3000-3200:START,5000-5200:CROSS,7000-7200:CROSS,9000-9200:CROSS";
+constexpr const char* kFirstChoices = "3700-3900:START,5700-5900:CROSS,7700-7900:CROSS,9700-9900:CROSS";
 constexpr Shot kFirstChoicesShots[] = {{570, "ready_free_battle.png"}};
 // After triangle on the stage select the character select again, after circle there the mode
 // menu: each with its cursor on the first row.
 constexpr Shot kBackShots[] = {{510, "character_select.png"}, {570, "mode_menu.png"}};
 // Down twice on the mode menu: its third row, training.
-constexpr const char* kTrainingRow = "3000-3200:START,4000-4200:DOWN,5000-5200:DOWN";
+constexpr const char* kTrainingRow = "3700-3900:START,4700-4900:DOWN,5700-5900:DOWN";
 constexpr Shot kTrainingRowShots[] = {{330, "mode_menu_training.png"}};
 
 // The free battle: START, the first mode, character and stage, READY confirmed at frame 420;
@@ -74,8 +75,8 @@ constexpr Shot kTrainingRowShots[] = {{330, "mode_menu_training.png"}};
 // again), K.O. near frame 1090, the computer wins the match, the title again. The fighters
 // stand in guard, walk, punch, reel and fall as their motions play.
 constexpr const char* kBattle =
-    "3000-3200:START,4000-4200:CROSS,5000-5200:CROSS,6000-6200:CROSS,7000-7200:CROSS,8000-9000:LEFT,"
-    "13000-14000:LEFT";
+    "3700-3900:START,4700-4900:CROSS,5700-5900:CROSS,6700-6900:CROSS,7700-7900:CROSS,8700-9700:LEFT,"
+    "13700-14700:LEFT";
 constexpr Shot kBattleShots[] = {{540, "battle.png"},           {600, "hit.png"},           {720, "knock_out.png"},
                                  {810, "round_two.png"},        {900, "battle_round_two.png"}, {1110, "knock_out_round_two.png"},
                                  {1200, "shina_wins.png"},      {1320, "title.png"}};
@@ -88,14 +89,14 @@ constexpr int kBattleMemoryFrame = 600;
 // punches, the round's 600 ticks run out near frame 1080 and the time-out decides the match
 // for the first side (equal life ties to it).
 constexpr const char* kVersus =
-    "3000-3200:START,4000-4200:DOWN,5000-5200:CROSS,6000-6200:CROSS,7000-7200:CROSS,8000-8200:CROSS,"
-    "9000-9300:RIGHT";
+    "3700-3900:START,4700-4900:DOWN,5700-5900:CROSS,6700-6900:CROSS,7700-7900:CROSS,8700-8900:CROSS,"
+    "9700-10000:RIGHT";
 constexpr Shot kVersusShots[] = {{1110, "time_up.png"}, {1200, "laixoa_wins.png"}, {1290, "title.png"}};
 constexpr int kVersusTones = 6;
 // The same versus with the first pad held right for three seconds.
 constexpr const char* kVersusPush =
-    "3000-3200:START,4000-4200:DOWN,5000-5200:CROSS,6000-6200:CROSS,7000-7200:CROSS,8000-8200:CROSS,"
-    "9000-12000:RIGHT";
+    "3700-3900:START,4700-4900:DOWN,5700-5900:CROSS,6700-6900:CROSS,7700-7900:CROSS,8700-8900:CROSS,"
+    "9700-12700:RIGHT";
 
 struct ChildRun {
   test_support::ChildResult child;
@@ -106,7 +107,7 @@ struct ChildRun {
 };
 
 ChildRun play(const fs::path& dir, const char* input, const std::string& frames, const char* threads,
-         const char* dispatches = "110000" /* about 670 frames */, const std::vector<int>& memory_frames = {},
+         const char* dispatches = "180000" /* about 720 frames */, const std::vector<int>& memory_frames = {},
          const test_support::ChildEnvironment& extra = {}) {
   ChildRun run{{}, dir / "shots", dir};
   test_support::ChildEnvironment env = {{"TALVOK_WINDOW", "0"},
@@ -162,7 +163,7 @@ void expect_golden(const ChildRun& run, const Shot& shot) {
 // `tones`: the sounds the run keyed on, one a cursor move and one a screen a press opened.
 template <std::size_t N>
 void expect_goldens(const char* input, const Shot (&shots)[N], std::optional<int> tones, const char* threads = "8",
-                    const char* dispatches = "110000") {
+                    const char* dispatches = "180000") {
   SCOPED_TRACE(std::string(threads) + " render threads");
   test_support::TempDir dir;
   const ChildRun run = play(dir.path(), input, frame_schedule(shots), threads, dispatches);
@@ -183,12 +184,12 @@ using demo_memory::read_memory;
 using demo_memory::UserMemory;
 
 TEST(DemoBattle, ReadyStartsAFreeBattleTheComputerWinsInTwoRoundsByKnockOutThenTheTitle) {
-  expect_goldens(kBattle, kBattleShots, kBattleTones, "1", "700000");
-  expect_goldens(kBattle, kBattleShots, kBattleTones, "8", "700000");
+  expect_goldens(kBattle, kBattleShots, kBattleTones, "1", "770000");
+  expect_goldens(kBattle, kBattleShots, kBattleTones, "8", "770000");
 }
 
 TEST(DemoBattle, AVersusNobodyFightsEndsOnTimeUpWhichDecidesTheMatchThenTheTitle) {
-  expect_goldens(kVersus, kVersusShots, kVersusTones, "8", "560000");
+  expect_goldens(kVersus, kVersusShots, kVersusTones, "8", "630000");
 }
 
 // At frame 600, 180 frames into the battle: game mode 10 on the first stage with its camera,
@@ -202,7 +203,7 @@ TEST(DemoBattle, TheFightersAreSetUpMovedAndHitByThePadAndTheComputerAndTwoRunsL
   std::string digests[2];
   for (std::string& digest : digests) {
     test_support::TempDir dir;
-    const ChildRun run = play(dir.path(), kBattle, "600", "8", "300000", {kBattleMemoryFrame});
+    const ChildRun run = play(dir.path(), kBattle, "600", "8", "370000", {kBattleMemoryFrame});
     ASSERT_EQ(run.child.exit_code, 0) << run.child.out << run.child.err;
     expect_clean_stop(run, std::nullopt);
     const UserMemory m = read_memory(run.memory(kBattleMemoryFrame));
@@ -262,7 +263,7 @@ TEST(DemoBattle, TheFightersAreSetUpMovedAndHitByThePadAndTheComputerAndTwoRunsL
 constexpr Shot kSecondBattleShots[] = {{1728, "second_battle_sparks.png"}};
 
 TEST(DemoBattle, ASecondBattlesLandedPunchBurstsIntoOneBurstOfSparks) {
-  expect_goldens(demo_child::kTwoBattles.c_str(), kSecondBattleShots, std::nullopt, "8", "800000");
+  expect_goldens(demo_child::kTwoBattles.c_str(), kSecondBattleShots, std::nullopt, "8", "870000");
 }
 
 // The match's end in the game: at frame 1200, on the result, the rule flags say the match is
@@ -270,7 +271,7 @@ TEST(DemoBattle, ASecondBattlesLandedPunchBurstsIntoOneBurstOfSparks) {
 // title at 1320 the fighters' scripts have freed them: every object slot is empty.
 TEST(DemoBattle, TheMatchIsDecidedOnItsResultAndTheBattleIsTakenDownByTheTitle) {
   test_support::TempDir dir;
-  const ChildRun run = play(dir.path(), kBattle, "", "8", "700000", {1200, 1320});
+  const ChildRun run = play(dir.path(), kBattle, "", "8", "770000", {1200, 1320});
   ASSERT_EQ(run.child.exit_code, 0) << run.child.out << run.child.err;
   const UserMemory result = read_memory(run.memory(1200));
   const uint32_t flags = result.at<uint32_t>(TALVOK_GUEST_BATTLE_STATE + offsetof(BattleState, round_flags));
@@ -292,7 +293,7 @@ TEST(DemoBattle, TheMatchIsDecidedOnItsResultAndTheBattleIsTakenDownByTheTitle) 
 // moves by half its own step, never by half its distance from the origin).
 TEST(DemoBattle, AFighterWalkingIntoTheOtherPushesItAlongInsteadOfPassingThrough) {
   test_support::TempDir dir;
-  const ChildRun run = play(dir.path(), kVersusPush, "", "8", "200000", {kBattleMemoryFrame});
+  const ChildRun run = play(dir.path(), kVersusPush, "", "8", "270000", {kBattleMemoryFrame});
   ASSERT_EQ(run.child.exit_code, 0) << run.child.out << run.child.err;
   const UserMemory m = read_memory(run.memory(kBattleMemoryFrame));
   const auto [first, second] = battle_fighters(m);
@@ -332,8 +333,8 @@ TEST(DemoFlowWindow, TheSticksDirectionsMoveTheCursor) {
   const fs::path shots = dir.path() / "shots";
   env.insert(env.end(), {{"TALVOK_CLOCK_BASE", "1262304000"},
                          {"TALVOK_SETTINGS_FILE", (dir.path() / "settings.cfg").string()},
-                         {"TALVOK_MAX_DISPATCHES", "60000"},  // about 370 frames
-                         {"TALVOK_PAD_SCRIPT", "3000-3200:START,4000-4200:LY-100"},
+                         {"TALVOK_MAX_DISPATCHES", "130000"},  // about 450 frames
+                         {"TALVOK_PAD_SCRIPT", "3700-3900:START,4700-4900:LY-100"},
                          {"TALVOK_SCREENSHOT_DIR", shots.string()},
                          {"TALVOK_SCREENSHOT_FRAMES", "270"}});
   const test_support::ChildResult child = test_support::run_child(
@@ -348,8 +349,8 @@ TEST(DemoFlowWindow, TheSticksDirectionsMoveTheCursor) {
 // bars shorter), the pad's landing once, a hundred; the frame equals its golden; and two runs
 // write the same state hashes (RAM, video memory, kernel) every frame.
 constexpr const char* kAttack =
-    "3000-3200:START,4000-4200:CROSS,5000-5200:CROSS,6000-6200:CROSS,7000-7200:CROSS,8500-8600:SQUARE,"
-    "9200-9300:SQUARE,9900-10000:SQUARE,10600-10700:SQUARE,11300-11400:SQUARE";
+    "3700-3900:START,4700-4900:CROSS,5700-5900:CROSS,6700-6900:CROSS,7700-7900:CROSS,9200-9300:SQUARE,"
+    "9900-10000:SQUARE,10600-10700:SQUARE,11300-11400:SQUARE,12000-12100:SQUARE";
 constexpr int kAttackFrame = 550;
 constexpr Shot kAttackShot = {kAttackFrame, "pad_punch.png"};
 
@@ -358,7 +359,7 @@ TEST(DemoBattle, ThePadsPunchesLandOnTheComputerAndTwoRunsHashEveryFrameAlike) {
   for (std::string& log : logs) {
     test_support::TempDir dir;
     const fs::path hashes = dir.path() / "hashes.csv";
-    const ChildRun run = play(dir.path(), kAttack, std::to_string(kAttackFrame), "8", "200000", {kAttackFrame},
+    const ChildRun run = play(dir.path(), kAttack, std::to_string(kAttackFrame), "8", "270000", {kAttackFrame},
                               {{"TALVOK_DEV", "1"}, {"TALVOK_DEV_HASH_LOG", hashes.string()}});
     ASSERT_EQ(run.child.exit_code, 0) << run.child.out << run.child.err;
     const UserMemory m = read_memory(run.memory(kAttackFrame));

@@ -154,7 +154,7 @@ uint32_t expect_guarded(const HitRun& r, uint32_t attacker, uint32_t defender, i
 // result word is the guard's own (guarded and the guard's bit), since it guards by the input's
 // direction, not in a guard state.
 TEST(DemoHitFields, APunchGuardedByHoldingBackFrameByFrame) {
-  const HitRun r = play_hits(",7720-8800:LEFT", 452, 8);
+  const HitRun r = play_hits(",8420-9500:LEFT", 452, 8);
   ASSERT_TRUE(r.pad != 0 && r.computer != 0);
   const int n = resolved_at(r, r.pad, r.first, 0);
   ASSERT_GE(n, r.first + 1) << "resolved within the dumped frames";
@@ -170,7 +170,7 @@ TEST(DemoHitFields, APunchGuardedByHoldingBackFrameByFrame) {
 // guard state, where the resolution only adds the guarded bit to the result word it had, and
 // the recovery mark 0x400 the pad's result word still holding the sweep's landed bit brings.
 TEST(DemoHitFields, APunchGuardedInTheGuardStateFrameByFrame) {
-  const HitRun r = play_hits(",7650-7700:TRIANGLE,8900-8950:SQUARE", 520, 11);
+  const HitRun r = play_hits(",8350-8400:TRIANGLE,9600-9650:SQUARE", 520, 11);
   ASSERT_TRUE(r.pad != 0 && r.computer != 0);
   const int n = resolved_at(r, r.computer, r.first, word_548(r.frame(r.first), r.computer));
   ASSERT_GE(n, r.first + 1) << "resolved within the dumped frames";
@@ -186,7 +186,7 @@ TEST(DemoHitFields, APunchGuardedInTheGuardStateFrameByFrame) {
 // computer's punch never lands. Then the jab lands as a new one-hit combo (the first ended):
 // full damage, no decay.
 TEST(DemoHitFields, ThePunchTheClashAndTheJabFrameByFrame) {
-  const HitRun r = play_hits(",7700-7750:SQUARE,7850-7900:SQUARE", 453, 16);
+  const HitRun r = play_hits(",8400-8450:SQUARE,8550-8600:SQUARE", 453, 16);
   ASSERT_TRUE(r.pad != 0 && r.computer != 0);
   const int punch = resolved_at(r, r.computer, r.first, 0);
   ASSERT_GE(punch, r.first + 1);
@@ -220,7 +220,7 @@ TEST(DemoHitFields, ThePunchTheClashAndTheJabFrameByFrame) {
 // the set carries no flight, so the defender takes the set's height and recovery lock; no
 // launch pair; the next frame the damage and the demo's down state, on the ground throughout.
 TEST(DemoHitFields, TheSweepsKnockDownFrameByFrame) {
-  const HitRun r = play_hits(",7650-7700:TRIANGLE", 449, 12);
+  const HitRun r = play_hits(",8350-8400:TRIANGLE", 449, 12);
   ASSERT_TRUE(r.pad != 0 && r.computer != 0);
   const int n = resolved_at(r, r.computer, r.first, 0);
   ASSERT_GE(n, r.first + 1);

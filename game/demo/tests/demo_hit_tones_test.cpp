@@ -52,8 +52,8 @@ TEST(DemoHitTones, AGuardedHitKeysTheGuardToneWhereALandedOneKeysTheHitTone) {
     const char* presses;
     int from, to;
   } guarded_hits[] = {
-      {"the pad holding back", ",7720-8800:LEFT", 450, 460},
-      {"the computer in guard", ",7650-7700:TRIANGLE,8900-8950:SQUARE", 524, 530},
+      {"the pad holding back", ",8420-9500:LEFT", 450, 460},
+      {"the computer in guard", ",8350-8400:TRIANGLE,9600-9650:SQUARE", 524, 530},
   };
   for (const auto& c : guarded_hits) {
     SCOPED_TRACE(c.name);

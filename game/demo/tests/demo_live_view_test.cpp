@@ -132,7 +132,7 @@ TEST(DemoLiveView, TheRecordedBattleWatchedThroughALossyServerIsTheSameGameAndPl
   test_support::TempDir dir;
   const fs::path file = dir.path() / "watched.qrnr";
   ASSERT_TRUE(talvok::save_replay_file(watched, file));
-  const test_support::ChildResult child = run(dir.path(), "700000", {{"TALVOK_DEV_REPLAY_PLAY", file.string()}});
+  const test_support::ChildResult child = run(dir.path(), "770000", {{"TALVOK_DEV_REPLAY_PLAY", file.string()}});
   ASSERT_FALSE(child.timed_out) << child.out;
   ASSERT_EQ(child.exit_code, 0) << child.out << child.err;
   EXPECT_TRUE(has(child.out, "[replay] playing watched.qrnr: " + std::to_string(kBattleTicks) + " ticks at 60 Hz"))

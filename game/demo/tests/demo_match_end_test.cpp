@@ -20,7 +20,7 @@ float turn(const UserMemory& m, uint32_t fighter, int node) {
 // the second, which loses the match, lets it fall the same way (frame 1120), then it gets up
 // onto its knees, bowed (frame 1200), while the winner holds its fist raised.
 TEST(DemoMatchEnd, TheLoserFallsThenKneelsOnlyAtTheMatchEndWhileTheWinnerRaisesItsFist) {
-  const Frames run = play(",8000-9000:LEFT,13000-14000:LEFT", {760, 1120, 1200}, {}, "700000");
+  const Frames run = play(",8700-9700:LEFT,13700-14700:LEFT", {760, 1120, 1200}, {}, "770000");
   const UserMemory &round_lost = run.at[0], &fallen = run.at[1], &kneeling = run.at[2];
   const auto [pad, computer] = demo_memory::battle_fighters(kneeling);
   ASSERT_TRUE(pad != 0 && computer != 0);

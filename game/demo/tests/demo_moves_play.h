@@ -19,7 +19,7 @@ using demo_memory::UserMemory;
 // The +540 bit the hit resolution leaves on both fighters of a guarded hit.
 constexpr uint32_t kGuarded = 0x100;
 // Enough for the battle's first 130 frames (about frame 540).
-constexpr const char* kDispatches = "160000";
+constexpr const char* kDispatches = "230000";
 
 struct Frames {
   std::vector<UserMemory> at;

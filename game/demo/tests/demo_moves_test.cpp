@@ -29,7 +29,7 @@ constexpr float kPadStart = -1.5f;
 // flags say guarded, and it dealt nothing.
 TEST(DemoMoves, APunchGuardedByHoldingBackDealsLessDamageThanOneTakenStanding) {
   const Frames taken = play("", {460});
-  const Frames guarded = play(",7720-8800:LEFT", {460});
+  const Frames guarded = play(",8420-9500:LEFT", {460});
   const auto [pad, computer] = demo_memory::battle_fighters(taken.at[0]);
   const auto [guarding_pad, guarded_computer] = demo_memory::battle_fighters(guarded.at[0]);
   ASSERT_TRUE(pad != 0 && computer != 0 && guarding_pad != 0 && guarded_computer != 0);
@@ -48,7 +48,7 @@ TEST(DemoMoves, APunchGuardedByHoldingBackDealsLessDamageThanOneTakenStanding) {
 // lands only after it (near 466, 100 more). When the first punch misses (thrown from afar near
 // frame 427) the second press throws nothing: the pad's fighter stays where it stood.
 TEST(DemoMoves, TheJabChainsFromALandedPunchAndLandsOnlyAfterIt) {
-  const Frames combo = play(",7700-7750:SQUARE,7850-7900:SQUARE", {458, 464, 470});
+  const Frames combo = play(",8400-8450:SQUARE,8550-8600:SQUARE", {458, 464, 470});
   const auto [pad, computer] = demo_memory::battle_fighters(combo.at[0]);
   ASSERT_TRUE(pad != 0 && computer != 0);
   EXPECT_EQ(damage(combo.at[0], computer), 100) << "the punch landed";
@@ -58,7 +58,7 @@ TEST(DemoMoves, TheJabChainsFromALandedPunchAndLandsOnlyAfterIt) {
   EXPECT_EQ(damage(combo.at[2], computer), 200) << "the jab landed";
   EXPECT_EQ(damage(combo.at[2], pad), 0) << "the computer's punch never landed";
 
-  const Frames missed = play(",7300-7350:SQUARE,7450-7500:SQUARE", {446});
+  const Frames missed = play(",8000-8050:SQUARE,8150-8200:SQUARE", {446});
   const auto [lone_pad, far_computer] = demo_memory::battle_fighters(missed.at[0]);
   ASSERT_TRUE(lone_pad != 0 && far_computer != 0);
   EXPECT_EQ(damage(missed.at[0], far_computer), 0);
@@ -69,7 +69,7 @@ TEST(DemoMoves, TheJabChainsFromALandedPunchAndLandsOnlyAfterIt) {
 // the knock-down reaction kind 5; the computer falls into the down state (its state word),
 // lies on its back, its own punch dropped, and 70 frames on stands in its stance again.
 TEST(DemoMoves, TheSweepKnocksTheComputerDownUntilItGetsUp) {
-  const Frames swept = play(",7650-7700:TRIANGLE", {470, 530});
+  const Frames swept = play(",8350-8400:TRIANGLE", {470, 530});
   const auto [pad, computer] = demo_memory::battle_fighters(swept.at[0]);
   ASSERT_TRUE(pad != 0 && computer != 0);
   const UserMemory &down = swept.at[0], &up = swept.at[1];
@@ -91,8 +91,8 @@ TEST(DemoMoves, TheSweepKnocksTheComputerDownUntilItGetsUp) {
 // and it deals nothing. A second sweep at that time passes the standing guard, being low: 100
 // more, and the computer goes down again.
 TEST(DemoMoves, TheComputerGuardsEverySecondAttackButNotALowSweep) {
-  const Frames punched = play(",7650-7700:TRIANGLE,8900-8950:SQUARE", {526, 530});
-  const Frames swept = play(",7650-7700:TRIANGLE,8900-8950:TRIANGLE", {534});
+  const Frames punched = play(",8350-8400:TRIANGLE,9600-9650:SQUARE", {526, 530});
+  const Frames swept = play(",8350-8400:TRIANGLE,9600-9650:TRIANGLE", {534});
   const auto [pad, computer] = demo_memory::battle_fighters(punched.at[0]);
   const uint32_t swept_computer = demo_memory::fighter_in_slot(swept.at[0], 1);
   ASSERT_TRUE(pad != 0 && computer != 0 && swept_computer != 0);
@@ -112,7 +112,7 @@ TEST(DemoMoves, TheComputerGuardsEverySecondAttackButNotALowSweep) {
 // with the computer still walking up 1.2 away, the throw (its set a grab's) takes nothing;
 // circle alone (as the host's leave presses give it) throws nothing at close quarters.
 TEST(DemoMoves, TheThrowTakesTheOtherOnlyAtCloseQuartersAndThrowsItDown) {
-  const Frames close = play(",7800-8250:RIGHT,8200-8250:CIRCLE", {486, 512});
+  const Frames close = play(",8500-8950:RIGHT,8900-8950:CIRCLE", {486, 512});
   const auto [pad, computer] = demo_memory::battle_fighters(close.at[0]);
   ASSERT_TRUE(pad != 0 && computer != 0);
   const UserMemory &thrown = close.at[0], &lying = close.at[1];
@@ -127,7 +127,7 @@ TEST(DemoMoves, TheThrowTakesTheOtherOnlyAtCloseQuartersAndThrowsItDown) {
   EXPECT_LT(demo_memory::node_turn(lying, model, demo_memory::kHipNode), -60.0f) << "lying on its back";
   EXPECT_NE(status(lying, computer, kFighterStatus532) & kDownState, 0u);
 
-  const Frames far = play(",7530-7580:RIGHT,7530-7580:CIRCLE", {446});
+  const Frames far = play(",8230-8280:RIGHT,8230-8280:CIRCLE", {446});
   const auto [far_pad, far_computer] = demo_memory::battle_fighters(far.at[0]);
   ASSERT_TRUE(far_pad != 0 && far_computer != 0);
   const UserMemory& missed = far.at[0];
@@ -138,7 +138,7 @@ TEST(DemoMoves, TheThrowTakesTheOtherOnlyAtCloseQuartersAndThrowsItDown) {
   EXPECT_EQ(field<uint32_t>(missed, far_computer, offsetof(FighterObject, holder)), 0u);
   EXPECT_EQ(status(missed, far_computer, kFighterStatus532) & kDownState, 0u);
 
-  const Frames alone = play(",7800-8200:RIGHT,8200-8250:CIRCLE", {486});
+  const Frames alone = play(",8500-8900:RIGHT,8900-8950:CIRCLE", {486});
   const auto [still_pad, untouched] = demo_memory::battle_fighters(alone.at[0]);
   ASSERT_TRUE(still_pad != 0 && untouched != 0);
   EXPECT_NE(field<uint32_t>(alone.at[0], still_pad, kAttackSetFlagsB), kGrabAttack) << "no throw";
@@ -149,7 +149,7 @@ TEST(DemoMoves, TheThrowTakesTheOtherOnlyAtCloseQuartersAndThrowsItDown) {
 // about 28 frames on, as many steps of 0.04 back, exactly on the ground again; then it stands
 // (the stick was let go in the air).
 TEST(DemoMoves, UpAndBackJumpsBackAndLandsOnTheGround) {
-  const Frames jump = play(",7300-7400:UP,7300-7400:LEFT", {440, 470});
+  const Frames jump = play(",8000-8100:UP,8000-8100:LEFT", {440, 470});
   const auto [pad, computer] = demo_memory::battle_fighters(jump.at[0]);
   ASSERT_TRUE(pad != 0 && computer != 0);
   EXPECT_GT(y_of(jump.at[0], pad), 0.6f);

@@ -27,7 +27,7 @@ TEST(DemoNetplayRecording, TheFreeBattleIsRecordedOnce) {
   fs::remove_all(kFolder);
   fs::create_directories(kFolder);
   const test_support::ChildResult child =
-      run(kFolder, "600000", {{"TALVOK_INPUT_SCRIPT", kTwoBattles}, {"TALVOK_DEV_REPLAY_AUTOSAVE", "1"}});
+      run(kFolder, "670000", {{"TALVOK_INPUT_SCRIPT", kTwoBattles}, {"TALVOK_DEV_REPLAY_AUTOSAVE", "1"}});
   ASSERT_EQ(child.exit_code, 0) << child.out << child.err;
   EXPECT_TRUE(has(child.out, "[replay] match finished: " + std::to_string(kBattleTicks) + " ticks")) << child.out;
   EXPECT_FALSE(recorded_demo_replay().empty()) << child.out;

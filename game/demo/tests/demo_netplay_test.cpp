@@ -92,7 +92,7 @@ std::string both(const Copy& a, const Copy& b) { return "--- slots 5:\n" + a.res
 TEST(DemoNetplay, TwoCopiesOverALossyLineWithABlackoutStayTheSameThroughTheBattle) {
   ASSERT_FALSE(recorded_demo_replay().empty());
   Copy a, b;
-  play_match("650000", {"5", kScriptHere, {{"TALVOK_DEV_NETPLAY_FAKE", "40:10:8"}, {"TALVOK_DEV_NETPLAY_BLACKOUT", "200:2000"}}},
+  play_match("720000", {"5", kScriptHere, {{"TALVOK_DEV_NETPLAY_FAKE", "40:10:8"}, {"TALVOK_DEV_NETPLAY_BLACKOUT", "200:2000"}}},
              {"a", kScriptThere, {{"TALVOK_DEV_NETPLAY_FAKE", "40:10:8"}}}, a, b);
   long long checks = 0;
   for (const Copy* copy : {&a, &b}) {
@@ -138,7 +138,7 @@ TEST(DemoNetplay, AFaultInOneCopyIsReportedAtTheNextCheckTickByBoth) {
   // The game sets a fighter's place again from its body within a frame or two, so the fault is
   // made at a check tick: its words are taken at the tick's end, after the change. With 8 ticks
   // of input delay the peer's inputs are far ahead, so the tick is confirmed when it is played.
-  play_match("120000", {"5", kScriptHere, {{"TALVOK_DEV_NETPLAY_FAULT", "150"}}, "8"}, {"a", kScriptThere, {}, "8"}, a, b);
+  play_match("190000", {"5", kScriptHere, {{"TALVOK_DEV_NETPLAY_FAULT", "150"}}, "8"}, {"a", kScriptThere, {}, "8"}, a, b);
   EXPECT_TRUE(has(a.result.out, "[netplay] fault: fighter 0's position changed in this copy only, after tick 150\n"))
       << both(a, b);
   EXPECT_FALSE(has(b.result.out, "[netplay] fault:")) << b.result.out;

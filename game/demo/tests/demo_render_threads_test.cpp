@@ -21,9 +21,9 @@ namespace fs = std::filesystem;
 using namespace demo_screens;
 
 constexpr int kFirstShot = 5, kLastShot = 580, kShotStep = 5;
-constexpr const char* kDispatches = "185000";  // about frame 590
+constexpr const char* kDispatches = "255000";  // about frame 590
 // To the free battle, the character select's cursor moved right and back left on the way.
-const std::string kInput = demo_child::kFreeBattleStart + ",4400-4500:RIGHT,4700-4800:LEFT";
+const std::string kInput = demo_child::kFreeBattleStart + ",5100-5200:RIGHT,5400-5500:LEFT";
 
 struct ThreadsRun {
   test_support::TempDir dir;

@@ -58,10 +58,10 @@ TEST(DemoReplayMenuWindow, TheReplaysCardOnTheTitleOpensTheHostsReplayMenuAndIts
   env.insert(env.end(), {{"TALVOK_CLOCK_BASE", "1262304000"},
                          {"TALVOK_FONT_DIR", (dir.path() / "font").string()},
                          {"TALVOK_SETTINGS_FILE", (dir.path() / "settings.cfg").string()},
-                         {"TALVOK_MAX_DISPATCHES", "80000"},
+                         {"TALVOK_MAX_DISPATCHES", "150000"},
                          {"TALVOK_REPLAY_DIR", (dir.path() / "replays").string()},
                          // The mode menu, up to the card, its last row (frame 330 dumped), and START on it.
-                         {"TALVOK_PAD_SCRIPT", "3000-3200:START,5000-5200:UP,6000-6200:START"},
+                         {"TALVOK_PAD_SCRIPT", "3700-3900:START,5700-5900:UP,6700-6900:START"},
                          {"TALVOK_SCREENSHOT_DIR", (dir.path() / "frames").string()},
                          {"TALVOK_SCREENSHOT_FRAMES", "330:330:1"},
                          // Replay Data and back, down to Video and in, back, and out of the menu.

@@ -37,7 +37,7 @@ class DemoReplay : public ::testing::Test {
   static void SetUpTestSuite() {
     recorded_ = new Recorded;
     test_support::TempDir& dir = recorded_->dir;
-    recorded_->child = run(dir.path(), "660000",
+    recorded_->child = run(dir.path(), "730000",
                            {{"TALVOK_INPUT_SCRIPT", kTwoBattles},
                             {"TALVOK_DEV_REPLAY_AUTOSAVE", "1"},
                             {"TALVOK_DEV_REPLAY_LOG", (dir.path() / "record.log").string()}});
@@ -99,16 +99,16 @@ TEST_F(DemoReplay, PlayedFromTheTitleEveryFighterIsWhereTheRecordingWasAtEveryTi
   const fs::path log = dir.path() / "play.log";
   // Stopped once the played battle is over and the title shows again.
   const test_support::ChildResult child =
-      run(dir.path(), "700000", {{"TALVOK_DEV_REPLAY_PLAY", replay().string()}, {"TALVOK_DEV_REPLAY_LOG", log.string()}});
+      run(dir.path(), "770000", {{"TALVOK_DEV_REPLAY_PLAY", replay().string()}, {"TALVOK_DEV_REPLAY_LOG", log.string()}});
   ASSERT_EQ(child.exit_code, 0) << child.out << child.err;
   const std::string name = replay().filename().string();
   EXPECT_TRUE(has(child.out, "[replay] " + name + " waits for its battle\n")) << child.out;
-  EXPECT_TRUE(has(child.out, "[replay] launched from the main menu (frame 22)\n")) << child.out;
-  EXPECT_TRUE(has(child.out, "[replay] playing " + name + ": " + std::to_string(kTicks) + " ticks at 60 Hz (frame 22)\n")) << child.out;
+  EXPECT_TRUE(has(child.out, "[replay] launched from the main menu (frame 70)\n")) << child.out;
+  EXPECT_TRUE(has(child.out, "[replay] playing " + name + ": " + std::to_string(kTicks) + " ticks at 60 Hz (frame 70)\n")) << child.out;
   EXPECT_FALSE(has(child.out, "not the same")) << child.out;
   EXPECT_TRUE(std::regex_search(child.out, std::regex("\\[replay\\] playback of " + std::regex_replace(name, std::regex("[.]"), "\\.") +
                                                       " ended with the battle: " + std::to_string(kChecks) +
-                                                      " checks, 0 different \\(frame 903\\)\n")))
+                                                      " checks, 0 different \\(frame 951\\)\n")))
       << child.out;
   // Each line: tick, slot, the input words, the check word, action, state, flags, x, the
   // random word: the played battle's lines are the recorded battle's, one for one.
@@ -131,7 +131,7 @@ TEST_F(DemoReplay, AChangedButtonWordStopsThePlaybackAtTheNextCheckTickAndLeaves
   std::ofstream(changed, std::ios::binary) << text;
   // Left: the battle plays on without input until the game takes it down.
   const test_support::ChildResult child = run(
-      dir.path(), "700000", {{"TALVOK_DEV_REPLAY_PLAY", changed.string()}, {"TALVOK_DEV_REPLAY_LEAVE", "0"}});
+      dir.path(), "770000", {{"TALVOK_DEV_REPLAY_PLAY", changed.string()}, {"TALVOK_DEV_REPLAY_LEAVE", "0"}});
   ASSERT_EQ(child.exit_code, 0) << child.out << child.err;
   const std::string& out = child.out;
   // Checks at ticks 0 and 30 agree; tick 60 (the first second) does not: the first slot's
@@ -150,10 +150,10 @@ TEST_F(DemoReplay, AChangedButtonWordStopsThePlaybackAtTheNextCheckTickAndLeaves
   EXPECT_EQ(m[3], m[6]);
   EXPECT_EQ(words[1].rfind("[replay] slot 0 words now: ", 0), 0u) << words[1];
   EXPECT_TRUE(std::regex_match(words[2], std::regex("\\[replay\\] playback of changed\\.qrnr stopped: the game is not "
-                                                    "where the recording was: 3 checks, 1 different \\(frame 84\\)")))
+                                                    "where the recording was: 3 checks, 1 different \\(frame 132\\)")))
       << words[2];
-  EXPECT_EQ(words[3], "[replay] leaving the battle (frame 85)");
-  EXPECT_TRUE(has(out, "[replay] left the battle after 727 frames (frame 811)\n")) << out;
+  EXPECT_EQ(words[3], "[replay] leaving the battle (frame 133)");
+  EXPECT_TRUE(has(out, "[replay] left the battle after 727 frames (frame 859)\n")) << out;
   EXPECT_FALSE(has(out, "could not leave the battle")) << out;
 }
 
@@ -162,23 +162,23 @@ TEST_F(DemoReplay, AfterAPlaybackLeftAtItsEndTheUsersOwnBattleIsRecordedToItsDec
   test_support::TempDir dir;
   // From the title again: START, the free battle and READY, each confirmed.
   const test_support::ChildResult child = run(
-      dir.path(), "1200000",
+      dir.path(), "1270000",
       {{"TALVOK_DEV_REPLAY_PLAY", replay().string()},
        {"TALVOK_DEV_REPLAY_LEAVE", "0"},
-       {"TALVOK_INPUT_SCRIPT", "17000-17200:START,18000-18200:CROSS,19000-19200:CROSS,20000-20200:CROSS,21000-21200:CROSS"}});
+       {"TALVOK_INPUT_SCRIPT", "17700-17900:START,18700-18900:CROSS,19700-19900:CROSS,20700-20900:CROSS,21700-21900:CROSS"}});
   ASSERT_EQ(child.exit_code, 0) << child.out << child.err;
   const std::string& out = child.out;
   const std::string name = replay().filename().string();
   const std::size_t at = out.find("[replay] playback of " + name + " ended with the battle: " + std::to_string(kChecks) +
-                                  " checks, 0 different (frame 903)\n");
+                                  " checks, 0 different (frame 951)\n");
   ASSERT_NE(at, std::string::npos) << out;
   std::vector<std::string> lines;
   for (const std::string& line : lines_of(out.substr(at))) {
     if (line.rfind("[replay] ", 0) == 0) lines.push_back(line);  // the player's own lines, in order
   }
   ASSERT_GE(lines.size(), 6u) << out;
-  EXPECT_EQ(lines[1], "[replay] leaving the battle (frame 904)");
-  EXPECT_EQ(lines[2], "[replay] left the battle after 1 frames (frame 904)");
+  EXPECT_EQ(lines[1], "[replay] leaving the battle (frame 952)");
+  EXPECT_EQ(lines[2], "[replay] left the battle after 1 frames (frame 952)");
   EXPECT_EQ(lines[3], "[replay] battle begins: mode 10 (mode), stage 0, la0 vs shn, 60 Hz (frame 1245)");
   EXPECT_EQ(lines[4], "[replay] match decided at tick 577, winner 1 (frame 1824)");
   EXPECT_EQ(lines[5], "[replay] match finished: 786 ticks, decided at 577, winner side 1 (frame 2032)");
@@ -187,7 +187,7 @@ TEST_F(DemoReplay, AfterAPlaybackLeftAtItsEndTheUsersOwnBattleIsRecordedToItsDec
 TEST_F(DemoReplay, ARematchOnTheResultFinishesTheMatchAndIsRecordedFromTheFightingPointAsItsOwn) {
   test_support::TempDir dir;
   const test_support::ChildResult child =
-      run(dir.path(), "1200000", {{"TALVOK_INPUT_SCRIPT", kRematch}, {"TALVOK_DEV_REPLAY_AUTOSAVE", "1"}});
+      run(dir.path(), "1270000", {{"TALVOK_INPUT_SCRIPT", kRematch}, {"TALVOK_DEV_REPLAY_AUTOSAVE", "1"}});
   ASSERT_EQ(child.exit_code, 0) << child.out << child.err;
   const std::string& out = child.out;
   const std::size_t first = out.find("[replay] match finished: 778 ticks, decided at " + std::to_string(kDecided) +

@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Enough for the played battle and the title after it.
-constexpr const char* kPlayDispatches = "800000";
+constexpr const char* kPlayDispatches = "870000";
 
 test_support::ChildResult play_recorded(const fs::path& dir, test_support::ChildEnvironment extra) {
   extra.emplace_back("TALVOK_DEV_REPLAY_PLAY", recorded_demo_replay().string());

@@ -32,7 +32,7 @@ using demo_child::lines_of;
 using demo_child::read_text;
 
 // Past the first round with room: the cap's frame moves as the game's code changes.
-constexpr const char* kDispatches = "450000";
+constexpr const char* kDispatches = "520000";
 constexpr const char* kLogHeader =
     "frame,slot,buttons,phase,flags,opponent_phase,spirit,action,opponent_action,why,spirit_max";
 

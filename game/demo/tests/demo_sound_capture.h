@@ -27,16 +27,17 @@ namespace demo_sound_capture {
 // the dump of frame 560 is kept, and every eighth frame's after it goes to one more file, which
 // so holds the memory of the last of them before the cap.
 constexpr int kFirstMark = 2, kLastMark = 560, kMarkStep = 2, kLastDumps = 80, kLastDumpStep = 8;
-constexpr const char* kDispatches = "185000";  // about frame 590: room for the game to grow
+constexpr const char* kDispatches = "255000";  // about frame 590: room for the game to grow
 // The capture's 44100 stereo frames a second against the game's 60 frames: 735 a frame.
 constexpr int kSamplesPerFrame = 735;
-// The capture runs 12 frames behind the frame count (as measured: the hit tone keyed between
-// the marks of frames 500 and 502 starts in capture frame 488); a sound is looked for 3 frames
-// either side of where its key-on falls.
-constexpr int kCaptureLag = 12, kSlack = 3;
+// The capture runs 30 frames ahead of the frame count (as measured: the hit tone keyed between
+// the marks of frames 500 and 502 starts in capture frame 530; the movie before the title shows
+// its pictures at half the frame rate, so fewer frames are counted than its time holds); a sound
+// is looked for 3 frames either side of where its key-on falls.
+constexpr int kCaptureLag = -30, kSlack = 3;
 
 // To the free battle, the mode menu's cursor moved down and back up on the way.
-inline const std::string kInput = demo_child::kFreeBattleStart + ",3400-3500:DOWN,3700-3800:UP";
+inline const std::string kInput = demo_child::kFreeBattleStart + ",4100-4200:DOWN,4400-4500:UP";
 
 struct Capture {
   std::string out;

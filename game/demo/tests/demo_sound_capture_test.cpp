@@ -56,7 +56,8 @@ TEST(DemoSoundCapture, TheHitToneSoundsWhereItKeysNothingClipsAndTheCaptureAndMe
   // The loudest stretch where nothing keyed: the battle's music alone.
   int quiet_peak = 0;
   int quiet_stretches = 0;
-  for (int frame = battle; frame + kMarkStep <= kLastMark - kCaptureLag; frame += kMarkStep) {
+  // From where no sound keyed before the battle's start can be heard any more.
+  for (int frame = battle - kCaptureLag + kSlack; frame + kMarkStep <= kLastMark - kCaptureLag; frame += kMarkStep) {
     const Span span{frame, frame + kMarkStep};
     if (std::any_of(keyed.begin(), keyed.end(), [&](const Span& k) { return k.overlaps(span); })) continue;
     SCOPED_TRACE("nothing keyed at capture frame " + std::to_string(frame));

@@ -65,16 +65,16 @@ void PrintTo(const Flow& flow, std::ostream* out) { *out << flow.name; }
 const Flow kFlows[] = {
     {"FreeBattle",
      demo_child::kFreeBattle,
-     "700000",
+     "770000",
      {kTitle, kModeMenu, kCharacterSelect, kStageSelect, kReady, round_fought(1), knocked_out(1), round_fought(2),
       knocked_out(2), kResult, kTitle}},
     {"VersusTimeUp",
-     "3000-3200:START,4000-4200:DOWN,5000-5200:CROSS,6000-6200:CROSS,7000-7200:CROSS,8000-8200:CROSS",
-     "560000",
+     "3700-3900:START,4700-4900:DOWN,5700-5900:CROSS,6700-6900:CROSS,7700-7900:CROSS,8700-8900:CROSS",
+     "630000",
      {kTitle, kModeMenu, kCharacterSelect, kStageSelect, kReady, round_fought(1), timed_out(1), kResult, kTitle}},
     {"GoingBack",
-     "3000-3200:START,5000-5200:CROSS,6000-6200:RIGHT,7000-7200:CROSS,8000-8200:TRIANGLE,9000-9200:CIRCLE",
-     "110000",
+     "3700-3900:START,5700-5900:CROSS,6700-6900:RIGHT,7700-7900:CROSS,8700-8900:TRIANGLE,9700-9900:CIRCLE",
+     "180000",
      {kTitle, kModeMenu, kCharacterSelect, kStageSelect, kCharacterSelect, kModeMenu}},
 };
 

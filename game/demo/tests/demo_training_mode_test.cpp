@@ -33,13 +33,13 @@ using LogRow = demo_child::RecorderLogRow;
 // training battle begins at frame 529. The pad's fighter walks forward (right) to the dummy
 // and punches it (square); START at the end.
 const std::string kWalkUpAndPunch =
-    "3000-3200:START,4000-4200:DOWN,5000-5200:DOWN,6000-6200:CROSS,7000-7200:CROSS,8000-8200:CROSS,9000-9200:CROSS,"
-    "10000-10600:RIGHT,11000-11100:SQUARE";
-const std::string kTrainingInput = kWalkUpAndPunch + ",14500-14700:START";
+    "3700-3900:START,4700-4900:DOWN,5700-5900:DOWN,6700-6900:CROSS,7700-7900:CROSS,8700-8900:CROSS,9700-9900:CROSS,"
+    "10700-11300:RIGHT,11700-11800:SQUARE";
+const std::string kTrainingInput = kWalkUpAndPunch + ",15200-15400:START";
 constexpr int kResetFrame = 720, kPlayFrame = 760;
 constexpr const char* kRecorderScript = "720:reset;760:dummy slow";
 // Well past the playback's end: the cap's frame moves as the game's code changes.
-constexpr const char* kDispatches = "320000";
+constexpr const char* kDispatches = "390000";
 // Memory dumps: the battle's start (poses captured), before the reset and after it, and the
 // title after START.
 constexpr int kStartDump = 540, kBeforeResetDump = 720, kAfterResetDump = 722, kTitleDump = 960;
@@ -223,10 +223,10 @@ TEST(DemoTrainingModeRounds, AKnockOutStartsTheNextRoundWithoutDecidingTheMatch)
   test_support::TempDir dir;
   const fs::path dump = dir.path() / "memory.bin";
   const std::string input = kWalkUpAndPunch +
-                            ",11700-12000:RIGHT,12100-12200:SQUARE,12800-13100:RIGHT,13200-13300:SQUARE,"
-                            "14000-14300:RIGHT,14400-14500:SQUARE,15000-15500:RIGHT,15600-15700:SQUARE";
+                            ",12400-12700:RIGHT,12800-12900:SQUARE,13500-13800:RIGHT,13900-14000:SQUARE,"
+                            "14700-15000:RIGHT,15100-15200:SQUARE,15700-16200:RIGHT,16300-16400:SQUARE";
   const test_support::ChildResult child =
-      demo_child::run(dir.path(), "600000",
+      demo_child::run(dir.path(), "670000",
                       {{"TALVOK_INPUT_SCRIPT", input}, {"TALVOK_MEMORY_DUMP", std::to_string(kDump) + "=" + dump.string()}});
   ASSERT_EQ(child.exit_code, 0) << child.out << child.err;
   std::ifstream in(dump, std::ios::binary);

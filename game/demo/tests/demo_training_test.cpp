@@ -27,11 +27,11 @@ using demo_child::read_text;
 using LogRow = demo_child::RecorderLogRow;
 
 // Well past the playback's stop at frame 800: the cap's frame moves as the game's code changes.
-constexpr const char* kDispatches = "450000";
+constexpr const char* kDispatches = "520000";
 constexpr const char* kRecorderScript = "450:rec walk;600:stop;620:dummy walk loop;800:stop";
 constexpr int kPlayCommandFrame = 620, kPlayStopFrame = 800;
 // Up to READY: the battle is the replay's to play.
-constexpr const char* kMenusOnly = "3000-3200:START,4000-4200:CROSS,5000-5200:CROSS,6000-6200:CROSS,7000-7200:CROSS";
+constexpr const char* kMenusOnly = "3700-3900:START,4700-4900:CROSS,5700-5900:CROSS,6700-6900:CROSS,7700-7900:CROSS";
 
 uint32_t held_word(const talvok::FighterStateRecord& record) {
   uint32_t word = 0;

@@ -47,7 +47,7 @@ TEST(DemoVulkan, TheFreeBattlesSixPointsEqualTheSoftwareGoldensExactlyIn2DAndWit
   test_support::TempDir dir;
   const fs::path shots = dir.path() / "shots", paths = dir.path() / "paths.csv";
   const test_support::ChildResult child =
-      demo_child::run(dir.path(), "700000",
+      demo_child::run(dir.path(), "770000",
                       {{"TALVOK_INPUT_SCRIPT", demo_child::kFreeBattle},
                        {"TALVOK_SCREENSHOT_DIR", shots.string()},
                        {"TALVOK_SCREENSHOT_FRAMES", "150:1200:30"},

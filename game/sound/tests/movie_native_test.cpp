@@ -207,17 +207,14 @@ bool black(const std::vector<u8>& pixels) {
   return true;
 }
 
-// Where each picture is first shown among the dumps (-1 never); every dump up to the movie's
-// closing black frames is black or one of the pictures.
+// Where each picture is first shown among the dumps (-1 never); every dump is black or one of
+// the pictures, also once the game's display is back after the movie (what the movie left in
+// video memory is not shown read as the game's colours).
 std::vector<long> first_shown(const std::vector<std::vector<u8>>& shown, const Movie& movie) {
   std::vector<std::vector<u8>> expected;
   for (const MoviePicture& p : movie.pictures) expected.push_back(rgba_of(p));
-  long last_black = -1;
-  for (std::size_t n = 0; n < shown.size(); ++n) {
-    if (black(shown[n])) last_black = static_cast<long>(n);
-  }
   std::vector<long> first(expected.size(), -1);
-  for (long n = 0; n < last_black; ++n) {
+  for (long n = 0; n < static_cast<long>(shown.size()); ++n) {
     if (black(shown[n])) continue;
     const auto found = std::find(expected.begin(), expected.end(), shown[n]);
     EXPECT_NE(found, expected.end()) << "dump " << n + 1 << " is no picture of the movie";

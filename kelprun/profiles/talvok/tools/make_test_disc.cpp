@@ -3,7 +3,8 @@
 // game's common packs, a fighter package per character code of the game's characters table,
 // their fpack/sector.lst and the font library module it is given. With a pack list (the demo's
 // disc_packs.csv) the packs it names are made of the files it names, in the folder given
-// beside it, in place of the test packs of the same paths.
+// beside it, in place of the test packs of the same paths; a row without a member puts its file
+// on the disc as it is, at the path in its first column.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -38,7 +39,8 @@ std::vector<std::string> character_codes(std::istream& csv) {
   return codes;
 }
 
-// Rows "pack,member,file" after the header; the packs in the order they first appear.
+// Rows "pack,member,file" after the header; the packs in the order they first appear, then the
+// files that go unpacked (rows with no member).
 bool listed_packs(const std::string& list_path, const std::string& folder,
                   std::vector<std::pair<std::string, std::string>>& files) {
   std::ifstream list(list_path);
@@ -48,6 +50,7 @@ bool listed_packs(const std::string& list_path, const std::string& folder,
   }
   std::vector<std::string> order;
   std::map<std::string, std::vector<talvok::disc_writer::FpkMember>> packs;
+  std::vector<std::pair<std::string, std::string>> loose;
   bool header = true;
   for (std::string line; std::getline(list, line);) {
     if (line.empty() || line[0] == '#') continue;
@@ -62,9 +65,14 @@ bool listed_packs(const std::string& list_path, const std::string& folder,
     std::getline(fields, file, ',');
     std::ifstream in(folder + "/" + file, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    if (!in || bytes.empty() || member.empty()) {
-      std::cerr << "make_test_disc: " << list_path << ": cannot read the member " << member << " from " << file << "\n";
+    if (!in || bytes.empty() || pack.empty()) {
+      std::cerr << "make_test_disc: " << list_path << ": cannot read " << pack << " " << member << " from " << file
+                << "\n";
       return false;
+    }
+    if (member.empty()) {
+      loose.emplace_back(std::string(talvok::disc_writer::kGameDataFolder) + pack, bytes);
+      continue;
     }
     if (!packs.contains(pack)) order.push_back(pack);
     packs[pack].push_back({member, bytes});
@@ -72,6 +80,7 @@ bool listed_packs(const std::string& list_path, const std::string& folder,
   for (const std::string& pack : order) {
     files.emplace_back(std::string(talvok::disc_writer::kGameDataFolder) + pack, talvok::disc_writer::write_fpk(packs[pack]));
   }
+  files.insert(files.end(), loose.begin(), loose.end());
   return true;
 }
 

@@ -107,8 +107,8 @@ TEST_F(ExportChildRun, TheLauncherFollowsTheChildToItsErrorAndKeepsTheSaves) {
 
 // The demo's free battle, then a second one whose beginning ends and autosaves the first.
 constexpr const char* kTwoBattles =
-    "3000-3200:START,4000-4200:CROSS,5000-5200:CROSS,6000-6200:CROSS,7000-7200:CROSS,8000-9000:LEFT,"
-    "13000-14000:LEFT,22000-22200:START,23000-23200:CROSS,24000-24200:CROSS,25000-25200:CROSS,26000-26200:CROSS";
+    "3700-3900:START,4700-4900:CROSS,5700-5900:CROSS,6700-6900:CROSS,7700-7900:CROSS,8700-9700:LEFT,"
+    "13700-14700:LEFT,22700-22900:START,23700-23900:CROSS,24700-24900:CROSS,25700-25900:CROSS,26700-26900:CROSS";
 
 // The decibels ffmpeg's psnr filter gives video frame `frame` against a picture put through the
 // export's own scale and crop; -1 when it gives none.
@@ -140,7 +140,7 @@ class ExportEndToEnd : public ::testing::Test {
     const test_support::ChildResult child = test_support::run_child(
         {TALVOK_NATIVE_PATH, TALVOK_EBOOT_PATH, TALVOK_TEST_DISC_PATH},
         {{"TALVOK_WINDOW", "0"}, {"TALVOK_CLOCK_BASE", "1262304000"},
-         {"TALVOK_SETTINGS_FILE", (recorded_->path() / "record.cfg").string()}, {"TALVOK_MAX_DISPATCHES", "600000"},
+         {"TALVOK_SETTINGS_FILE", (recorded_->path() / "record.cfg").string()}, {"TALVOK_MAX_DISPATCHES", "670000"},
          {"TALVOK_DEV", "1"}, {"TALVOK_DEV_REPLAYS", "0"}, {"TALVOK_DEV_REPLAY_AUTOSAVE", "1"},
          {"TALVOK_REPLAY_DIR", replays.string()}, {"TALVOK_INPUT_SCRIPT", kTwoBattles}},
         {"TALVOK_ISO", "TALVOK_AUDIO"});
@@ -242,21 +242,22 @@ TEST_F(ExportEndToEnd, AReplayOfTheTestDiscsBattleBecomesAVideo) {
   EXPECT_TRUE(index_before_data(video));
 
   // The child's own pictures: video frame 0 is the one it matches best among the frames
-  // about the playback's start (frame 22), and frame 60 then matches the picture 60 on.
+  // about the playback's start (frame 70, behind the movie before the title), and frame 60
+  // then matches the picture 60 on.
   const auto shot = [&](int frame) {
     const std::string digits = std::to_string(frame);
     return shots / ("frame_" + std::string(6 - digits.size(), '0') + digits + ".png");
   };
   int first = -1;
   double best = -1;
-  for (int frame = 15; frame <= 45; ++frame) {
+  for (int frame = 63; frame <= 93; ++frame) {
     const double db = frame_psnr(video, 0, shot(frame));
     if (db > best) {
       best = db;
       first = frame;
     }
   }
-  ASSERT_GT(first, 22) << "the capture starts at the first played tick after 0";
+  ASSERT_GT(first, 70) << "the capture starts at the first played tick after 0";
   EXPECT_GE(frame_psnr(video, 60, shot(first + 60)), 35.0) << shot(first + 60) << ", frame 0 at " << first << ": " << best;
 }
 

@@ -355,9 +355,10 @@ TEST(GameBoot, TheCommonPacksStayOpenAndTheBootReadsHaveEnded) {
   for (const auto& pack : disc_writer::common_packs()) expected.push_back(pack.path);
   EXPECT_EQ(paths, expected);
   EXPECT_EQ(game.open_count, 4u);
-  // The boot's bank copies were released and the bank compacted.
-  EXPECT_EQ(game.bank_count, 0u);
-  EXPECT_EQ(game.bank_used, 0u);
+  // The boot's bank copies were released and the bank compacted; the two sound-effect packs
+  // read again after the movie before the title hold theirs (1,024 bytes between them).
+  EXPECT_EQ(game.bank_count, 2u);
+  EXPECT_EQ(game.bank_used, 1024u);
   const auto packs = disc_writer::common_packs();
   const auto& sys = packs[0].members;
   EXPECT_EQ(game.attach_names.substr(0, sys[0].bytes.size()), sys[0].bytes);

@@ -37,6 +37,13 @@ constexpr u32 kPacedFrames = 0x2000;
 constexpr u32 kOneLogicStep = 0x4000;
 constexpr u32 kGameScene = TALVOK_GUEST_BATTLE_STATE + 20;
 
+// The movie the disc plays before its title shows its pictures in 32-bit colour (format 3),
+// the game's own frames in 16-bit: the game's frames are those after the movie's last picture.
+// Its end shows the game's display buffer twice at once: the game's GU set up again, then its
+// display resumed (which stands for the start-up's showing).
+bool movie_picture(kelprun::AllegrexContext& ctx) { return ctx.a2() == 3; }
+constexpr int kDisplayBackSwaps = 2;
+
 // One sceDisplaySetFrameBuf call: when, what it shows, the frame counter and whether the
 // main loop's pacing was on.
 struct Swap {
@@ -105,7 +112,14 @@ struct FramesRun {
 
 FramesRun run_frames() {
   FramesRun out;
+  int display_back = kDisplayBackSwaps;
   const auto on_swap = [&](kelprun::Runtime& rt, kelprun::AllegrexContext& ctx) {
+    if (movie_picture(ctx)) {
+      out.swaps.clear();
+      display_back = 0;
+      return;
+    }
+    if (++display_back == 1) return;
     const auto& memory = rt.memory;
     const Swap swap{virtual_time(), ctx.a0(), memory.load32(kFrameCounter),
                     (memory.load32(kSysFlags) & kPacedFrames) != 0};
@@ -135,14 +149,17 @@ TEST(GameFrames, TheMainLoopKeepsTheBeatAndSwapsTheTwoBuffers) {
   const FramesRun run = run_frames();
   ASSERT_EQ(run.stop_reason, "ten seconds of frames");
   ASSERT_GE(run.swaps.size(), 2u);
-  // Start-up shows the display buffer, then each frame end shows the buffer it drew.
+  // After the movie the display buffer is shown again, then each frame end shows the buffer
+  // it drew.
   EXPECT_EQ(run.swaps[0].address, 0x04044000u);
   for (std::size_t i = 1; i < run.swaps.size(); ++i) {
     EXPECT_EQ(run.swaps[i].address, i % 2 == 1 ? 0x04000000u : 0x04044000u) << "swap " << i;
     EXPECT_EQ(run.swaps[i].frame, run.swaps[i - 1].frame + (i == 1 ? 0 : 1)) << "swap " << i;
   }
   // The main loop's frames: one per two vertical blanks (33,367 us), within one frame.
-  std::size_t first = 0;
+  // (From the frame after the display's return: the movie's end reads the sound-effect packs
+  // again in between.)
+  std::size_t first = 1;
   while (first < run.swaps.size() && !run.swaps[first].paced) ++first;
   ASSERT_LT(first + 100, run.swaps.size());
   const Swap& from = run.swaps[first];
@@ -175,7 +192,19 @@ TEST(GameFrames, Scene21RunsTheFramesSamplesAsCatchUpStepsBeforeTheDrawnOne) {
   std::vector<std::vector<int>> frames;  // per frame of the main loop
   std::vector<u32> peeks;                // the peek's count for each of those frames
   u32 paced = 0;
-  const auto on_swap = [&](kelprun::Runtime& rt, kelprun::AllegrexContext&) {
+  int display_back = kDisplayBackSwaps;
+  const auto on_swap = [&](kelprun::Runtime& rt, kelprun::AllegrexContext& ctx) {
+    if (movie_picture(ctx)) {
+      frames.clear();
+      peeks.clear();
+      paced = 0;
+      display_back = 0;
+      return;
+    }
+    if (display_back < kDisplayBackSwaps) {
+      ++display_back;
+      return;
+    }
     if ((rt.memory.load32(kSysFlags) & kPacedFrames) == 0) return;
     if (paced > 0) {
       frames.push_back(pinned_calls.steps_at_updates);

@@ -184,8 +184,8 @@ std::vector<u32> script_contexts;
 // A script context's records (the first is the header) and the header's frame count.
 constexpr u32 kContextRecords = 12, kHeaderFrameCount = 7 * 4;
 
-// The free battle's script holds LEFT from 8 s to 9 s of virtual time.
-constexpr u64 kHoldFrom = 8000000, kHoldTo = 9000000, kRunTo = 9200000;
+// The free battle's script holds LEFT from 8.7 s to 9.7 s of virtual time.
+constexpr u64 kHoldFrom = 8700000, kHoldTo = 9700000, kRunTo = 9900000;
 
 BattleRun play_battle(const char* sixty_hz) {
   test_support::ScopedEnvironment env;
@@ -277,9 +277,10 @@ TEST(SixtyHzGameRules, AHeldButtonAndTheTitlesScriptsCountThirtyFramesASecondAtS
   EXPECT_GT(held30, 20);
   EXPECT_NEAR(held60, held30, 1);
   // The title's script contexts, set up in the same order at either rate: each one that runs
-  // from 2 s to 3 s counts 30 frames in that second at either rate.
-  const std::vector<kelprun::i64> from30 = script_frames_before(thirty, 2000000), to30 = script_frames_before(thirty, 3000000);
-  const std::vector<kelprun::i64> from60 = script_frames_before(sixty, 2000000), to60 = script_frames_before(sixty, 3000000);
+  // from 2.7 s to 3.7 s (the title, after the movie before it) counts 30 frames in that second at
+  // either rate.
+  const std::vector<kelprun::i64> from30 = script_frames_before(thirty, 2700000), to30 = script_frames_before(thirty, 3700000);
+  const std::vector<kelprun::i64> from60 = script_frames_before(sixty, 2700000), to60 = script_frames_before(sixty, 3700000);
   ASSERT_EQ(to60.size(), to30.size());
   int running = 0;
   for (std::size_t i = 0; i < from30.size(); ++i) {

@@ -155,13 +155,14 @@ TEST(TalvokNative, FullStartPrintsTheBannerAndTheStopReport) {
   // the disc with its drive callback, read sector.lst, the four common packs, the code
   // tables' pack and the first system-voice pack from umd0:, and the sound banks of slots 0
   // and 1 and the title's music header as files, and the title's music streams its body from
-  // the file it keeps open.
+  // the file it keeps open; the movie before the title read its file, and the two sound-effect
+  // packs from umd0: again after it.
   const std::size_t system = out.find("\nSystem: ");
   const std::size_t umd = out.find("\nUMD: drive state 0x00000032, 1 activations, drive callback ");
-  const std::size_t io = out.find("\nIO: 11 opens (0 failed), 10 closes, 1 files open, ");
+  const std::size_t io = out.find("\nIO: 14 opens (0 failed), 13 closes, 1 files open, ");
   EXPECT_NE(out.find("[io] open \"disc0:/PSP_GAME/USRDIR/data/fpack/sector.lst\""),
             std::string::npos) << out;
-  EXPECT_EQ(occurrences(out, "[io] open \"umd0:\""), 6) << out;
+  EXPECT_EQ(occurrences(out, "[io] open \"umd0:\""), 8) << out;
   for (const char* bank : {"snd/se/cmn/3000.sgd", "snd/se/game/3000.sgd"}) {
     EXPECT_NE(out.find(std::string("[io] open \"disc0:/PSP_GAME/USRDIR/data/") + bank + "\""), std::string::npos)
         << bank << "\n" << out;
@@ -200,10 +201,14 @@ TEST(TalvokNative, FullStartPrintsTheBannerAndTheStopReport) {
                                                           "calls, framebuffer 0x04(?:000000|044000) stride 512 "
                                                           "format 1\n")))
       << out;
+  // The movie before the title draws each of its 36 pictures in four strips, a list each, and
+  // shows it once, pacing itself on the vertical-blank interrupt rather than on the display's
+  // waits: its lists past its swaps and its pictures' two blanks each.
+  constexpr long kMovieListsPastSwaps = 105, kMovieBlanks = 2 * 36;
   const long frames = std::stol(display[2]);
-  EXPECT_GE(frames, lists - 1);
-  EXPECT_LE(frames, lists);
-  EXPECT_GE(std::stol(display[1]), 2 * (frames - 1) - 60);
+  EXPECT_GE(frames, lists - 1 - kMovieListsPastSwaps);
+  EXPECT_LE(frames, lists - kMovieListsPastSwaps);
+  EXPECT_GE(std::stol(display[1]), 2 * (frames - 1) - 60 - kMovieBlanks);
   // "Main" runs the main loop until the cap; it raised itself to 40 and the system heap's
   // pool exists.
   EXPECT_NE(out.find("Runtime stopped: Dispatch limit reached at "), std::string::npos) << out;

@@ -31,7 +31,7 @@ struct ViewerRun {
 };
 
 ViewerRun run_viewer(const test_support::TempDir& folder, const std::string& script, const std::string& keys,
-                     const char* dispatches = "120000") {
+                     const char* dispatches = "190000") {
   const fs::path& dir = folder.path();
   const fs::path director = folder.write_file("director.txt", script);
   const test_support::ChildEnvironment env = {{"TALVOK_WINDOW", "0"},
@@ -70,17 +70,17 @@ ViewerRun run_viewer(const test_support::TempDir& folder, const std::string& scr
 TEST(ViewerBattleRun, TheViewersBattleBeginsTakesItsWordsAndLeavesOnAKey) {
   test_support::TempDir dir;
   // The first actor walks forward on the forced pad; the second holds square through its word.
-  const ViewerRun run = run_viewer(dir, "0 buttons 1 600 forward\n0 buttons 2 600 square\n", "200:I");
+  const ViewerRun run = run_viewer(dir, "0 buttons 1 600 forward\n0 buttons 2 600 square\n", "248:I");
   const std::string& out = run.child.out;
   ASSERT_EQ(run.child.exit_code, 0) << out << run.child.err;
   // The key gives the viewer another battle: the director stops, the battle is left.
   EXPECT_TRUE(has(run.log, "[viewer] shn (2) and drr (28) against zth (3) on stage 1 armed\n"
-                           "[replay] launched from the main menu (frame 22)\n"
-                           "[viewer] battle begins: shn, stage 1 (frame 22)\n"
-                           "[viewer] intros over (frame 23)\n"
-                           "[director] director.txt: 2 cues from frame 23\n"
+                           "[replay] launched from the main menu (frame 70)\n"
+                           "[viewer] battle begins: shn, stage 1 (frame 70)\n"
+                           "[viewer] intros over (frame 71)\n"
+                           "[director] director.txt: 2 cues from frame 71\n"
                            "[director] stopped: another battle\n"
-                           "[viewer] leaving the battle (frame 201)\n"))
+                           "[viewer] leaving the battle (frame 249)\n"))
       << run.log;
 
   // From the director's first programmed frame to the leave, every frame: slot 0 has the word
@@ -89,23 +89,23 @@ TEST(ViewerBattleRun, TheViewersBattleBeginsTakesItsWordsAndLeavesOnAKey) {
   std::size_t fed = 0;
   for (std::size_t i = 0; i < run.traced_frames.size(); ++i) {
     const unsigned long frame = run.traced_frames[i];
-    if (frame < 24) continue;
+    if (frame < 72) continue;
     ++fed;
     EXPECT_EQ(run.slot_words[i], std::make_pair(std::string("8"), std::string("10"))) << "frame " << frame;
   }
-  EXPECT_EQ(fed, 177u) << "frames 24 to 200, and none traced once the battle is left";
+  EXPECT_EQ(fed, 177u) << "frames 72 to 248, and none traced once the battle is left";
 }
 
 // Left, the battle plays on to its match's end; once the game has taken its fighters down the
 // leave is over and the viewer arms its next battle on the title.
 TEST(ViewerBattleRun, ALeftBattleIsLeftWhenTheGameHasTakenItsFightersDown) {
   test_support::TempDir dir;
-  const ViewerRun run = run_viewer(dir, "0 buttons 1 600 forward\n0 buttons 2 600 square\n", "200:I", "900000");
+  const ViewerRun run = run_viewer(dir, "0 buttons 1 600 forward\n0 buttons 2 600 square\n", "248:I", "970000");
   ASSERT_EQ(run.child.exit_code, 0) << run.child.out << run.child.err;
-  EXPECT_TRUE(has(run.log, "[viewer] leaving the battle (frame 201)\n"
-                           "[replay] left the battle after 631 frames (frame 832)\n"
+  EXPECT_TRUE(has(run.log, "[viewer] leaving the battle (frame 249)\n"
+                           "[replay] left the battle after 631 frames (frame 880)\n"
                            "[viewer] shn (2) and drr (28) against zth (3) on stage 1 armed\n"
-                           "[replay] launched from the main menu (frame 837)\n"))
+                           "[replay] launched from the main menu (frame 885)\n"))
       << run.log;
   EXPECT_FALSE(has(run.log, "could not leave")) << run.log;
 }
@@ -118,7 +118,7 @@ TEST(ViewerBattleRun, OnlyTheSecondSlotTakesTheActorWord) {
   ASSERT_EQ(run.child.exit_code, 0) << run.child.out << run.child.err;
   std::size_t fed = 0;
   for (std::size_t i = 0; i < run.traced_frames.size(); ++i) {
-    if (run.traced_frames[i] < 24) continue;
+    if (run.traced_frames[i] < 72) continue;
     ++fed;
     // Cross 0x80 and back (the second actor faces the first: 4).
     EXPECT_EQ(run.slot_words[i], std::make_pair(std::string("0"), std::string("84"))) << run.traced_frames[i];
@@ -139,7 +139,7 @@ TEST(ViewerBattleRun, FourActorsAreArmedFromTheirOwnSetUp) {
       {{"TALVOK_WINDOW", "0"},
        {"TALVOK_CLOCK_BASE", "1262304000"},
        {"TALVOK_SETTINGS_FILE", (dir.path() / "settings.cfg").string()},
-       {"TALVOK_MAX_DISPATCHES", "40000"},
+       {"TALVOK_MAX_DISPATCHES", "110000"},
        {"TALVOK_REPLAY_DIR", (dir.path() / "replays").string()},
        {"TALVOK_VIEWER", "1"},
        {"TALVOK_VIEWER_SETUP4", (kSetups / "viewer-setup4.qrnr").string()},
@@ -150,9 +150,9 @@ TEST(ViewerBattleRun, FourActorsAreArmedFromTheirOwnSetUp) {
       {"TALVOK_DEV", "TALVOK_ISO", "TALVOK_AUDIO"});
   ASSERT_EQ(child.exit_code, 0) << child.out << child.err;
   EXPECT_TRUE(has(child.out, "[viewer] four actors: shn, la0, zth, trl on stage 1 armed\n"
-                             "[replay] launched from the main menu (frame 22)\n"))
+                             "[replay] launched from the main menu (frame 70)\n"))
       << child.out;
-  EXPECT_TRUE(has(child.out, "[viewer] battle begins: shn, stage 1 (frame 22)\n")) << child.out;
+  EXPECT_TRUE(has(child.out, "[viewer] battle begins: shn, stage 1 (frame 70)\n")) << child.out;
 }
 
 }  // namespace

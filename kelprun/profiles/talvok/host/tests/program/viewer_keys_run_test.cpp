@@ -74,18 +74,19 @@ TEST(ViewerKeysRun, UnderXvfbTheKeysDriveTheViewer) {
       "presets.cfg", "1 character=zth expression=0 expression2=0 speaking=0 speaking2=0 hud=1 panel=1 move=0 loop=0 intro=1\n");
   const fs::path shots = dir.path() / "frames";
   const fs::path viewer_shots = dir.path() / "viewer_shots";
-  // U clean view at 30, Enter (Light attack) at 40, = at 100, V free camera at 110, Enter glide
-  // at 120 (to 180), E twice at 185 (eye sheet 1 on the first fighter), [ at 200, B at 210, F9 at 240 and 300, K at
-  // 330 (the battle is left and the next begins at 836), 1 at 870 (its leave waits for the
+  // The viewer's battle begins at frame 70, behind the movie before the title. U clean view at
+  // 78, Enter (Light attack) at 88, = at 148, V free camera at 158, Enter glide at 168 (to 228),
+  // E twice at 233 (eye sheet 1 on the first fighter), [ at 248, B at 258, F9 at 288 and 348, K
+  // at 378 (the battle is left and the next begins at 884), 1 at 918 (its leave waits for the
   // battle to be taken down).
-  const std::string keys = "30:U,40:ENTER,100:=,110:V,120:ENTER,185:E,186:E,200:[,210:B,240:F9,300:F9,330:K,870:1";
+  const std::string keys = "78:U,88:ENTER,148:=,158:V,168:ENTER,233:E,234:E,248:[,258:B,288:F9,348:F9,378:K,918:1";
   test_support::ChildEnvironment env = viewer_window_environment(server.display(), dir.path());
-  env.insert(env.end(), {{"TALVOK_MAX_DISPATCHES", "1300000"},
+  env.insert(env.end(), {{"TALVOK_MAX_DISPATCHES", "1370000"},
                          {"TALVOK_VIEWER_PRESETS", presets.string()},
                          {"TALVOK_VIEWER_SCRIPT", keys},
                          {"TALVOK_VIEWER_SHOT_DIR", viewer_shots.string()},
                          {"TALVOK_SCREENSHOT_DIR", shots.string()},
-                         {"TALVOK_SCREENSHOT_FRAMES", "24:200:1"},
+                         {"TALVOK_SCREENSHOT_FRAMES", "72:248:1"},
                          {"TALVOK_VIEWER_PALETTES", "1"}});
   test_support::RunningChild child({program.string(), TALVOK_EBOOT_PATH, TALVOK_TEST_DISC_PATH}, env,
                                    {"WAYLAND_DISPLAY", "TALVOK_ISO", "TALVOK_DEV", "TALVOK_RENDER_SCALE",
@@ -109,11 +110,11 @@ TEST(ViewerKeysRun, UnderXvfbTheKeysDriveTheViewer) {
   // Both actors after the intros in the clean view; the Light attack 20 frames after Enter; the
   // glide from mark A to B at its midpoint. (The test disc's fighter acts on square alone, so the
   // Light attack's cross leaves it in its stance.)
-  EXPECT_EQ(picture_difference(dump_of(shots, 32), kGoldens / "keys_clean_view.png"), "");
-  EXPECT_EQ(picture_difference(dump_of(shots, 60), kGoldens / "keys_light_attack.png"), "");
-  EXPECT_EQ(picture_difference(dump_of(shots, 150), kGoldens / "keys_glide_midpoint.png"), "");
+  EXPECT_EQ(picture_difference(dump_of(shots, 80), kGoldens / "keys_clean_view.png"), "");
+  EXPECT_EQ(picture_difference(dump_of(shots, 108), kGoldens / "keys_light_attack.png"), "");
+  EXPECT_EQ(picture_difference(dump_of(shots, 198), kGoldens / "keys_glide_midpoint.png"), "");
   // From mark B the first fighter faces the camera: after E twice its band wears eye sheet 1.
-  EXPECT_EQ(picture_difference(dump_of(shots, 190), kGoldens / "keys_eye_sheet.png"), "");
+  EXPECT_EQ(picture_difference(dump_of(shots, 238), kGoldens / "keys_eye_sheet.png"), "");
   // Both fighters' face sheets found in memory; after E twice the
   // palette report shows the first fighter's plain eye sheet drawn with the palette found after it.
   for (const char* faces : {"[viewer] faces of shn (actor 1): 3 eye sheets, 3 mouth sheets; eye00@",

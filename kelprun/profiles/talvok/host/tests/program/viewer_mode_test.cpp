@@ -312,11 +312,11 @@ TEST(ViewerMode, UnderXvfbTheDirectorGlidesTheCameraAndPlaysItsSound) {
   const fs::path shots = dir.path() / "shots";
   const auto run = [&](const fs::path& script, const fs::path& capture) {
     test_support::ChildEnvironment env = viewer_window_environment(server.display(), dir.path());
-    env.insert(env.end(), {{"TALVOK_MAX_DISPATCHES", "60000"},
+    env.insert(env.end(), {{"TALVOK_MAX_DISPATCHES", "130000"},
                            {"TALVOK_VIEWER_DIRECTOR", script.string()},
                            {"TALVOK_AUDIO_WAV", capture.string()},
                            {"TALVOK_SCREENSHOT_DIR", shots.string()},
-                           {"TALVOK_SCREENSHOT_FRAMES", "24:84:30"}});
+                           {"TALVOK_SCREENSHOT_FRAMES", "72:132:30"}});
     return test_support::run_child({TALVOK_NATIVE_PATH, TALVOK_EBOOT_PATH, TALVOK_TEST_DISC_PATH}, env,
                                    {"WAYLAND_DISPLAY", "TALVOK_ISO", "TALVOK_DEV", "TALVOK_RENDER_SCALE",
                                     "TALVOK_WINDOW_SCALE", "TALVOK_RENDERER"});
@@ -325,13 +325,14 @@ TEST(ViewerMode, UnderXvfbTheDirectorGlidesTheCameraAndPlaysItsSound) {
   ASSERT_EQ(plain.exit_code, 0) << plain.out << plain.err;
   const ChildResult result = run(with_sound, dir.path() / "with.wav");
   ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
-  EXPECT_NE(result.out.find("[director] with_sound.txt: 5 cues from frame 23\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("[director] with_sound.txt: 5 cues from frame 71\n"), std::string::npos) << result.out;
 
-  // The cues play in the viewer's frame 23, which the game draws as its frame 24.
+  // The cues play in the viewer's frame 71 (behind the movie before the title), which the game
+  // draws as its frame 72.
   for (int glide_frame : {0, 30, 60}) {
     const std::string name = "glide_frame_" + std::to_string(glide_frame) + ".png";
     char dump[32];
-    std::snprintf(dump, sizeof dump, "frame_%06d.png", 24 + glide_frame);
+    std::snprintf(dump, sizeof dump, "frame_%06d.png", 72 + glide_frame);
     EXPECT_EQ(picture_difference(shots / dump, fs::path(TALVOK_VIEWER_GOLDENS) / name), "") << name;
   }
 
