@@ -43,6 +43,12 @@ int sphere_sphere(const ColSphere& a, const ColSphere& b);
 int sphere_sphere_contact(ColContact* contact, const SdkVec3& pa, float ra, const SdkVec3& pb, float rb);
 int sphere_capsule(const ColSphere& sphere, const ColCapsule& capsule);
 int sphere_capsule_contact(ColContact* contact, const ColSphere& sphere, const ColCapsule& capsule);
+// The same test with the sphere's centre p and the capsule's ends a and b already in world space.
+int sphere_capsule_contact_at(ColContact* contact, const SdkVec3& p, float rs, SdkVec3 a, SdkVec3 b, float r);
+// Whether p may lie within s of any of many capsules whose ends lie in the box lo-hi, span
+// being the largest size of an end's coordinate on each axis; s the sphere's radius and the
+// largest capsule radius. False only where sphere_capsule_contact_at finds no contact with any.
+bool near_capsules(const SdkVec3& p, const SdkVec3& lo, const SdkVec3& hi, const SdkVec3& span, float s);
 int capsule_capsule(const ColCapsule& a, const ColCapsule& b);
 int capsule_capsule_contact(ColContact* contact, const ColCapsule& a, const ColCapsule& b);
 

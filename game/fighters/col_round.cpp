@@ -24,6 +24,25 @@ bool near_segment(const SdkVec3& p, const SdkVec3& a, const SdkVec3& b, float s)
   return true;
 }
 
+}  // namespace
+
+namespace colpair {
+
+bool near_capsules(const SdkVec3& p, const SdkVec3& lo, const SdkVec3& hi, const SdkVec3& span, float s) {
+  // Twice near_segment's rounding margin, over the largest coordinate of any end: where this
+  // answers no, near_segment answers no for every one of the capsules.
+  for (int i = 0; i < 3; ++i) {
+    const float pp = axis(p, i);
+    const float margin = s + (2.0f * axis(span, i) + __builtin_fabsf(pp) + s) * 2.0e-4f;
+    if (pp < axis(lo, i) - margin || pp > axis(hi, i) + margin) return false;
+  }
+  return true;
+}
+
+}  // namespace colpair
+
+namespace {
+
 // The closest points of the two axis segments and the radii (each at least 2^-23).
 struct Closest {
   SdkVec3 c1, c2, d1;
@@ -103,9 +122,12 @@ int sphere_capsule(const ColSphere& sphere, const ColCapsule& capsule) {
 }
 
 int sphere_capsule_contact(ColContact* contact, const ColSphere& sphere, const ColCapsule& capsule) {
-  const SdkVec3 p = centre(sphere);
-  SdkVec3 a = end_a(capsule), b = end_b(capsule);
-  const float rs = sphere.radius, r = capsule.radius, s = rs + r;
+  return sphere_capsule_contact_at(contact, centre(sphere), sphere.radius, end_a(capsule), end_b(capsule),
+                                   capsule.radius);
+}
+
+int sphere_capsule_contact_at(ColContact* contact, const SdkVec3& p, float rs, SdkVec3 a, SdkVec3 b, float r) {
+  const float s = rs + r;
   if (!near_segment(p, a, b, s)) return 0;
   if (length(sub(b, a)) < kNormalLimit) return sphere_sphere_contact(contact, p, rs, b, r);
   const float h = dot(sub(p, a), sub(b, a)), l = dot(sub(b, a), sub(b, a));

@@ -59,14 +59,18 @@ bool finite(const SdkVec3& v) { return __builtin_isfinite(v.x) && __builtin_isfi
 // is not finite is no contact.
 bool finite(const ColContact& c) { return finite(c.point) && finite(c.normal) && __builtin_isfinite(c.depth); }
 
+// A found contact seen from the caller's first volume; one that is not finite is none.
+int seen_from_first(ColContact* contact, bool swapped) {
+  if (!finite(*contact)) return 0;
+  if (swapped) contact->normal = colgeo::scale(contact->normal, -1.0f);
+  return 1;
+}
+
 int test(ColContact* contact, const void* a, const void* b) {
   if (!takes_part(a) || !takes_part(b) || !known_kind(a) || !known_kind(b)) return 0;
   const bool swapped = kind_of(a) > kind_of(b);
   if (pair_test(contact, swapped ? b : a, swapped ? a : b) == 0) return 0;
-  if (contact == nullptr) return 1;
-  if (!finite(*contact)) return 0;
-  if (swapped) contact->normal = colgeo::scale(contact->normal, -1.0f);
-  return 1;
+  return contact == nullptr ? 1 : seen_from_first(contact, swapped);
 }
 
 }  // namespace
@@ -109,6 +113,17 @@ void ColMakeBox(void* volume, const SdkMat4* matrix, const SdkVec3* min, const S
 int ColTest(const void* a, const void* b) { return test(nullptr, a, b); }
 
 int ColTestContact(ColContact* contact, const void* a, const void* b) { return test(contact, a, b); }
+
+int ColTestCapsuleSphereAt(ColContact* contact, const void* capsule_volume, const SdkVec3* a, const SdkVec3* b,
+                           const void* sphere_volume, const SdkVec3* centre) {
+  if (contact == nullptr || kind_of(capsule_volume) != kColCapsule || kind_of(sphere_volume) != kColSphere)
+    return test(contact, capsule_volume, sphere_volume);
+  if (!takes_part(capsule_volume) || !takes_part(sphere_volume)) return 0;
+  if (sphere_capsule_contact_at(contact, *centre, sphere(sphere_volume).radius, *a, *b,
+                                capsule(capsule_volume).radius) == 0)
+    return 0;
+  return seen_from_first(contact, true);
+}
 
 int VolIsActive(const void* volume) {
   if (!known_kind(volume)) return 0;

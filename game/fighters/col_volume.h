@@ -90,6 +90,10 @@ void ColMakeBox(void* volume, const SdkMat4* matrix, const SdkVec3* min, const S
 int ColTest(const void* a, const void* b);
 // 1 and a filled contact when the volumes touch (the normal seen from a toward b), else 0.
 int ColTestContact(ColContact* contact, const void* a, const void* b);
+// ColTestContact(contact, capsule, sphere) with the capsule's ends a, b and the sphere's centre
+// found before (VolGetWorldSegment, VolGetWorldPos): the same answer without finding them again.
+int ColTestCapsuleSphereAt(ColContact* contact, const void* capsule, const SdkVec3* a, const SdkVec3* b,
+                           const void* sphere, const SdkVec3* centre);
 
 int VolIsActive(const void* volume);
 void VolDeactivate(void* volume);

@@ -47,6 +47,20 @@ int32_t HitSetStageSweep(const HitVolumeSet* set, SdkVec3* point, SdkVec3* direc
 
 int32_t HitSetTestVolume(ColContact* contact, const HitVolumeSet* set, const void* volume, const void* target,
                          int32_t type, uint32_t mask);
+// A capsule set's world ends, found once for the tests of many volumes against the set.
+#define kHitSetEndsMax 16
+typedef struct HitSetEnds {
+  int32_t count;
+  SdkVec3 a[kHitSetEndsMax], b[kHitSetEndsMax];
+  SdkVec3 lo, hi, span;  // the box around every end, the largest size of a coordinate
+  float radius;          // the largest radius
+} HitSetEnds;
+// 1 with every end found for a capsule set of at most kHitSetEndsMax volumes; else 0 (count 0).
+int32_t HitSetFindEnds(HitSetEnds* ends, const HitVolumeSet* set);
+// HitSetTestVolume of a sphere whose world centre was found before, against a set with the
+// ends HitSetFindEnds found (a set without them is tested the long way).
+int32_t HitSetTestSphereAt(ColContact* contact, const HitVolumeSet* set, const HitSetEnds* ends, const void* sphere,
+                           const SdkVec3* centre, const void* target, int32_t type, uint32_t mask);
 int32_t HitSetTestSets(ColContact* contact, const HitVolumeSet* a, const HitVolumeSet* b);
 void HitSetCountHit(HitVolumeSet* set, const void* target, int32_t type);
 void HitSetMarkHit(HitVolumeSet* set, const void* target, int32_t type);

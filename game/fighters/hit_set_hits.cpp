@@ -3,6 +3,7 @@
 #include "fighters/chr_slots.h"
 #include "fighters/chr_status.h"
 #include "fighters/col_geometry.h"
+#include "fighters/col_pairs.h"
 #include "fighters/hit_set.h"
 #include "fighters/hit_set_volumes.h"
 #include "fighters/stage_col_ray.h"
@@ -12,6 +13,7 @@ using hitset::volume;
 namespace {
 
 constexpr int32_t kFractionSlotKind = 6;
+constexpr float kFar = 3.4e38f;  // the empty box's corners
 
 struct Target {
   int32_t klass, id;
@@ -59,6 +61,34 @@ bool counts_for_owner(const FighterObject* target) {
          (target->status[kFighterStatus532] & 0x100000) == 0;
 }
 
+// Whether the set is on and its history lets it hit the target now.
+bool may_hit(const HitVolumeSet* set, const void* target, int32_t type) {
+  Target t;
+  if (!target_of(target, type, false, &t) || (set->state & kHitSetOff) != 0) return false;
+  for (int i = 0; i < kHitHistory; ++i) {
+    if (set->hit_id[i] != t.id || set->hit_class[i] != t.klass) continue;
+    if (set->rehit_delay < 0.0f) return false;
+    if (set->per_target_limit > 0 && set->hit_count[i] >= set->per_target_limit) return false;
+    if (set->hit_time[i] < set->rehit_delay) return false;
+  }
+  return true;
+}
+
+// A round volume of the set left out of a test by its flags.
+bool masked(const HitVolumeSet* set, const void* mine, uint32_t mask) {
+  return set->volume_kind != kColBox && (static_cast<const ColSphere*>(mine)->flags & mask) != 0;
+}
+
+// The ends' box grown to take in one more end.
+void widen(HitSetEnds* ends, const SdkVec3& end) {
+  for (int i = 0; i < 3; ++i) {
+    const float c = colgeo::axis(end, i), size = __builtin_fabsf(c);
+    if (c < colgeo::axis(ends->lo, i)) colgeo::axis(ends->lo, i) = c;
+    if (c > colgeo::axis(ends->hi, i)) colgeo::axis(ends->hi, i) = c;
+    if (!(size <= colgeo::axis(ends->span, i))) colgeo::axis(ends->span, i) = size;  // a NaN spans all
+  }
+}
+
 SdkVec3* positions(const HitVolumeSet* set) { return reinterpret_cast<SdkVec3*>(static_cast<uintptr_t>(set->positions)); }
 
 }  // namespace
@@ -67,18 +97,45 @@ extern "C" {
 
 int32_t HitSetTestVolume(ColContact* contact, const HitVolumeSet* set, const void* vol, const void* target,
                          int32_t type, uint32_t mask) {
-  Target t;
-  if (!target_of(target, type, false, &t) || (set->state & kHitSetOff) != 0) return 0;
-  for (int i = 0; i < kHitHistory; ++i) {
-    if (set->hit_id[i] != t.id || set->hit_class[i] != t.klass) continue;
-    if (set->rehit_delay < 0.0f) return 0;
-    if (set->per_target_limit > 0 && set->hit_count[i] >= set->per_target_limit) return 0;
-    if (set->hit_time[i] < set->rehit_delay) return 0;
-  }
+  if (!may_hit(set, target, type)) return 0;
   for (int32_t v = 0; v < set->volume_count; ++v) {
     const void* mine = volume(set, v);
-    if (set->volume_kind != kColBox && (static_cast<const ColSphere*>(mine)->flags & mask) != 0) continue;
-    if (touch(contact, mine, vol) != 0) return 1;
+    if (!masked(set, mine, mask) && touch(contact, mine, vol) != 0) return 1;
+  }
+  return 0;
+}
+
+int32_t HitSetFindEnds(HitSetEnds* ends, const HitVolumeSet* set) {
+  ends->count = 0;
+  if (set->volume_kind != kColCapsule || set->volume_count > kHitSetEndsMax) return 0;
+  ends->lo = {kFar, kFar, kFar};
+  ends->hi = {-kFar, -kFar, -kFar};
+  ends->span = {0.0f, 0.0f, 0.0f};
+  ends->radius = -kFar;
+  for (int32_t v = 0; v < set->volume_count; ++v) {
+    ends->a[v] = ends->b[v] = {0.0f, 0.0f, 0.0f};
+    VolGetWorldSegment(&ends->a[v], &ends->b[v], volume(set, v));
+    const float r = static_cast<const ColCapsule*>(volume(set, v))->radius;
+    if (!(r <= ends->radius)) ends->radius = r;  // a NaN radius stays: no sphere is then ruled out
+    widen(ends, ends->a[v]);
+    widen(ends, ends->b[v]);
+  }
+  ends->count = set->volume_count;
+  return 1;
+}
+
+int32_t HitSetTestSphereAt(ColContact* contact, const HitVolumeSet* set, const HitSetEnds* ends, const void* sphere,
+                           const SdkVec3* centre, const void* target, int32_t type, uint32_t mask) {
+  if (ends->count != set->volume_count || set->volume_kind != kColCapsule)
+    return HitSetTestVolume(contact, set, sphere, target, type, mask);
+  if (!may_hit(set, target, type)) return 0;
+  const auto* round = static_cast<const ColSphere*>(sphere);
+  const float reach = round->radius + ends->radius;
+  if (round->kind == kColSphere && !colpair::near_capsules(*centre, ends->lo, ends->hi, ends->span, reach)) return 0;
+  for (int32_t v = 0; v < set->volume_count; ++v) {
+    const void* mine = volume(set, v);
+    if (!masked(set, mine, mask) && ColTestCapsuleSphereAt(contact, mine, &ends->a[v], &ends->b[v], sphere, centre) != 0)
+      return 1;
   }
   return 0;
 }

@@ -12,12 +12,13 @@ constexpr int32_t kPlayers = 4;
 
 bool marker_channel(int32_t c) { return c == 2 || c == 3 || c == 15 || c == 17 || c == 18; }
 
-// Own player needs target bit 1, a teammate 4, others 2 or 8.
-bool targets(const AttachMaterial* m, int32_t p, const FighterObject* owner) {
+// The target bits a material of player p needs to reach the owner: 1 its own player, 4 a
+// teammate, 2 or 8 the others.
+uint32_t target_bits(int32_t p, const FighterObject* owner) {
   const PlayerEntry* mine = AttachPlayerEntry(owner->player);
-  if (p == owner->player) return (m->target_flags & 1) != 0;
-  if (mine != nullptr && AttachPlayerEntry(p)->side == mine->side) return (m->target_flags & 4) != 0;
-  return (m->target_flags & 0x0A) != 0;
+  if (p == owner->player) return 1;
+  if (mine != nullptr && AttachPlayerEntry(p)->side == mine->side) return 4;
+  return 0x0A;
 }
 
 // The byte a channel reads: 55-57 only from variant materials, 5-7 only from the others.
@@ -50,23 +51,23 @@ float AttachSumChannel(const FighterObject* fighter, int32_t channel, int32_t mo
   for (int32_t p = 0; p < kPlayers; ++p) {
     AttachEquipment* equipment = AttachPlayerEquipment(p);
     FighterObject* f = ChrGetByPlayer(p);
+    const uint32_t reach = target_bits(p, owner);
     for (AttachSlot& slot : equipment->slots) {
       if ((slot.state & kAttachActive) == 0) continue;
       const AttachMaterial* m = AttachGetMaterial(slot.material);
       if (m == nullptr || f == nullptr) continue;
       if ((mode == 1 || mode == 2) && AttachCanFire(m, &slot) == 0) continue;
-      if (!targets(m, p, owner)) continue;
+      if ((m->target_flags & reach) == 0) continue;
+      // The cheap refusals before the conditions, which only read.
+      const int32_t byte = channel_byte(m, channel);
+      if ((m->condition_flags & kSumConditions) != 0 || (m->effect_flags & kAttachOnHit) != 0 || byte < 0) continue;
       AttachEvalContext c{};
       c.equipment = equipment;
       c.slot = &slot;
       c.material = m;
       c.owner = f;
       c.word = p;
-      if ((m->condition_flags & kSumConditions) != 0 || AttachCheckConditions(&c, 0) == 0 ||
-          (m->effect_flags & kAttachOnHit) != 0)
-        continue;
-      const int32_t byte = channel_byte(m, channel);
-      if (byte < 0) continue;
+      if (AttachCheckConditions(&c, 0) == 0) continue;
       AttachCountUse(&slot);
       const int32_t index = AttachLevelIndex(m->levels[byte]);
       if (index < 0) continue;
@@ -94,10 +95,11 @@ float AttachStatusSum(const FighterObject* fighter, int32_t channel) {
   float sum = 0.0f;
   for (int32_t p = 0; p < kPlayers; ++p) {
     const PlayerEntry* entry = AttachPlayerEntry(p);
+    const uint32_t reach = target_bits(p, fighter);
     for (const AttachSlot& slot : AttachPlayerEquipment(p)->slots) {
       const AttachMaterial* m = AttachGetMaterial(slot.material);
       if (m == nullptr || AttachIsStatusMaterial(m) == 0 || AttachCheckRoster(entry, p, m->conditions) == 0) continue;
-      if (!targets(m, p, fighter) || channel < 0 || channel >= kAttachChannels) continue;
+      if ((m->target_flags & reach) == 0 || channel < 0 || channel >= kAttachChannels) continue;
       const float c = AttachCondScale(p, m->target_flags);
       const int32_t level = m->levels[channel];
       if (channel != 0) {

@@ -120,10 +120,15 @@ void BtlMeleeContact(FighterObject* a, FighterObject* d) {
   if (BtlCanSetHit(0, a, s, d) == 0 || !event_allows(a, d) || contact_refused(d, s)) return;
   SdkVec3 sum = {0.0f, 0.0f, 0.0f}, first = {0.0f, 0.0f, 0.0f};
   int32_t contacts = 0;
+  HitSetEnds ends;  // the capsules' ends found once for all the spheres
+  HitSetFindEnds(&ends, s);
   for (int32_t i = 0; i < kExtraSpheres; ++i) {
     const void* sphere = VolSphereA(d, i);
     ColContact c;
-    if (VolIsActive(sphere) == 0 || HitSetTestVolume(&c, s, sphere, d, 0, 0) == 0) continue;
+    if (VolIsActive(sphere) == 0) continue;
+    SdkVec3 at = {0.0f, 0.0f, 0.0f};
+    VolGetWorldPos(&at, sphere);
+    if (HitSetTestSphereAt(&c, s, &ends, sphere, &at, d, 0, 0) == 0) continue;
     if (contacts++ == 0) first = c.normal;
     sum.x += c.point.x;
     sum.y += c.point.y;

@@ -7,15 +7,10 @@
 
 #include <bit>
 #include <cstring>
-#include <filesystem>
-#include <optional>
-#include <string_view>
 
 #include "battle_harness_run.h"
+#include "harness_golden.h"
 #include "battle_harness_model.h"
-#include "kelprun/env.h"
-#include "support/png_reader.h"
-#include "talvok/gpu/png_writer.h"
 
 namespace {
 
@@ -99,17 +94,7 @@ TEST(BattleHarness, TheFrameMidFlashEqualsItsGolden) {
   const unsigned flash = drawn.battle.back().fighters[1].flash_colour;
   EXPECT_NE(flash, 0xFF3030FFu);
   EXPECT_NE(flash, 0xFFFFFFFFu) << "between red and white";
-  const std::filesystem::path golden = std::filesystem::path(TALVOK_BATTLE_GOLDENS) / "battle_mid_flash.png";
-  if (const std::optional<std::string_view> write_to = kelprun::env_value("TALVOK_WRITE_BATTLE_GOLDENS")) {
-    ASSERT_TRUE(talvok::write_png_rgba(std::filesystem::path(*write_to) / golden.filename(),
-                                       {reinterpret_cast<const kelprun::u8*>(drawn.picture.data()), drawn.picture.size() * 4},
-                                       480, 272));
-    return;
-  }
-  const auto want = test_support::read_png_rgba(golden);
-  ASSERT_TRUE(want.has_value()) << golden;
-  ASSERT_EQ(want->pixels.size(), drawn.picture.size() * 4);
-  EXPECT_EQ(std::memcmp(want->pixels.data(), drawn.picture.data(), want->pixels.size()), 0);
+  battle_harness::expect_golden(drawn.picture, "battle_mid_flash.png");
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 // model of the rules in single precision.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "hit_field.h"
+#include "kelprun/checksums.h"
 
 namespace battle_test {
 namespace {
@@ -241,6 +244,35 @@ TEST(HitFrames, TwoAttacksMeetingRunTheClashEventToItsDecision) {
     EXPECT_EQ(t.g.load(t.c + k552) & kHeldOthers, 0u) << k.name << ": the bystander moves again";
     EXPECT_EQ(t.g.load(t.c + kStopAPending), 0u) << k.name;
   }
+}
+
+// The guest's whole RAM after each frame of a just defend, the repelled attacker's stop and a
+// plain hit, over two runs from the same start: the frames repeat to the byte.
+TEST(HitFrames, TwoRunsHashTheSameMemoryEveryFrame) {
+  const auto run = [] {
+    std::vector<kelprun::u64> hashes;
+    Frames t;
+    const auto frame = [&](u32 pad) {
+      t.frame(pad);
+      const kelprun::Runtime& r = t.g.guest().runtime();
+      hashes.push_back(kelprun::state_hash(r.memory.ram_base(), r.memory.ram_size()));
+    };
+    t.g.store(t.d + kAttach, kJustDefendMaterial);
+    t.hurt(t.d);
+    frame(kGuardBit);
+    t.attack(t.a);
+    frame(kGuardBit);
+    for (int n = 0; n < 20; ++n) frame(0);
+    t.attack(t.a);
+    for (int n = 0; n < 20; ++n) frame(0);
+    return std::make_pair(hashes, t.g.sload(t.d + kDamage));
+  };
+  const auto [first, damage] = run();
+  const auto second = run().first;
+  ASSERT_EQ(first.size(), 42u);
+  EXPECT_EQ(damage, 100) << "the second attack lands";
+  EXPECT_EQ(first, second);
+  EXPECT_NE(first[0], first[1]) << "the frames change the memory";
 }
 
 }  // namespace

@@ -302,6 +302,60 @@ TEST(HitSetTests, MasksSetsAndVolumesOutOfRange) {
   }
 }
 
+// The melee contact's test with the ends and the centre found once gives HitSetTestVolume's
+// answer and contact, bit for bit: over a grid of sphere places around three capsules (one of
+// them a point) and a fourth switched out of the tests, just inside and outside the reach on
+// every side, and for a centre that is not a number.
+TEST(HitSetTests, EndsFoundOnceGiveTheSameAnswersAndContacts) {
+  HitGuest g;
+  g.init_capsules();
+  g.start(1, false, 0, 0, 100);
+  g.tick();
+  g.add_capsule({0, 0, 0}, {0.5, 0.25, 0}, 0.05f);
+  g.add_capsule({0.3, 1.0, 0.1}, {0.3, 1.0, 0.1}, 0.1f);
+  g.add_capsule({-0.4, -0.2, 0.2}, {0.1, 0.9, -0.3}, 0.08f);
+  g.add_capsule({0, 0.2, 0}, {0.1, 0.3, 0}, 0.05f);
+  g.call(symbols::sym_VolClearHit, {kCapsules + 3 * 44});
+  const u32 contact_a = kWords, contact_b = kWords + 0x40;
+  const auto both = [&](col_model::V p, float radius, const std::string& at) {
+    const u32 sphere = g.target_sphere(p, radius);
+    for (u32 w = 0; w < 32; w += 4) g.store(contact_a + w, 0xA5A5A5A5u), g.store(contact_b + w, 0xA5A5A5A5u);
+    const u32 once = g.call(symbols::sym_VolIsActive, {sphere}) != 0
+                         ? g.call(symbols::sym_hit_test_sphere_at, {contact_a, kSet, sphere, kFighter})
+                         : 0;
+    const u32 each = g.call(symbols::sym_HitSetTestVolume, {contact_b, kSet, sphere, kFighter, 0, 0});
+    EXPECT_EQ(once, each) << at;
+    for (u32 w = 0; w < 32; w += 4) EXPECT_EQ(g.load(contact_a + w), g.load(contact_b + w)) << at << " word " << w;
+    return each;
+  };
+  int touching = 0, cases = 0;
+  for (int i = 0; i <= 24; ++i)
+    for (int j = 0; j <= 24; ++j)
+      for (int k = 0; k <= 6; ++k, ++cases) {
+        const col_model::V p = {-0.75 + 0.075 * i, -0.5 + 0.075 * j + 0.02 * k, -0.6 + 0.2 * k};
+        touching += both(p, 0.1f, "at " + std::to_string(i) + "," + std::to_string(j) + "," + std::to_string(k)) != 0;
+      }
+  EXPECT_GT(touching, 100) << "of " << cases;
+  EXPECT_LT(touching, cases / 2);
+  // Just inside and just outside the reach of the ends that bound the capsules: the point's
+  // top (0.2 up), the first capsule's far end (0.15 along X) and the third's first (0.18
+  // against X). The first of each pair touches, the second does not.
+  struct Edge {
+    col_model::V end, direction;
+    double reach;
+  };
+  const Edge edges[] = {{{0.3, 1.0, 0.1}, {0, 1, 0}, 0.2}, {{0.5, 0.25, 0}, {1, 0, 0}, 0.15},
+                        {{-0.4, -0.2, 0.2}, {-1, 0, 0}, 0.18}};
+  for (const Edge& e : edges)
+    for (const double step : {-1e-5, 1e-5}) {
+      const double d = e.reach + step;
+      const col_model::V p = {e.end.x + d * e.direction.x, e.end.y + d * e.direction.y, e.end.z + d * e.direction.z};
+      const std::string at = "beyond " + std::to_string(e.end.x) + "," + std::to_string(e.end.y) + " by " + std::to_string(d);
+      EXPECT_EQ(both(p, 0.1f, at), step < 0 ? 1u : 0u) << at;
+    }
+  both({std::nan(""), 0.1, 0.0}, 0.1f, "a centre that is not a number");
+}
+
 // The clash rules as written, one step after the other.
 int clash_model(u32 fa, u32 fb, int la, int lb, int sa, int sb, bool by_level) {
   const auto h = [](u32 f, u32 b) { return (f & b) != 0; };

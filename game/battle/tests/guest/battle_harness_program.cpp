@@ -35,7 +35,6 @@ namespace {
 
 constexpr int32_t kWalk = 1, kWalkBack = 2;
 constexpr float kWalkSpeed = 0.05f, kWalkBackSpeed = -0.03f;
-constexpr uint32_t kFirstVblank = 30;
 constexpr uint32_t kRoundActing = 0x1;
 constexpr uint32_t kHurtSphere = 0x1, kPushedWhileStanding = 0x200;
 constexpr float kBodyRadius = 0.4f, kHurtRadius = 0.35f;
@@ -51,11 +50,6 @@ constexpr int32_t kHitStop = 8, kStop = 4, kStopDelay = 2;
 ParamSet sets[2][2] = {{{200, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0}, {0, 0, 0, 0, 0, 0, 0}},
                        {{200, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0}, {0, 0, 0, 0, 0, 0, 0}}};
 
-bool wait_for_first_vblank() {
-  if (sceDisplayGetVcount() >= kFirstVblank) return false;
-  while (sceDisplayGetVcount() < kFirstVblank) sceDisplayWaitVblankStartCB();
-  return true;
-}
 
 // The character script's speeds for the action the chain chose: the walks along the facing.
 void speeds(FighterObject* f) {
@@ -110,7 +104,7 @@ extern "C" void test_main(void) {
   if (started != 0) {
     GameBattle.round_flags |= kRoundActing;
     for (int32_t p = 0; p < 2; ++p) set_up(ChrGetBySlot(p), sets[p]);
-    started = wait_for_first_vblank() ? 1 : 0;
+    started = HarnessWaitFirstVblank();
   }
   result_put(static_cast<uint32_t>(started));
   if (started == 0) return;

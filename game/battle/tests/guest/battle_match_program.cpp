@@ -52,7 +52,6 @@ int32_t BattleMatchFrameCount;
 namespace {
 
 constexpr int32_t kVersusMode = 6, kBattleScene = 12, kTwoRoundsToWin = 1;
-constexpr uint32_t kFirstVblank = 30;
 constexpr uint32_t kRoundActing = 0x1, kMergePads = 0x2, kPauseAllowed = 0x10;
 constexpr uint32_t kWonMark = 0x200, kLostMark = 0x100;
 constexpr uint32_t kInAttackPasses = 0x2, kPushedWhileStanding = 0x200;
@@ -67,12 +66,6 @@ int32_t waited = 0;
 // Per fighter its life (the base the test gave), then the table's end.
 ParamSet sets[2][2] = {{{200, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0}, {0, 0, 0, 0, 0, 0, 0}},
                        {{200, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0}, {0, 0, 0, 0, 0, 0, 0}}};
-
-bool wait_for_first_vblank() {
-  if (sceDisplayGetVcount() >= kFirstVblank) return false;
-  while (sceDisplayGetVcount() < kFirstVblank) sceDisplayWaitVblankStartCB();
-  return true;
-}
 
 // The scripts' set-up of a fighter: its status slots, its parameter set, a hurt sphere on the
 // chest, the body sphere, a place in the attack passes and an empty shot list.
@@ -202,7 +195,7 @@ extern "C" void test_main(void) {
     ShotPoolInit();
     BattleMatchFrameCount = 0;
     start_match();
-    started = wait_for_first_vblank() ? 1 : 0;
+    started = HarnessWaitFirstVblank();
   }
   result_put(static_cast<uint32_t>(started));
   if (started == 0) return;

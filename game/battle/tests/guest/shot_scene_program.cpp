@@ -39,7 +39,6 @@ int32_t ShotSceneFrameCount;
 
 namespace {
 
-constexpr uint32_t kFirstVblank = 30;
 constexpr uint32_t kRoundActing = 0x1, kInAttackPasses = 0x2;
 constexpr uint32_t kPushedWhileStanding = 0x200;
 constexpr float kBodyRadius = 0.4f, kHurtRadius = 0.35f;
@@ -51,11 +50,6 @@ ParamSet sets[2][2] = {{{200, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0}, {0, 0, 0, 0, 0, 
 uint32_t links[kShotPoolSize];
 int32_t notices[kShotPoolSize];
 
-bool wait_for_first_vblank() {
-  if (sceDisplayGetVcount() >= kFirstVblank) return false;
-  while (sceDisplayGetVcount() < kFirstVblank) sceDisplayWaitVblankStartCB();
-  return true;
-}
 
 void set_up(FighterObject* f, ParamSet* table) {
   ChrStatusReset(f, 0);
@@ -139,7 +133,7 @@ extern "C" void test_main(void) {
     for (int32_t p = 0; p < 2; ++p) set_up(ChrGetBySlot(p), sets[p]);
     ShotPoolInit();
     ShotSceneFrameCount = 0;
-    started = wait_for_first_vblank() ? 1 : 0;
+    started = HarnessWaitFirstVblank();
   }
   result_put(static_cast<uint32_t>(started));
   if (started == 0) return;

@@ -108,6 +108,15 @@ void hit_add_capsule(HitVolumeSet* set, const SdkMat4* m1, const SdkVec3* o1, co
 void hit_add_sphere(HitVolumeSet* set, const SdkMat4* matrix, const SdkVec3* offset, const float* radius) {
   HitSetAddSphere(set, matrix, offset, *radius);
 }
+// A sphere tested against the set the way the melee contact does: the set's ends and the
+// sphere's centre found first.
+int32_t hit_test_sphere_at(ColContact* contact, const HitVolumeSet* set, const void* sphere, const void* target) {
+  HitSetEnds ends;
+  HitSetFindEnds(&ends, set);
+  SdkVec3 centre = {0.0f, 0.0f, 0.0f};
+  VolGetWorldPos(&centre, sphere);
+  return HitSetTestSphereAt(contact, set, &ends, sphere, &centre, target, 0, 0);
+}
 
 // The sphere moves (0 walls, 1 up-facing triangles, 2 walls without a mask) with reach and
 // sample radius as words at `f`; the triangle at out_triangle.
@@ -293,6 +302,7 @@ void test_main(void) {
       reinterpret_cast<const void*>(HitSetInitCapsules), reinterpret_cast<const void*>(HitSetInitSpheres),
       reinterpret_cast<const void*>(hit_start_window), reinterpret_cast<const void*>(HitSetSetOwner),
       reinterpret_cast<const void*>(hit_add_capsule), reinterpret_cast<const void*>(hit_add_sphere),
+      reinterpret_cast<const void*>(hit_test_sphere_at),
       reinterpret_cast<const void*>(HitSetDirFromAngles), reinterpret_cast<const void*>(HitSetTick),
       reinterpret_cast<const void*>(HitSetCloseAndHold), reinterpret_cast<const void*>(HitSetGetVolume),
       reinterpret_cast<const void*>(HitSetStorePositions), reinterpret_cast<const void*>(HitSetFindGroundContact),

@@ -21,6 +21,7 @@
 #include "render3d/model/mdl_draw.h"
 #include "render3d/view/view_camera.h"
 #include "script/seq_vm.h"
+#include "sdk/ctrl.h"
 #include "sdk/gu.h"
 #include "sdk/string.h"
 #include "sdk/system.h"
@@ -34,6 +35,8 @@ int32_t HarnessFrameCount;
 int32_t HarnessDrawnBuffer = -1;
 
 namespace {
+
+constexpr uint32_t kFirstVblank = 30;  // the scene's first frame waits for this vertical blank
 
 constexpr uint32_t kHeapBytes = 4u << 20;
 constexpr uint32_t kBodySphere = 0x1 | 0x20 | 0x80 | 0x100;
@@ -166,6 +169,12 @@ void HarnessSceneRun(int32_t frames) {
     for (int32_t p = 0; p < 2; ++p) record(frame.fighters[p], fighters[p]);
     if (HarnessFrameCount++ == drawn_frame) draw_frame();
   }
+}
+
+int32_t HarnessWaitFirstVblank(void) {
+  if (sceDisplayGetVcount() >= kFirstVblank) return 0;
+  while (sceDisplayGetVcount() < kFirstVblank) sceDisplayWaitVblankStartCB();
+  return 1;
 }
 
 }  // extern "C"

@@ -50,5 +50,8 @@ void HarnessGameStartUp(void);
 // could not be made.
 int32_t HarnessSceneStart(const HarnessSceneSpec* spec);
 void HarnessSceneRun(int32_t frames);
+// After the start: waits out the vertical blanks before the scene's first frame; 0 when the
+// start already ran past them.
+int32_t HarnessWaitFirstVblank(void);
 
 SDK_EXTERN_C_END
