@@ -59,6 +59,17 @@ struct DispatchState {
 extern DispatchState g_dispatch;
 void reset_dispatch_state();
 
+// A call target's bit in the watch filter: its word address, so a mirror shares it.
+inline u32 watch_filter_bit(u32 pc) { return (pc >> 2) % DispatchState::kWatchFilterBits; }
+
+// Whether a call of pc may be hooked: one test while no hook is set or pc is none of the
+// watched targets' filter bits. The hooked path itself tells a watched target from one that
+// only shares its bit.
+inline bool dispatch_may_hook(u32 pc) {
+  const u32 bit = watch_filter_bit(pc);
+  return g_dispatch.hooks_active && (g_dispatch.unwatched_filter[bit / 64] >> (bit % 64) & 1) == 0;
+}
+
 void run_loop(Runtime& runtime, u32 start_pc, u64 max_dispatches);
 bool dispatch_by_pc(Runtime& runtime, AllegrexContext& ctx, MemoryView* view);
 bool dispatch_unit(Runtime& runtime, AllegrexContext& ctx, u32 slot, MemoryView* view);
@@ -71,14 +82,6 @@ void set_probe_hook(ProbeHook hook);
 // The hooks see only the calls of these targets (a mirror of one too); an empty list, or more
 // than kWatchedTargets, makes them see every call again, as they do until this is called.
 void set_dispatch_watch(std::span<const u32> targets);
-
-// Whether a call of pc may be hooked: one test while no hook is set or pc is none of the
-// watched targets' filter bits. The hooked path itself tells a watched target from one that
-// only shares its bit.
-inline bool dispatch_may_hook(u32 pc) {
-  const u32 bit = (pc >> 2) % DispatchState::kWatchFilterBits;
-  return g_dispatch.hooks_active && (g_dispatch.unwatched_filter[bit / 64] >> (bit % 64) & 1) == 0;
-}
 void set_slice_callback(SliceCallback callback, u64 length);
 
 void set_current_thread(i32 uid, const std::string& name);

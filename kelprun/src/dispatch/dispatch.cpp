@@ -130,8 +130,9 @@ inline bool nested_call_with(Runtime& runtime, AllegrexContext& ctx, RecompiledF
 }
 
 // One predictable branch while no hook was ever set or the target is not watched.
-[[gnu::always_inline]] inline bool nested_call(Runtime& runtime, AllegrexContext& ctx, RecompiledFunction target,
-                        UnitBody body, MemoryView* view) {
+[[gnu::always_inline]] inline bool nested_call(Runtime& runtime, AllegrexContext& ctx,
+                                               RecompiledFunction target, UnitBody body,
+                                               MemoryView* view) {
   if (dispatch_may_hook(ctx.pc())) [[unlikely]] return nested_call_hooked(runtime, ctx, target, body, view);
   return nested_call_with<false>(runtime, ctx, target, body, view);
 }
@@ -379,7 +380,7 @@ void set_dispatch_watch(std::span<const u32> targets) {
   d.watched_count = every_call ? 0 : static_cast<u32>(targets.size());
   for (u32 i = 0; i < d.watched_count; ++i) {
     d.watched_targets[i] = targets[i] & GuestMemory::kAddressMask;
-    const u32 bit = (targets[i] >> 2) % DispatchState::kWatchFilterBits;
+    const u32 bit = watch_filter_bit(targets[i]);
     d.unwatched_filter[bit / 64] &= ~(u64{1} << (bit % 64));
   }
 }
