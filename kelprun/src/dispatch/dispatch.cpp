@@ -54,7 +54,12 @@ bool at_return(AllegrexContext& ctx, const PendingReturn& site) {
   return site.thread_uid == g_dispatch.current_thread_uid && ctx.pc() == site.ra && ctx.sp() == site.sp;
 }
 
-[[gnu::noinline]] void wait_for_return(const PendingReturn& site) {
+void after_or_wait(Runtime& runtime, AllegrexContext& ctx, const PendingReturn& site) {
+  if (g_dispatch.after_dispatch == nullptr) return;
+  if (at_return(ctx, site)) {
+    g_dispatch.after_dispatch(runtime, ctx, site.pc, site.depth);
+    return;
+  }
   PendingReturn* waiting = g_dispatch.pending_returns;
   u32& count = g_dispatch.pending_return_count;
   if (count == DispatchState::kPendingReturns) {
@@ -62,15 +67,6 @@ bool at_return(AllegrexContext& ctx, const PendingReturn& site) {
     --count;
   }
   waiting[count++] = site;
-}
-
-inline void after_or_wait(Runtime& runtime, AllegrexContext& ctx, const PendingReturn& site) {
-  if (g_dispatch.after_dispatch == nullptr) return;
-  if (at_return(ctx, site)) [[likely]] {
-    g_dispatch.after_dispatch(runtime, ctx, site.pc, site.depth);
-    return;
-  }
-  wait_for_return(site);
 }
 
 // Before a top-level step: the waiting calls of this thread that have now returned, innermost
