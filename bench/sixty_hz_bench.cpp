@@ -21,8 +21,12 @@ constexpr u32 kLeaf = kStart + 0x4000;
 constexpr u32 kRuleSite = 0x0896D808;  // a kind 0 row, bound at its own number here
 constexpr u32 kScriptStep = 0x08895024;
 
+constexpr u32 kCaller = kStart + 0x100;
+
+// A function that returns to its caller, as guest code does: its after hook runs at once.
 bool leaf(Runtime&, AllegrexContext& ctx) {
   ctx.v0() += 1;
+  ctx.pc() = ctx.ra();
   return true;
 }
 
@@ -38,7 +42,8 @@ talvok::SixtyHzSites all_rows_bound() {
   });
 }
 
-enum class Hooks { kNone, kEmpty, kSixtyHz };
+// kSixtyHzEveryCall: the 60 Hz hooks as a pair that also serves owners watching every call.
+enum class Hooks { kNone, kEmpty, kSixtyHz, kSixtyHzEveryCall };
 
 void dispatch(benchmark::State& state, Hooks hooks) {
   kelprun::reset_dispatch_state();
@@ -50,13 +55,15 @@ void dispatch(benchmark::State& state, Hooks hooks) {
     kelprun::set_before_dispatch_hook(nothing);
     kelprun::set_after_dispatch_hook(nothing);
   }
-  if (hooks == Hooks::kSixtyHz) {
+  if (hooks == Hooks::kSixtyHz || hooks == Hooks::kSixtyHzEveryCall) {
     talvok::determinism_setup({});
     kelprun::set_before_dispatch_hook(before);
     kelprun::set_after_dispatch_hook(after);
   }
+  if (hooks == Hooks::kSixtyHz) kelprun::set_dispatch_watch(talvok::determinism_watched_calls());
   for (auto _ : state) {
     rt.context.pc() = kLeaf;
+    rt.context.ra() = kCaller;
     benchmark::DoNotOptimize(kelprun::dispatch_by_pc(rt, rt.context, nullptr));
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
@@ -71,8 +78,12 @@ BENCHMARK(BM_DispatchWithoutHooks);
 void BM_DispatchWithEmptyHooks(benchmark::State& state) { dispatch(state, Hooks::kEmpty); }
 BENCHMARK(BM_DispatchWithEmptyHooks);
 
+// The 60 Hz hooks watching only the calls they act on.
 void BM_DispatchWithSixtyHzHooks(benchmark::State& state) { dispatch(state, Hooks::kSixtyHz); }
 BENCHMARK(BM_DispatchWithSixtyHzHooks);
+
+void BM_DispatchWithSixtyHzHooksSeeingEveryCall(benchmark::State& state) { dispatch(state, Hooks::kSixtyHzEveryCall); }
+BENCHMARK(BM_DispatchWithSixtyHzHooksSeeingEveryCall);
 
 void probe(benchmark::State& state, u32 site) {
   talvok::reset_determinism_state();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "kelprun/runtime.h"
@@ -305,6 +306,60 @@ TEST_F(DispatchTest, DispatchUsesTheBodyWhenGivenAView) {
   EXPECT_EQ(rt.context.v1(), 1u);
   EXPECT_TRUE(dispatch_unit(rt, rt.context, 0, fake_view));
   EXPECT_EQ(rt.context.v1(), 100u);
+}
+
+std::vector<std::pair<u32, u32>> g_before_calls, g_after_calls;
+void note_before(Runtime&, AllegrexContext&, u32 pc, u32 depth) { g_before_calls.push_back({pc, depth}); }
+void note_after(Runtime&, AllegrexContext&, u32 pc, u32 depth) { g_after_calls.push_back({pc, depth}); }
+
+bool returning_entry(Runtime&, AllegrexContext& ctx) {
+  ctx.v0() += 1;
+  ctx.pc() = ctx.ra();
+  return true;
+}
+
+// A watch list narrows the hooks to its targets, exactly: a target sharing the filter bit of a
+// watched one is not seen; a mirror of a watched target is, under the address it was called at.
+TEST_F(DispatchTest, HooksSeeOnlyTheWatchedTargets) {
+  constexpr u32 kLeaf = kStart + 0x40;
+  constexpr u32 kSameFilterBit = kLeaf + 4 * DispatchState::kWatchFilterBits;
+  std::vector<u32> too_many(DispatchState::kWatchedTargets + 1, 0x08900000);
+  struct Case {
+    const char* what;
+    std::vector<u32> watched;
+    u32 pc;
+    bool seen;
+  } cases[] = {
+      {"no list: every call", {}, kLeaf, true},
+      {"the target", {0x08900000, kLeaf}, kLeaf, true},
+      {"a mirror of the target listed", {kLeaf | 0x40000000}, kLeaf, true},
+      {"the target called through a mirror", {kLeaf}, kLeaf | 0x80000000, true},
+      {"another target", {0x08900000}, kLeaf, false},
+      {"a target with the same filter bit", {kSameFilterBit}, kLeaf, false},
+      {"too many targets: every call", too_many, kLeaf, true},
+  };
+  for (const Case& c : cases) {
+    reset_dispatch_state();
+    Runtime rt(k32MiB);
+    rt.register_unit(0, kStart, 0x4000, returning_entry, nullptr);
+    rt.register_function(kStart, returning_entry, "recomp_unit_0000");
+    g_before_calls.clear();
+    g_after_calls.clear();
+    set_before_dispatch_hook(note_before);
+    set_after_dispatch_hook(note_after);
+    set_dispatch_watch(c.watched);
+    rt.context.pc() = c.pc;
+    rt.context.ra() = kStart + 0x100;
+    EXPECT_TRUE(dispatch_by_pc(rt, rt.context, nullptr)) << c.what;
+    EXPECT_EQ(rt.context.v0(), 1u) << c.what;
+    const std::vector<std::pair<u32, u32>> calls =
+        c.seen ? std::vector<std::pair<u32, u32>>{{c.pc, 0}} : std::vector<std::pair<u32, u32>>{};
+    EXPECT_EQ(g_before_calls, calls) << c.what;
+    EXPECT_EQ(g_after_calls, calls) << c.what;
+    EXPECT_EQ(g_dispatch.pending_return_count, 0u) << c.what;
+  }
+  reset_dispatch_state();
+  EXPECT_EQ(g_dispatch.watched_count, 0u) << "the reset watches every call again";
 }
 
 TEST_F(DispatchTest, HooksActiveStaysOnOnceInstalled) {

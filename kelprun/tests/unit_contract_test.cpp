@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -388,6 +389,49 @@ TEST_F(UnitContractTest, AfterHooksRunWhereTheCallsReturnThoughTheirBodiesWentBa
     EXPECT_EQ(after, returns) << "chain depth " << chain_depth;
     EXPECT_EQ(stored_at_after, (std::vector<u32>{17, 17, 17})) << "chain depth " << chain_depth;
     EXPECT_EQ(g_dispatch.pending_return_count, 1u) << "A still waits";
+  }
+}
+
+// Hooks watching some targets see exactly the calls of those targets that hooks watching every
+// call see, with the same depths and returns, whether the calls chain or go back to the loop;
+// the program's result is the same.
+TEST_F(UnitContractTest, WatchedHooksSeeTheWatchedPartOfEveryCall) {
+  using Calls = std::vector<std::pair<u32, u32>>;
+  static Calls before, after;
+  std::vector<u8> result, every_result;
+  const auto run_watching = [&](std::span<const u32> targets, u32 chain_depth) {
+    reset_dispatch_state();
+    before.clear();
+    after.clear();
+    auto rt = make_runtime();
+    rt->chain_depth_limit = chain_depth;
+    set_before_dispatch_hook([](Runtime&, AllegrexContext&, u32 pc, u32 depth) { before.push_back({pc, depth}); });
+    set_after_dispatch_hook([](Runtime&, AllegrexContext&, u32 pc, u32 depth) { after.push_back({pc, depth}); });
+    set_dispatch_watch(targets);
+    result = run_program(*rt);
+    return std::pair{before, after};
+  };
+  const auto only = [](const Calls& calls, std::span<const u32> targets) {
+    Calls kept;
+    for (const auto& call : calls) {
+      if (std::find(targets.begin(), targets.end(), call.first) != targets.end()) kept.push_back(call);
+    }
+    return kept;
+  };
+  const std::array<u32, 1> just_c{kC};
+  const std::array<u32, 2> b_and_d{kB, kD};
+  const std::array<u32, 1> just_a{kA};
+  for (const u32 chain_depth : {0u, 48u}) {
+    const auto [every_before, every_after] = run_watching({}, chain_depth);
+    every_result = result;
+    for (const std::span<const u32> targets :
+         {std::span<const u32>(just_c), std::span<const u32>(b_and_d), std::span<const u32>(just_a)}) {
+      const auto [seen_before, seen_after] = run_watching(targets, chain_depth);
+      EXPECT_FALSE(seen_before.empty()) << "chain depth " << chain_depth;
+      EXPECT_EQ(seen_before, only(every_before, targets)) << "chain depth " << chain_depth;
+      EXPECT_EQ(seen_after, only(every_after, targets)) << "chain depth " << chain_depth;
+      EXPECT_EQ(result, every_result) << "chain depth " << chain_depth;
+    }
   }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <string>
 
 #include "kelprun/types.h"
@@ -32,6 +33,8 @@ struct PendingReturn {
 // It lives here alone; reset_dispatch_state() returns it to its start values.
 struct DispatchState {
   static constexpr u32 kPendingReturns = 32;  // past that the oldest waiting call is dropped
+  static constexpr u32 kWatchFilterBits = 4096;
+  static constexpr u32 kWatchedTargets = 64;
 
   DispatchHook before_dispatch = nullptr;
   DispatchHook after_dispatch = nullptr;
@@ -46,10 +49,26 @@ struct DispatchState {
   u32 last_dispatch_pc = 0;
   PendingReturn pending_returns[kPendingReturns] = {};
   u32 pending_return_count = 0;
+  // The call targets the hooks watch; every call while watched_count is 0. A set bit of the
+  // filter (indexed by a target's word address) means no watched target lies there.
+  u64 unwatched_filter[kWatchFilterBits / 64] = {};
+  u32 watched_targets[kWatchedTargets] = {};
+  u32 watched_count = 0;
 };
 
 extern DispatchState g_dispatch;
 void reset_dispatch_state();
+
+// A call target's bit in the watch filter: its word address, so a mirror shares it.
+inline u32 watch_filter_bit(u32 pc) { return (pc >> 2) % DispatchState::kWatchFilterBits; }
+
+// Whether a call of pc may be hooked: one test while no hook is set or pc is none of the
+// watched targets' filter bits. The hooked path itself tells a watched target from one that
+// only shares its bit.
+inline bool dispatch_may_hook(u32 pc) {
+  const u32 bit = watch_filter_bit(pc);
+  return g_dispatch.hooks_active && (g_dispatch.unwatched_filter[bit / 64] >> (bit % 64) & 1) == 0;
+}
 
 void run_loop(Runtime& runtime, u32 start_pc, u64 max_dispatches);
 bool dispatch_by_pc(Runtime& runtime, AllegrexContext& ctx, MemoryView* view);
@@ -60,6 +79,9 @@ bool end_slice(Runtime& runtime, AllegrexContext& ctx);
 void set_before_dispatch_hook(DispatchHook hook);
 void set_after_dispatch_hook(DispatchHook hook);
 void set_probe_hook(ProbeHook hook);
+// The hooks see only the calls of these targets (a mirror of one too); an empty list, or more
+// than kWatchedTargets, makes them see every call again, as they do until this is called.
+void set_dispatch_watch(std::span<const u32> targets);
 void set_slice_callback(SliceCallback callback, u64 length);
 
 void set_current_thread(i32 uid, const std::string& name);

@@ -101,7 +101,7 @@ inline bool call_entry(Runtime& runtime, AllegrexContext& ctx, MemoryView* view,
     ctx.pc() = target_pc;
     return dispatch_by_pc(runtime, ctx, view);
   }
-  if (g_dispatch.hooks_active || !runtime.units.units_enabled) {
+  if (dispatch_may_hook(target_pc) || !runtime.units.units_enabled) {
     ctx.pc() = target_pc;
     return dispatch_unit(runtime, ctx, slot, view);
   }

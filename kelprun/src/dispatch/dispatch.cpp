@@ -85,6 +85,14 @@ void after_or_wait(Runtime& runtime, AllegrexContext& ctx, const PendingReturn& 
   }
 }
 
+[[gnu::noinline]] bool watched_target(u32 pc) {
+  const u32* targets = g_dispatch.watched_targets;
+  const u32* end = targets + g_dispatch.watched_count;
+  return std::find(targets, end, pc & GuestMemory::kAddressMask) != end;
+}
+
+inline bool watched_call(u32 pc) { return g_dispatch.watched_count == 0 || watched_target(pc); }
+
 // The nested call itself. Without hooks it holds only the runtime, the context, the depth and
 // the switch count across the call, so that its fast path saves few registers.
 template <bool kHooked>
@@ -113,13 +121,15 @@ inline bool nested_call_with(Runtime& runtime, AllegrexContext& ctx, RecompiledF
 [[gnu::noinline]] bool nested_call_hooked(Runtime& runtime, AllegrexContext& ctx,
                                           RecompiledFunction target, UnitBody body,
                                           MemoryView* view) {
+  if (!watched_call(ctx.pc())) return nested_call_with<false>(runtime, ctx, target, body, view);
   return nested_call_with<true>(runtime, ctx, target, body, view);
 }
 
-// One predictable branch while no hook was ever set.
-inline bool nested_call(Runtime& runtime, AllegrexContext& ctx, RecompiledFunction target,
-                        UnitBody body, MemoryView* view) {
-  if (g_dispatch.hooks_active) [[unlikely]] return nested_call_hooked(runtime, ctx, target, body, view);
+// One predictable branch while no hook was ever set or the target is not watched.
+[[gnu::always_inline]] inline bool nested_call(Runtime& runtime, AllegrexContext& ctx,
+                                               RecompiledFunction target, UnitBody body,
+                                               MemoryView* view) {
+  if (dispatch_may_hook(ctx.pc())) [[unlikely]] return nested_call_hooked(runtime, ctx, target, body, view);
   return nested_call_with<false>(runtime, ctx, target, body, view);
 }
 
@@ -163,7 +173,7 @@ void with_fault_landing(Runtime& runtime, Body& body, u32& fault_address, bool& 
   const u32 offset = (pc & GuestMemory::kAddressMask) - runtime.flat_base;
   const bool function_entry = pc != ctx.ra() && offset % 4 == 0 &&
                               offset / 4 < runtime.flat_unit_functions.size() &&
-                              runtime.flat_unit_functions[offset / 4] != nullptr;
+                              runtime.flat_unit_functions[offset / 4] != nullptr && watched_call(pc);
   const PendingReturn site = call_site(ctx, pc, static_cast<u32>(runtime.call_depth));
   if (function_entry && g_dispatch.before_dispatch != nullptr) g_dispatch.before_dispatch(runtime, ctx, pc, site.depth);
   fn(runtime, ctx);
@@ -358,6 +368,18 @@ void set_after_dispatch_hook(DispatchHook hook) {
 }
 
 void set_probe_hook(ProbeHook hook) { g_dispatch.probe = hook; }
+
+void set_dispatch_watch(std::span<const u32> targets) {
+  DispatchState& d = g_dispatch;
+  const bool every_call = targets.empty() || targets.size() > DispatchState::kWatchedTargets;
+  std::fill(std::begin(d.unwatched_filter), std::end(d.unwatched_filter), every_call ? 0 : ~u64{0});
+  d.watched_count = every_call ? 0 : static_cast<u32>(targets.size());
+  for (u32 i = 0; i < d.watched_count; ++i) {
+    d.watched_targets[i] = targets[i] & GuestMemory::kAddressMask;
+    const u32 bit = watch_filter_bit(targets[i]);
+    d.unwatched_filter[bit / 64] &= ~(u64{1} << (bit % 64));
+  }
+}
 
 void set_slice_callback(SliceCallback callback, u64 length) {
   g_dispatch.requested_slice_length = length;

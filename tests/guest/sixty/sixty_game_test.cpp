@@ -47,6 +47,7 @@ GameRun run_game(const char* sixty_hz) {
             [](kelprun::Runtime& rt, kelprun::AllegrexContext& ctx, u32 pc, u32) { talvok::determinism_before_call(rt, ctx, pc); });
         kelprun::set_after_dispatch_hook(
             [](kelprun::Runtime& rt, kelprun::AllegrexContext&, u32 pc, u32) { talvok::determinism_after_call(rt, pc); });
+        kelprun::set_dispatch_watch(talvok::determinism_watched_calls());
         talvok::determinism_setup(talvok::bind_sixty_hz_sites(labels.binder()));
       },
       100000000);

@@ -1,6 +1,7 @@
 // The 60 Hz parts of the hooks around guest calls: the fighters' motion set-up and the script
 // context's initialisation, paired last in, first out.
 #include <algorithm>
+#include <array>
 
 #include "determinism_state.h"
 #include "kelprun/runtime.h"
@@ -55,7 +56,11 @@ void rescale_motion(DeterminismState& s, kelprun::GuestMemory& memory, const Pen
   s.live.last_accel[slot] = new_accel;
 }
 
+constexpr std::array<u32, 2> kWatchedCalls = {kSeqInit, kMotionSetup};
+
 }  // namespace
+
+std::span<const u32> determinism_watched_calls() { return kWatchedCalls; }
 
 void determinism_before_call(kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx, u32 pc) {
   DeterminismState& s = determinism_state();

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <iosfwd>
+#include <span>
 
 #include "kelprun/allegrex_context.h"
 #include "kelprun/hook_registry.h"
@@ -34,7 +35,8 @@ bool determinism_check_mode();
 // installs the probe hook, the frame hook and the input hooks it fills.
 void determinism_setup(SixtyHzSites sites);
 
-// The parts of the hooks around every dispatched guest call.
+// The parts of the hooks around every dispatched guest call, and the only calls they act on.
+std::span<const kelprun::u32> determinism_watched_calls();
 void determinism_before_call(kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx, kelprun::u32 pc);
 void determinism_after_call(kelprun::Runtime& runtime, kelprun::u32 pc);
 // The probe hook, right after the instruction at a probe site.
