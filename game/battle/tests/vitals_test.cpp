@@ -165,6 +165,53 @@ TEST(Vitals, GaugeNoticesAtOneAndAHalfAndThree) {
   EXPECT_EQ(v.g.real(threshold), 0.0f);
 }
 
+TEST(Vitals, ALifeStealTakesAQuarterOfTheLifeLeftUnlessItWouldDefeat) {
+  constexpr u32 kComboHits = 11128, kComboDamageDealt = 11144, kDarkened = 11616;
+  constexpr u32 kEventKind = 4, kEventFirstSlot = 12;  // of the event block
+  struct Case {
+    const char* name;
+    u32 damage, pending;
+    bool target_darkened, event, event_first_darkened;
+    u32 result, pending_after, receiver_hits, receiver_damage;  // the receiver: the event's first or the target
+  };
+  const Case cases[] = {
+      {"a quarter of 800 left", 200, 0, true, false, false, 1, 200, 1, 200},
+      {"toward zero: 803 left gives 200", 197, 0, true, false, false, 1, 200, 1, 200},
+      {"the target did not darken the screen", 200, 0, false, false, false, 0, 0, 0, 0},
+      {"three left gives nothing", 997, 0, true, false, false, 0, 0, 0, 0},
+      {"it would defeat: taken back", 200, 650, true, false, false, 0, 650, 0, 0},
+      {"just short of defeat", 200, 599, true, false, false, 1, 799, 1, 200},
+      {"the event's first fighter receives it", 200, 0, false, true, true, 1, 200, 1, 200},
+      {"the event's first fighter did not darken", 200, 0, true, true, false, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    BattleGuest g;
+    const u32 target = g.add(0, 1), first = g.add(1, 1), f = g.add(2, 0);
+    g.store(f + kMaxLife, 1000);
+    g.store(f + kDamage, c.damage);
+    g.store(f + kPending, c.pending);
+    g.store(f + kTarget, target);
+    g.store(target + kDarkened, c.target_darkened ? 1 : 0);
+    g.store(first + kDarkened, c.event_first_darkened ? 1 : 0);
+    if (c.event) {
+      g.store(symbols::sym_GameEventBlock + kEventKind, 1);
+      g.store(symbols::sym_GameEventBlock + kEventFirstSlot, 1);
+    }
+    EXPECT_EQ(g.call(symbols::sym_BtlLifeSteal, {f}), c.result) << c.name;
+    EXPECT_EQ(g.load(f + kPending), c.pending_after) << c.name;
+    const u32 receiver = c.event ? first : target, bystander = c.event ? target : first;
+    EXPECT_EQ(g.load(receiver + kComboHits), c.receiver_hits) << c.name;
+    EXPECT_EQ(g.load(receiver + kComboDamageDealt), c.receiver_damage) << c.name;
+    EXPECT_EQ(g.load(bystander + kComboHits), 0u) << c.name;
+  }
+  BattleGuest g;
+  const u32 f = g.add(0, 0);
+  g.store(f + kMaxLife, 1000);
+  EXPECT_EQ(g.call(symbols::sym_BtlLifeSteal, {f}), 0u) << "no target and no event";
+  EXPECT_EQ(g.load(f + kPending), 0u);
+  EXPECT_EQ(g.call(symbols::sym_BtlLifeSteal, {0}), 0u);
+}
+
 TEST(Score, TimeBonusAndFormulas) {
   BattleGuest g;
   struct Case {
