@@ -413,7 +413,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(&ChrLifeCurve), reinterpret_cast<const void*>(ChrShareTagLife),
       reinterpret_cast<const void*>(battle_stage), reinterpret_cast<const void*>(BtlSetStageSpark),
       reinterpret_cast<const void*>(ChrCameraNotTooClose), reinterpret_cast<const void*>(ChrDrawModel),
-      reinterpret_cast<const void*>(ChrPlayVoice), reinterpret_cast<const void*>(BtlLifeSteal)};
+      reinterpret_cast<const void*>(ChrPlayVoice), reinterpret_cast<const void*>(BtlLifeSteal),
+      reinterpret_cast<const void*>(ChrCheckGaugeMode), reinterpret_cast<const void*>(ChrStatusClear)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
   shot_entries();
 }
