@@ -414,7 +414,10 @@ void test_main(void) {
       reinterpret_cast<const void*>(battle_stage), reinterpret_cast<const void*>(BtlSetStageSpark),
       reinterpret_cast<const void*>(ChrCameraNotTooClose), reinterpret_cast<const void*>(ChrDrawModel),
       reinterpret_cast<const void*>(ChrPlayVoice), reinterpret_cast<const void*>(BtlLifeSteal),
-      reinterpret_cast<const void*>(ChrCheckGaugeMode), reinterpret_cast<const void*>(ChrStatusClear)};
+      reinterpret_cast<const void*>(ChrCheckGaugeMode), reinterpret_cast<const void*>(ChrStatusClear),
+      reinterpret_cast<const void*>(ChrParamSet), reinterpret_cast<const void*>(ChrSelectParamSet),
+      reinterpret_cast<const void*>(ChrSetParamWord), reinterpret_cast<const void*>(ChrTestCondBits),
+      reinterpret_cast<const void*>(ChrVitalsRestart)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
   shot_entries();
 }
