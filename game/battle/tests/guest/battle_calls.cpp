@@ -77,6 +77,7 @@
 #include "battle/face_lift.h"
 #include "battle/hit_stop.h"
 #include "battle/life_steal.h"
+#include "fighters/chr_keeps_combo.h"
 #include "fighters/chr_play_voice.h"
 #include "battle/hits/launch.h"
 #include "battle/hits/launch_curves.h"
@@ -417,7 +418,7 @@ void test_main(void) {
       reinterpret_cast<const void*>(ChrCheckGaugeMode), reinterpret_cast<const void*>(ChrStatusClear),
       reinterpret_cast<const void*>(ChrParamSet), reinterpret_cast<const void*>(ChrSelectParamSet),
       reinterpret_cast<const void*>(ChrSetParamWord), reinterpret_cast<const void*>(ChrTestCondBits),
-      reinterpret_cast<const void*>(ChrVitalsRestart)};
+      reinterpret_cast<const void*>(ChrVitalsRestart), reinterpret_cast<const void*>(ChrKeepsCombo)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
   shot_entries();
 }
