@@ -418,7 +418,10 @@ void test_main(void) {
       reinterpret_cast<const void*>(ChrCheckGaugeMode), reinterpret_cast<const void*>(ChrStatusClear),
       reinterpret_cast<const void*>(ChrParamSet), reinterpret_cast<const void*>(ChrSelectParamSet),
       reinterpret_cast<const void*>(ChrSetParamWord), reinterpret_cast<const void*>(ChrTestCondBits),
-      reinterpret_cast<const void*>(ChrVitalsRestart), reinterpret_cast<const void*>(ChrKeepsCombo)};
+      reinterpret_cast<const void*>(ChrVitalsRestart), reinterpret_cast<const void*>(ChrKeepsCombo),
+      reinterpret_cast<const void*>(VolDeactivateAllA), reinterpret_cast<const void*>(VolSetHitAllA),
+      reinterpret_cast<const void*>(VolSetHitAllB), reinterpret_cast<const void*>(VolClearHitAllA),
+      reinterpret_cast<const void*>(VolClearHitAllB), reinterpret_cast<const void*>(VolDropMarkedA)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
   shot_entries();
 }
