@@ -39,6 +39,7 @@
 #include "battle/chr_combat_reset.h"
 #include "battle/chr_combo.h"
 #include "battle/chr_draw.h"
+#include "battle/chr_model_values.h"
 #include "battle/chr_hit_response.h"
 #include "battle/chr_opponents.h"
 #include "battle/chr_model_param.h"
@@ -421,7 +422,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(ChrVitalsRestart), reinterpret_cast<const void*>(ChrKeepsCombo),
       reinterpret_cast<const void*>(VolDeactivateAllA), reinterpret_cast<const void*>(VolSetHitAllA),
       reinterpret_cast<const void*>(VolSetHitAllB), reinterpret_cast<const void*>(VolClearHitAllA),
-      reinterpret_cast<const void*>(VolClearHitAllB), reinterpret_cast<const void*>(VolDropMarkedA)};
+      reinterpret_cast<const void*>(VolClearHitAllB), reinterpret_cast<const void*>(VolDropMarkedA),
+      reinterpret_cast<const void*>(ChrSaveModelValue)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
   shot_entries();
 }
