@@ -2,6 +2,8 @@
 // revival), the gauge gains, steps and notices, and the score records.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "battle_guest.h"
 
 namespace battle_test {
@@ -228,6 +230,71 @@ TEST(Score, TimeBonusAndFormulas) {
   EXPECT_EQ(g.call(symbols::sym_ScoreFormulaB, {7, 0}), 50000u);
   EXPECT_EQ(g.call(symbols::sym_ScoreFormulaB, {7, 2}), 5000u);
   EXPECT_EQ(g.call(symbols::sym_ScoreFormulaD, {5}), 1500u);
+}
+
+TEST(Score, RecordOperationsWriteTheirWordOfTheirTeamsRecordOnly) {
+  constexpr u32 kScores = 276, kRecord = 24;
+  struct Case {
+    const char* name;
+    u32 fn;
+    std::vector<u32> args;
+    u32 word;  // the word of team 2's record that changes
+    u32 want;
+  };
+  const Case cases[] = {
+      {"points set", symbols::sym_ScoreSetPoints, {2, 1234}, 0, 1234},
+      {"points cleared", symbols::sym_ScoreClearPoints, {2}, 0, 0},
+      {"a win", symbols::sym_ScoreAddWin, {2}, 4, 9},
+      {"wins cleared", symbols::sym_ScoreClearWins, {2}, 4, 0},
+      {"the tick count set", symbols::sym_ScoreSetValue, {2, 99}, 8, 99},
+      {"the counter set", symbols::sym_ScoreSetCounter, {2, 41}, 12, 41},
+      {"the counter cleared", symbols::sym_ScoreClearCounter, {2}, 12, 0},
+  };
+  for (const Case& c : cases) {
+    BattleGuest g;
+    const auto before = [](u32 w) { return 7 + w / 4 % 6; };  // team 2's wins hold 8, its counter 10
+    for (u32 w = 0; w < 4 * kRecord; w += 4) g.store(g.battle(kScores + w), before(w));
+    if (c.args.size() == 1) {
+      g.call(c.fn, {c.args[0]});
+      g.call(c.fn, {4});
+      g.call(c.fn, {static_cast<u32>(-1)});
+    } else {
+      g.call(c.fn, {c.args[0], c.args[1]});
+      g.call(c.fn, {4, c.args[1]});
+      g.call(c.fn, {static_cast<u32>(-1), c.args[1]});
+    }
+    for (u32 w = 0; w < 4 * kRecord; w += 4) {
+      const u32 want = w == 2 * kRecord + c.word ? c.want : before(w);
+      EXPECT_EQ(g.load(g.battle(kScores + w)), want) << c.name << ": word +" << w;
+    }
+  }
+  BattleGuest g;
+  EXPECT_EQ(g.call(symbols::sym_ScoreFormulaC, {3, 4}), 34000u);
+}
+
+TEST(Score, TheComboBonusIsAHundredAHitFromTwoHitsOnInScoreBattles) {
+  constexpr u32 kComboHits = 11128, kTeam1Score = 276 + 24;
+  struct Case {
+    const char* name;
+    u32 mode, hits, s556;
+    u32 score;
+  };
+  const Case cases[] = {
+      {"two hits", 4, 2, 0, 200},
+      {"seven hits", 4, 7, 0, 700},
+      {"one hit", 4, 1, 0, 0},
+      {"forced past +556 0x10", 4, 3, 0x10, 300},
+      {"not a score battle", 1, 5, 0, 0},
+  };
+  for (const Case& c : cases) {
+    BattleGuest g;
+    const u32 f = g.add(0, 1);
+    g.store(g.battle(12), c.mode);
+    g.store(f + kComboHits, c.hits);
+    g.store(f + k556, c.s556);
+    g.call(symbols::sym_BtlComboBonus, {f});
+    EXPECT_EQ(g.load(g.battle(kTeam1Score)), c.score) << c.name;
+  }
 }
 
 TEST(Score, PointsAndWinsStayInRange) {
