@@ -249,6 +249,7 @@ TEST(Score, RecordOperationsWriteTheirWordOfTheirTeamsRecordOnly) {
       {"the tick count set", symbols::sym_ScoreSetValue, {2, 99}, 8, 99},
       {"the counter set", symbols::sym_ScoreSetCounter, {2, 41}, 12, 41},
       {"the counter cleared", symbols::sym_ScoreClearCounter, {2}, 12, 0},
+      {"the counter bumped", symbols::sym_ScoreBumpCounter, {2}, 12, 11},
   };
   for (const Case& c : cases) {
     BattleGuest g;

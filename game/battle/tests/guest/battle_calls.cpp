@@ -426,7 +426,7 @@ void test_main(void) {
       reinterpret_cast<const void*>(ChrSaveModelValue), reinterpret_cast<const void*>(ScoreSetPoints),
       reinterpret_cast<const void*>(ScoreClearPoints), reinterpret_cast<const void*>(ScoreClearWins),
       reinterpret_cast<const void*>(ScoreSetValue), reinterpret_cast<const void*>(ScoreSetCounter),
-      reinterpret_cast<const void*>(ScoreClearCounter),
+      reinterpret_cast<const void*>(ScoreClearCounter), reinterpret_cast<const void*>(ScoreBumpCounter),
       reinterpret_cast<const void*>(ScoreFormulaC), reinterpret_cast<const void*>(BtlComboBonus)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
   shot_entries();
