@@ -106,6 +106,48 @@ TEST(BodyPush, ListBTakesSixteenSpheresAndDropsTheMarkedOnes) {
       << "the freed slot takes it";
 }
 
+TEST(BodyPush, EachBulkOperationWorksOnEverySphereOfItsOwnListOnly) {
+  constexpr u32 kListA = 4748, kSphere = 28, kSphereKind = 1;
+  // Slot flags before: active and testable, active only, free, marked active, marked free,
+  // marked active only; the other ten slots alternately active and marked active.
+  const u32 before[] = {0x3, 0x1, 0x0, 0x1003, 0x1002, 0x1001};
+  const auto deactivate = [](u32 w) { return w & ~1u; };
+  const auto set_hit = [](u32 w) { return (w & 1) != 0 ? w | 2 : w; };
+  const auto clear_hit = [](u32 w) { return (w & 1) != 0 ? w & ~2u : w; };
+  const auto drop_marked = [](u32 w) { return (w & 0x1000) != 0 ? w & ~1u : w; };
+  struct Case {
+    u32 fn, list;
+    u32 (*rule)(u32);
+  };
+  const Case cases[] = {
+      {symbols::sym_VolDeactivateAllA, kListA, deactivate}, {symbols::sym_VolDeactivateAllB, kListB, deactivate},
+      {symbols::sym_VolSetHitAllA, kListA, set_hit},         {symbols::sym_VolSetHitAllB, kListB, set_hit},
+      {symbols::sym_VolClearHitAllA, kListA, clear_hit},     {symbols::sym_VolClearHitAllB, kListB, clear_hit},
+      {symbols::sym_VolDropMarkedA, kListA, drop_marked},    {symbols::sym_VolDropMarkedB, kListB, drop_marked},
+  };
+  const auto flags_before = [&](u32 i) { return i < 6 ? before[i] : (i % 2 == 0 ? 0x3u : 0x1003u); };
+  for (const Case& c : cases) {
+    BattleGuest g;
+    const u32 f = g.add(0, 0);
+    for (u32 list : {kListA, kListB}) {
+      for (u32 i = 0; i < 16; ++i) {
+        g.store(f + list + kSphere * i, kSphereKind);
+        g.store(f + list + kSphere * i + kSphereFlags, flags_before(i));
+      }
+    }
+    g.call(c.fn, {f});
+    g.call(c.fn, {0});
+    for (u32 list : {kListA, kListB}) {
+      for (u32 i = 0; i < 16; ++i) {
+        const u32 want = list == c.list ? c.rule(flags_before(i)) : flags_before(i);
+        EXPECT_EQ(g.load(f + list + kSphere * i + kSphereFlags), want)
+            << "list " << (list == kListA ? "A" : "B") << " slot " << i << " after a call for list "
+            << (c.list == kListA ? "A" : "B");
+      }
+    }
+  }
+}
+
 TEST(BodyPush, EventPairMembersIncludeTheFirstFightersPartnerInKindEight) {
   BattleGuest g;
   const u32 a = g.add(0, 0), b = g.add(1, 1), partner = g.add(2, 0), other = g.add(3, 1);

@@ -1,13 +1,42 @@
-// The control step's pieces: the action triggers, the four-player countdown and the side
-// flags; the frame step's combo check over the slots.
+// The control step's pieces: the action triggers, the four-player countdown, the side flags
+// and the facing taken from the model; the frame step's combo check over the slots.
 #include <gtest/gtest.h>
 
 #include "battle_guest.h"
+#include "support/clock_at_zero.h"
 
 namespace battle_test {
 namespace {
 
 constexpr u32 kAttachFlags = 24, kRequested = 1524, kHeldInput = 7032, kSlotKind = 4;
+
+TEST(ControlStep, TheFacingIsTheModelsYawAsASigned16BitAngle) {
+  constexpr u32 kFacing = 1328, kModelSynced = 0x100;
+  struct Case {
+    float x_axis[3];  // node 0's X axis
+    int32_t facing;
+  };
+  for (const Case& c : {Case{{1, 0, 0}, 0}, Case{{0, 0, -1}, 16384}, Case{{-1, 0, 0}, -32768},
+                        Case{{0, 0, 1}, -16384}, Case{{-1, 0, -1e-6f}, -32768}}) {
+    BattleGuest g;
+    test_support::register_clock_at_zero(g.guest().runtime());
+    g.call(symbols::sym_battle_math_start, {});  // the angle tables
+    const u32 f = g.add(0, 0);
+    g.call(symbols::sym_node_model, {f, 0});
+    const u32 m = g.call(symbols::sym_node_model_matrix, {f, 0});
+    for (u32 i = 0; i < 3; ++i) g.storef(m + 4 * i, c.x_axis[i]);
+    g.store(f + kFacing, 0x12345);
+    g.call(symbols::sym_ChrSaveModelValue, {f});
+    EXPECT_EQ(g.sload(f + kFacing), c.facing) << c.x_axis[0] << " " << c.x_axis[2];
+    EXPECT_EQ(g.load(f + kState), kModelSynced);
+  }
+  BattleGuest g;
+  const u32 f = g.add(0, 0);
+  g.store(f + kFacing, 77);
+  g.call(symbols::sym_ChrSaveModelValue, {f});
+  EXPECT_EQ(g.load(f + kFacing), 77u) << "without a model nothing changes";
+  EXPECT_EQ(g.load(f + kState), 0u);
+}
 
 TEST(ControlStep, GuardCancelAndCounterTriggersOfTheGuardActions) {
   struct Case {

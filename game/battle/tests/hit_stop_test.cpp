@@ -126,6 +126,31 @@ TEST(HitStop, APendingStopWithDelayTwoStartsOnTheThirdPass) {
   EXPECT_EQ(f.g.call(symbols::sym_BtlAnyStopCounter, {}), 0u) << "an object without input does not count";
 }
 
+TEST(HitStop, EachPendingStopWaitsForItsOwnDelay) {
+  struct Case {
+    u32 a_pending, a_delay, b_pending, b_delay;
+    u32 stop_a[4], stop_b[4];
+  };
+  const Case cases[] = {
+      {3, 0, 5, 1, {3, 2, 1, 0}, {0, 5, 4, 3}},
+      {3, 1, 5, 0, {0, 3, 2, 1}, {5, 4, 3, 2}},
+      {2, 3, 2, 2, {0, 0, 0, 2}, {0, 0, 2, 1}},
+  };
+  for (const Case& c : cases) {
+    Field f;
+    f.g.store(f.a + kStopAPending, c.a_pending);
+    f.g.store(f.a + kStopADelay, c.a_delay);
+    f.g.store(f.a + kStopBPending, c.b_pending);
+    f.g.store(f.a + kStopBDelay, c.b_delay);
+    for (u32 i = 0; i < 4; ++i) {
+      f.pass();
+      EXPECT_EQ(f.g.load(f.a + kStopA), c.stop_a[i]) << "delays " << c.a_delay << "/" << c.b_delay << " pass " << i + 1;
+      EXPECT_EQ(f.g.load(f.a + kStopB), c.stop_b[i]) << "delays " << c.a_delay << "/" << c.b_delay << " pass " << i + 1;
+    }
+    EXPECT_EQ(f.g.load(f.a + kStopAPending) | f.g.load(f.a + kStopBPending), 0u) << "both taken";
+  }
+}
+
 TEST(HitStop, TheWaitOnHoldsEndsOnceNeitherHeldObjectBlocks) {
   Field f;
   f.g.store(f.a + kState, 0x400000);

@@ -2,7 +2,11 @@
 // and the computer's level.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "battle_guest.h"
+#include "kelprun/allegrex_context.h"
+#include "kelprun/dispatch.h"
 
 namespace battle_test {
 namespace {
@@ -132,6 +136,42 @@ TEST(Opponents, CpuLevelAddsThePlayersAdjustmentWithin0To255) {
     g.store(entry, static_cast<u32>(c.adjustment));
     EXPECT_EQ(g.call(symbols::sym_BtlCpuLevel, {0}), c.want) << "mode " << c.mode << " adjustment " << c.adjustment;
   }
+}
+
+// A hook on the game data's level routine: it notes the arguments and answers 77.
+std::vector<std::vector<u32>> level_requests;
+void note_level_request(kelprun::Runtime&, kelprun::AllegrexContext& ctx, u32 pc, u32) {
+  if (pc == symbols::sym_GdAiLevel) level_requests.push_back({ctx.a0(), ctx.a1()});
+}
+void answer_77(kelprun::Runtime&, kelprun::AllegrexContext& ctx, u32 pc, u32) {
+  if (pc == symbols::sym_GdAiLevel) ctx.v0() = 77;
+}
+
+TEST(Opponents, CpuLevelAsksTheHookedLevelRoutineWithTheModeAndTheRunsBattle) {
+  BattleGuest g;
+  g.call(symbols::sym_GdTablesInit, {});
+  const u32 entry = symbols::sym_GamePlayerEntries + 344 + 440 * 2;
+  g.store(g.battle(12), 1);
+  g.store(g.battle(92), 4);
+  g.store(entry, 0);
+  const u32 unhooked = g.call(symbols::sym_BtlCpuLevel, {2});
+  ASSERT_NE(unhooked, 77u) << "the game data's own level must differ from the hook's";
+  level_requests.clear();
+  kelprun::set_before_dispatch_hook(note_level_request);
+  kelprun::set_after_dispatch_hook(answer_77);
+  struct Case {
+    int32_t adjustment;
+    u32 want;
+  };
+  for (const Case& c : {Case{0, 77}, Case{40, 117}, Case{300, 255}, Case{-100, 0}}) {
+    g.store(entry, static_cast<u32>(c.adjustment));
+    EXPECT_EQ(g.call(symbols::sym_BtlCpuLevel, {2}), c.want) << "adjustment " << c.adjustment;
+  }
+  kelprun::set_before_dispatch_hook(nullptr);
+  kelprun::set_after_dispatch_hook(nullptr);
+  EXPECT_EQ(level_requests, (std::vector<std::vector<u32>>(4, {1, 4})));
+  g.store(entry, 0);
+  EXPECT_EQ(g.call(symbols::sym_BtlCpuLevel, {2}), unhooked) << "unhooked again";
 }
 
 }  // namespace

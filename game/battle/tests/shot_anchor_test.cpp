@@ -79,9 +79,9 @@ TEST(ShotAnchor, AnAttachedShotByItsMode) {
   const V owner_node = {1.0, 1.5, -2.0}, target = {4.0, 1.5, 2.0};
   for (const int32_t mode : {0, 1, 2}) {
     Anchored t;
-    t.g.call(symbols::sym_shot_node_model, {t.a, 0});
+    t.g.call(symbols::sym_node_model, {t.a, 0});
     t.launch(5, mode);
-    const u32 node4 = t.g.call(symbols::sym_shot_node_matrix, {t.a, 4});
+    const u32 node4 = t.g.call(symbols::sym_node_model_matrix, {t.a, 4});
     ASSERT_NE(node4, 0u);
     t.put(node4 + 48, owner_node);
     t.put(ShotField::kMatrix, M{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, target});

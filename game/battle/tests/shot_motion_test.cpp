@@ -200,12 +200,12 @@ TEST(ShotLaunch, AimingAtATargetDirectlyAlongTheAimAnchorOrFallingBackWithoutOne
       {"at the owner's target's node 4, none given", kAimOwnersTarget, false, unit(subject)}};
   for (const Case& c : cases) {
     Motion t;
-    t.g.call(symbols::sym_shot_node_model, {t.d, 1});
-    t.put(t.g.call(symbols::sym_shot_node_matrix, {t.d, 4}) + 48, subject);
+    t.g.call(symbols::sym_node_model, {t.d, 1});
+    t.put(t.g.call(symbols::sym_node_model_matrix, {t.d, 4}) + 48, subject);
     u32 model = 0;
     if (c.shot_model) {
       // The shot's own model; its node 0 (the aim node) looks along +X.
-      t.g.call(symbols::sym_shot_node_model, {t.a, 0});
+      t.g.call(symbols::sym_node_model, {t.a, 0});
       model = t.g.load(t.a + kModel);
       t.g.store(t.a + kModel, 0);
       t.put(t.g.call(symbols::sym_ShotModelNode, {model, 0}), turned_about_y(0x4000, {0, 0, 0}));

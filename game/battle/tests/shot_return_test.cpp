@@ -66,12 +66,12 @@ TEST(ShotReturn, TheTimerTurnsTheShotBackOnceTowardItsOwner) {
   };
   for (const Case& c : cases) {
     Motion t;
-    t.g.call(symbols::sym_shot_node_model, {t.a, 0});
+    t.g.call(symbols::sym_node_model, {t.a, 0});
     t.g.store(t.a + kCharacter, static_cast<u32>(c.character));
     t.g.store(t.g.battle(32), c.rules);
     if ((c.state & kNoAimTarget) == 0) t.g.store(t.a + kTarget, t.d);
-    t.put(t.g.call(symbols::sym_shot_node_matrix, {t.a, 0}) + 48, kOwnerNode0);
-    t.put(t.g.call(symbols::sym_shot_node_matrix, {t.a, kReturnNode}) + 48, kOwnerNode2);
+    t.put(t.g.call(symbols::sym_node_model_matrix, {t.a, 0}) + 48, kOwnerNode0);
+    t.put(t.g.call(symbols::sym_node_model_matrix, {t.a, kReturnNode}) + 48, kOwnerNode2);
     t.g.store(ShotField::kParams, c.class_flags);
     t.block(4, 0x4000, 20, 1.0f, 0, 1000);
     const u32 h = ShotField::kBlock + kBlockWords + 8;  // the returning words

@@ -2,6 +2,8 @@
 // revival), the gauge gains, steps and notices, and the score records.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "battle_guest.h"
 
 namespace battle_test {
@@ -165,6 +167,53 @@ TEST(Vitals, GaugeNoticesAtOneAndAHalfAndThree) {
   EXPECT_EQ(v.g.real(threshold), 0.0f);
 }
 
+TEST(Vitals, ALifeStealTakesAQuarterOfTheLifeLeftUnlessItWouldDefeat) {
+  constexpr u32 kComboHits = 11128, kComboDamageDealt = 11144, kDarkened = 11616;
+  constexpr u32 kEventKind = 4, kEventFirstSlot = 12;  // of the event block
+  struct Case {
+    const char* name;
+    u32 damage, pending;
+    bool target_darkened, event, event_first_darkened;
+    u32 result, pending_after, receiver_hits, receiver_damage;  // the receiver: the event's first or the target
+  };
+  const Case cases[] = {
+      {"a quarter of 800 left", 200, 0, true, false, false, 1, 200, 1, 200},
+      {"toward zero: 803 left gives 200", 197, 0, true, false, false, 1, 200, 1, 200},
+      {"the target did not darken the screen", 200, 0, false, false, false, 0, 0, 0, 0},
+      {"three left gives nothing", 997, 0, true, false, false, 0, 0, 0, 0},
+      {"it would defeat: taken back", 200, 650, true, false, false, 0, 650, 0, 0},
+      {"just short of defeat", 200, 599, true, false, false, 1, 799, 1, 200},
+      {"the event's first fighter receives it", 200, 0, false, true, true, 1, 200, 1, 200},
+      {"the event's first fighter did not darken", 200, 0, true, true, false, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    BattleGuest g;
+    const u32 target = g.add(0, 1), first = g.add(1, 1), f = g.add(2, 0);
+    g.store(f + kMaxLife, 1000);
+    g.store(f + kDamage, c.damage);
+    g.store(f + kPending, c.pending);
+    g.store(f + kTarget, target);
+    g.store(target + kDarkened, c.target_darkened ? 1 : 0);
+    g.store(first + kDarkened, c.event_first_darkened ? 1 : 0);
+    if (c.event) {
+      g.store(symbols::sym_GameEventBlock + kEventKind, 1);
+      g.store(symbols::sym_GameEventBlock + kEventFirstSlot, 1);
+    }
+    EXPECT_EQ(g.call(symbols::sym_BtlLifeSteal, {f}), c.result) << c.name;
+    EXPECT_EQ(g.load(f + kPending), c.pending_after) << c.name;
+    const u32 receiver = c.event ? first : target, bystander = c.event ? target : first;
+    EXPECT_EQ(g.load(receiver + kComboHits), c.receiver_hits) << c.name;
+    EXPECT_EQ(g.load(receiver + kComboDamageDealt), c.receiver_damage) << c.name;
+    EXPECT_EQ(g.load(bystander + kComboHits), 0u) << c.name;
+  }
+  BattleGuest g;
+  const u32 f = g.add(0, 0);
+  g.store(f + kMaxLife, 1000);
+  EXPECT_EQ(g.call(symbols::sym_BtlLifeSteal, {f}), 0u) << "no target and no event";
+  EXPECT_EQ(g.load(f + kPending), 0u);
+  EXPECT_EQ(g.call(symbols::sym_BtlLifeSteal, {0}), 0u);
+}
+
 TEST(Score, TimeBonusAndFormulas) {
   BattleGuest g;
   struct Case {
@@ -181,6 +230,72 @@ TEST(Score, TimeBonusAndFormulas) {
   EXPECT_EQ(g.call(symbols::sym_ScoreFormulaB, {7, 0}), 50000u);
   EXPECT_EQ(g.call(symbols::sym_ScoreFormulaB, {7, 2}), 5000u);
   EXPECT_EQ(g.call(symbols::sym_ScoreFormulaD, {5}), 1500u);
+}
+
+TEST(Score, RecordOperationsWriteTheirWordOfTheirTeamsRecordOnly) {
+  constexpr u32 kScores = 276, kRecord = 24;
+  struct Case {
+    const char* name;
+    u32 fn;
+    std::vector<u32> args;
+    u32 word;  // the word of team 2's record that changes
+    u32 want;
+  };
+  const Case cases[] = {
+      {"points set", symbols::sym_ScoreSetPoints, {2, 1234}, 0, 1234},
+      {"points cleared", symbols::sym_ScoreClearPoints, {2}, 0, 0},
+      {"a win", symbols::sym_ScoreAddWin, {2}, 4, 9},
+      {"wins cleared", symbols::sym_ScoreClearWins, {2}, 4, 0},
+      {"the tick count set", symbols::sym_ScoreSetValue, {2, 99}, 8, 99},
+      {"the counter set", symbols::sym_ScoreSetCounter, {2, 41}, 12, 41},
+      {"the counter cleared", symbols::sym_ScoreClearCounter, {2}, 12, 0},
+      {"the counter bumped", symbols::sym_ScoreBumpCounter, {2}, 12, 11},
+  };
+  for (const Case& c : cases) {
+    BattleGuest g;
+    const auto before = [](u32 w) { return 7 + w / 4 % 6; };  // team 2's wins hold 8, its counter 10
+    for (u32 w = 0; w < 4 * kRecord; w += 4) g.store(g.battle(kScores + w), before(w));
+    if (c.args.size() == 1) {
+      g.call(c.fn, {c.args[0]});
+      g.call(c.fn, {4});
+      g.call(c.fn, {static_cast<u32>(-1)});
+    } else {
+      g.call(c.fn, {c.args[0], c.args[1]});
+      g.call(c.fn, {4, c.args[1]});
+      g.call(c.fn, {static_cast<u32>(-1), c.args[1]});
+    }
+    for (u32 w = 0; w < 4 * kRecord; w += 4) {
+      const u32 want = w == 2 * kRecord + c.word ? c.want : before(w);
+      EXPECT_EQ(g.load(g.battle(kScores + w)), want) << c.name << ": word +" << w;
+    }
+  }
+  BattleGuest g;
+  EXPECT_EQ(g.call(symbols::sym_ScoreFormulaC, {3, 4}), 34000u);
+}
+
+TEST(Score, TheComboBonusIsAHundredAHitFromTwoHitsOnInScoreBattles) {
+  constexpr u32 kComboHits = 11128, kTeam1Score = 276 + 24;
+  struct Case {
+    const char* name;
+    u32 mode, hits, s556;
+    u32 score;
+  };
+  const Case cases[] = {
+      {"two hits", 4, 2, 0, 200},
+      {"seven hits", 4, 7, 0, 700},
+      {"one hit", 4, 1, 0, 0},
+      {"forced past +556 0x10", 4, 3, 0x10, 300},
+      {"not a score battle", 1, 5, 0, 0},
+  };
+  for (const Case& c : cases) {
+    BattleGuest g;
+    const u32 f = g.add(0, 1);
+    g.store(g.battle(12), c.mode);
+    g.store(f + kComboHits, c.hits);
+    g.store(f + k556, c.s556);
+    g.call(symbols::sym_BtlComboBonus, {f});
+    EXPECT_EQ(g.load(g.battle(kTeam1Score)), c.score) << c.name;
+  }
 }
 
 TEST(Score, PointsAndWinsStayInRange) {

@@ -38,6 +38,8 @@
 #include "battle/chr_color_flash.h"
 #include "battle/chr_combat_reset.h"
 #include "battle/chr_combo.h"
+#include "battle/chr_draw.h"
+#include "battle/chr_model_values.h"
 #include "battle/chr_hit_response.h"
 #include "battle/chr_opponents.h"
 #include "battle/chr_model_param.h"
@@ -75,6 +77,9 @@
 #include "battle/face_anim.h"
 #include "battle/face_lift.h"
 #include "battle/hit_stop.h"
+#include "battle/life_steal.h"
+#include "fighters/chr_keeps_combo.h"
+#include "fighters/chr_play_voice.h"
 #include "battle/hits/launch.h"
 #include "battle/hits/launch_curves.h"
 #include "battle/hits/reaction_count.h"
@@ -408,7 +413,21 @@ void test_main(void) {
       reinterpret_cast<const void*>(ChrEnterBoostMode), reinterpret_cast<const void*>(ChrLeaveBoostMode),
       reinterpret_cast<const void*>(ChrBoostTick), reinterpret_cast<const void*>(ChrRequestBoost),
       reinterpret_cast<const void*>(&ChrLifeCurve), reinterpret_cast<const void*>(ChrShareTagLife),
-      reinterpret_cast<const void*>(battle_stage), reinterpret_cast<const void*>(BtlSetStageSpark)};
+      reinterpret_cast<const void*>(battle_stage), reinterpret_cast<const void*>(BtlSetStageSpark),
+      reinterpret_cast<const void*>(ChrCameraNotTooClose), reinterpret_cast<const void*>(ChrDrawModel),
+      reinterpret_cast<const void*>(ChrPlayVoice), reinterpret_cast<const void*>(BtlLifeSteal),
+      reinterpret_cast<const void*>(ChrCheckGaugeMode), reinterpret_cast<const void*>(ChrStatusClear),
+      reinterpret_cast<const void*>(ChrParamSet), reinterpret_cast<const void*>(ChrSelectParamSet),
+      reinterpret_cast<const void*>(ChrSetParamWord), reinterpret_cast<const void*>(ChrTestCondBits),
+      reinterpret_cast<const void*>(ChrVitalsRestart), reinterpret_cast<const void*>(ChrKeepsCombo),
+      reinterpret_cast<const void*>(VolDeactivateAllA), reinterpret_cast<const void*>(VolSetHitAllA),
+      reinterpret_cast<const void*>(VolSetHitAllB), reinterpret_cast<const void*>(VolClearHitAllA),
+      reinterpret_cast<const void*>(VolClearHitAllB), reinterpret_cast<const void*>(VolDropMarkedA),
+      reinterpret_cast<const void*>(ChrSaveModelValue), reinterpret_cast<const void*>(ScoreSetPoints),
+      reinterpret_cast<const void*>(ScoreClearPoints), reinterpret_cast<const void*>(ScoreClearWins),
+      reinterpret_cast<const void*>(ScoreSetValue), reinterpret_cast<const void*>(ScoreSetCounter),
+      reinterpret_cast<const void*>(ScoreClearCounter), reinterpret_cast<const void*>(ScoreBumpCounter),
+      reinterpret_cast<const void*>(ScoreFormulaC), reinterpret_cast<const void*>(BtlComboBonus)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
   shot_entries();
 }

@@ -63,8 +63,9 @@ void shot_arm_capsule(ShotObject* s, uint32_t radius, int32_t damage) {
 // The fighter's shot list emptied.
 void shot_list_init(FighterObject* fighter) { ListInitHead(reinterpret_cast<ListLink*>(ChrShotListHead(fighter))); }
 
-void shot_node_model(FighterObject* f, int32_t k);
-uint32_t shot_node_matrix(const FighterObject* f, int32_t node);
+void node_model(FighterObject* f, int32_t k);
+uint32_t node_model_matrix(const FighterObject* f, int32_t node);
+void node_model_unbind(FighterObject* f, int32_t node);
 
 void shot_entries(void) {
   const void* const entries[] = {
@@ -103,8 +104,8 @@ void shot_entries(void) {
       reinterpret_cast<const void*>(shot_arm_capsule),
       reinterpret_cast<const void*>(StgGetArenaCorner), reinterpret_cast<const void*>(ChrShotStagePass),
       reinterpret_cast<const void*>(ShotIsFalling), reinterpret_cast<const void*>(TaskRunAll),
-      reinterpret_cast<const void*>(TaskBroadcast), reinterpret_cast<const void*>(shot_node_model),
-      reinterpret_cast<const void*>(shot_node_matrix)};
+      reinterpret_cast<const void*>(TaskBroadcast), reinterpret_cast<const void*>(node_model),
+      reinterpret_cast<const void*>(node_model_matrix), reinterpret_cast<const void*>(node_model_unbind)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 

@@ -1,6 +1,6 @@
-// Models for the shot tests: a fighter gets a model of eight nodes, node n on bone n, every
-// bone's world matrix the identity, so a test can place any node a shot anchors, aims or
-// returns to by writing that node's matrix.
+// Models for the shot and drawing tests: a fighter gets a model of sixteen nodes, node n on
+// bone n, every bone's world matrix the identity, so a test can place any node a shot anchors,
+// aims or returns to, or the draw step measures, by writing that node's matrix.
 #include <stdint.h>
 
 #include "battle/shots/shot_geometry.h"
@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kNodes = 8, kModels = 2;
+constexpr int kNodes = 16, kModels = 2;
 
 struct NodeModel {
   ModelInstance instance;
@@ -28,7 +28,7 @@ NodeModel models[kModels];
 extern "C" {
 
 // Model k (0 or 1) made afresh and given to the fighter.
-void shot_node_model(FighterObject* f, int32_t k) {
+void node_model(FighterObject* f, int32_t k) {
   NodeModel& m = models[k & 1];
   memset(&m, 0, sizeof m);
   m.instance.model = &m.gmo;
@@ -44,8 +44,13 @@ void shot_node_model(FighterObject* f, int32_t k) {
   f->model = reinterpret_cast<uint32_t>(&m.instance);
 }
 
+// Node n of the fighter's model loses its bone.
+void node_model_unbind(FighterObject* f, int32_t node) {
+  reinterpret_cast<ModelInstance*>(f->model)->nodes[1 + node] = -1;
+}
+
 // The world matrix of the fighter's model node, 0 without one.
-uint32_t shot_node_matrix(const FighterObject* f, int32_t node) {
+uint32_t node_model_matrix(const FighterObject* f, int32_t node) {
   return reinterpret_cast<uint32_t>(ShotModelNode(f->model, node));
 }
 
