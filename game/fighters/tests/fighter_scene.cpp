@@ -1,5 +1,7 @@
 #include "fighter_scene.h"
 
+#include <bit>
+
 #include "game_fighter_scene_program_program.h"
 #include "kelprun/sha256.h"
 #include "scene_disc.h"
@@ -10,7 +12,7 @@ using kelprun::u32;
 namespace symbols = recompiled_game_fighter_scene_program::symbols;
 
 SceneRun run_scene(const std::string& input_script, u32 frames, bool room, int drawn_frame, u32 start_delay_us,
-                   const std::optional<CpuPlayer>& cpu) {
+                   const std::optional<CpuPlayer>& cpu, float target_x) {
   SceneRun out;
   const test_support::RecompiledRun run = fighter_assets::run_two_fighter_scene(
       game_fighter_scene_program_program(), TALVOK_CHARACTERS_CSV, input_script,
@@ -19,6 +21,7 @@ SceneRun run_scene(const std::string& input_script, u32 frames, bool room, int d
         runtime.memory.store32(symbols::sym_scene_room, room ? 1 : 0);
         runtime.memory.store32(symbols::sym_scene_drawn_frame, static_cast<u32>(drawn_frame));
         runtime.memory.store32(symbols::sym_scene_start_delay_us, start_delay_us);
+        runtime.memory.store32(symbols::sym_scene_target_x, std::bit_cast<u32>(target_x));
         runtime.memory.store32(symbols::sym_scene_cpu, cpu.has_value() ? 1 : 0);
         if (!cpu.has_value()) return;
         runtime.memory.store32(symbols::sym_scene_cpu_strength, static_cast<u32>(cpu->strength));

@@ -32,8 +32,10 @@ struct SceneRun {
 };
 
 // `drawn_frame`: the frame drawn after it ran, -1 none; `start_delay_us`: a wait before the
-// guest's start-up, as a longer start-up would take.
+// guest's start-up, as a longer start-up would take; `target_x`: fighter 1 moved that far
+// aside from the line (x), still turned as placed.
 SceneRun run_scene(const std::string& input_script, kelprun::u32 frames, bool room, int drawn_frame = -1,
-                   kelprun::u32 start_delay_us = 0, const std::optional<CpuPlayer>& cpu = std::nullopt);
+                   kelprun::u32 start_delay_us = 0, const std::optional<CpuPlayer>& cpu = std::nullopt,
+                   float target_x = 0.0f);
 
 }  // namespace fighter_scene

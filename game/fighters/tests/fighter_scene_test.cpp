@@ -1,11 +1,13 @@
 // The two-fighter scene on the booted kernel, driven by an input script on pad 0: each frame
 // fighter 0 equals a host model of the movement, ground and the scene's selection from the
-// input words the guest read back; the mirror flips after crossing; two runs leave the same
+// input words the guest read back; the mirror flips after crossing; with fighter 1 aside the
+// tracking turns both by at most 1092 a frame; two runs leave the same
 // RAM and draw the top of the jump as its golden picture; in a room, walking back into a wall
 // stops there.
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -99,6 +101,44 @@ TEST(FighterScene, FighterOneStandsAndSeesItsTargetCross) {
     ASSERT_EQ(f.facing, -32768) << "frame " << n;
     const bool crossed = run.frames[n].fighters[0].position[2] > 1.5f;
     ASSERT_EQ(f.s540 & kBeyond, crossed ? kBeyond : 0u) << "frame " << n;
+  }
+}
+
+// Fighter 1 moved 1.5 aside: each fighter's tracking turns it toward the other by 1092 a
+// frame (6 degrees) until the rest of the turn is smaller, then straight at it, 26.6 degrees
+// (4836 units) in five frames; neither moves. The facing recorded is the one read back from
+// the body model's matrix after the turn, a few units off the angle set.
+TEST(FighterScene, TrackingTurnsEachFighterTowardTheOtherBy1092AFrame) {
+  constexpr float kAside = 1.5f;
+  constexpr int kStep = 1092, kReadBack = 8, kTolerance = 32, kTurningFrames = 5;
+  const SceneRun run = fighter_scene::run_scene("5000-5100:LEFT", 12, false, -1, 0, std::nullopt, kAside);
+  ASSERT_TRUE(run.started) << run.stop_reason;
+  ASSERT_EQ(run.frames.size(), 12u);
+  ASSERT_EQ(run.frames[0].fighters[1].position[0], kAside);
+  const auto wrap = [](double a) { return std::remainder(a, 65536.0); };
+  const int placed[2] = {0, 32768};
+  for (int slot = 0; slot < 2; ++slot) {
+    const HarnessFighterFrame& self = run.frames[0].fighters[slot];
+    const HarnessFighterFrame& other = run.frames[0].fighters[1 - slot];
+    const double target = std::atan2(static_cast<double>(other.position[0] - self.position[0]),
+                                     static_cast<double>(other.position[2] - self.position[2])) *
+                          32768.0 / 3.141592653589793;
+    int facing = placed[slot], turning = 0;
+    for (size_t n = 0; n < run.frames.size(); ++n) {
+      const HarnessFighterFrame& f = run.frames[n].fighters[slot];
+      for (int i = 0; i < 3; ++i) EXPECT_EQ(f.position[i], self.position[i]) << "slot " << slot << " frame " << n;
+      const int now = f.facing & 0xFFFF;
+      const int step = static_cast<int>(wrap(now - facing));
+      const double left = wrap(target - facing);
+      if (std::fabs(left) > kStep + kTolerance) {
+        EXPECT_NEAR(step, left > 0 ? kStep : -kStep, kReadBack) << "slot " << slot << " frame " << n;
+      } else {
+        EXPECT_NEAR(wrap(target - now), 0.0, kTolerance) << "slot " << slot << " frame " << n;
+      }
+      if (step != 0) ++turning;
+      facing = now;
+    }
+    EXPECT_EQ(turning, kTurningFrames) << "slot " << slot;
   }
 }
 
