@@ -3,7 +3,7 @@
 // input words the guest read back; the mirror flips after crossing; with fighter 1 aside the
 // tracking turns both by at most 1092 a frame; two runs leave the same
 // RAM and draw the top of the jump as its golden picture; in a room, walking back into a wall
-// stops there.
+// stops there, and a wall toward the target pushes straight at it.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -221,6 +221,31 @@ TEST(FighterScene, WalkingBackIntoAWallStopsThere) {
   }
   EXPECT_GE(touching, 40);
   EXPECT_NEAR(run.frames.back().fighters[0].position[2], -4.1f, 1e-4f) << "stopped there";
+}
+
+// Fighter 1 moved 1.5 aside: fighter 0 backs away along its line to fighter 1, tracking it,
+// into the wall; the wall's push (+1488 along +z) points within 0.6 of fighter 1, so it pushes
+// straight at fighter 1 instead, against the walk: fighter 0 stops on that line rather than
+// sliding along the wall.
+TEST(FighterScene, AWallTowardTheTargetPushesStraightAtIt) {
+  constexpr float kAside = 1.5f, kTargetZ = 1.5f, kSlope = kAside / 3.0f;  // the line's dx/dz
+  const SceneRun run = fighter_scene::run_scene("0-3000:LEFT", 150, true, -1, 0, std::nullopt, kAside);
+  ASSERT_TRUE(run.started) << run.stop_reason;
+  int touching = 0;
+  for (std::size_t n = 1; n < run.frames.size(); ++n) {
+    const HarnessFighterFrame& f = run.frames[n].fighters[0];
+    const HarnessFighterFrame& before = run.frames[n - 1].fighters[0];
+    if ((f.s540 & kTouches) == 0) continue;
+    EXPECT_EQ(f.wall_push[0], 0.0f) << "frame " << n;
+    EXPECT_EQ(f.wall_push[2], 1.0f) << "frame " << n;
+    if (++touching <= 5) continue;  // the walk's last step into the wall
+    EXPECT_NEAR(f.position[0], before.position[0], 1e-3f) << "frame " << n << ": no slide along the wall";
+    EXPECT_NEAR(f.position[2], before.position[2], 1e-3f) << "frame " << n;
+  }
+  EXPECT_GE(touching, 40);
+  const HarnessFighterFrame& last = run.frames.back().fighters[0];
+  EXPECT_NEAR(last.position[2], -4.1f, 0.01f) << "at the wall";
+  EXPECT_NEAR(last.position[0], kAside + (last.position[2] - kTargetZ) * kSlope, 0.05f) << "on the line to fighter 1";
 }
 
 }  // namespace
