@@ -6,6 +6,7 @@
 #include "kelprun/types.h"
 #include "shared/cpu_scene_frames.h"
 #include "shared/harness_frames.h"
+#include "talvok/game_state/game_state.h"
 
 // The battle harness's two-fighter scene on the booted kernel (fighter_scene_program.cpp):
 // a test disc whose common pack holds the packages of characters 1 and 2 (scripts that hold),
@@ -27,6 +28,9 @@ struct SceneRun {
   std::vector<HarnessFrame> frames;
   std::string ram_sha256;  // of the guest's RAM at the end of the run
   std::vector<kelprun::u32> picture;  // the drawn frame, 480 x 272 (0xAABBGGRR), when asked for
+  // The fighters of slots 0 and 1 at the end as the host's game-state reader sees them.
+  bool positions_read[2] = {false, false};
+  talvok::FighterPosition positions[2];
   std::vector<CpuSceneFrame> cpu_frames;
   kelprun::i32 cpu_created_seed = 0;  // the computer fighter's seed as its state was made
 };

@@ -1,6 +1,7 @@
 // The two-fighter scene on the booted kernel, driven by an input script on pad 0: each frame
 // fighter 0 equals a host model of the movement, ground and the scene's selection from the
-// input words the guest read back; the mirror flips after crossing; with fighter 1 aside the
+// input words the guest read back; the mirror flips after crossing; the host's game-state
+// reader finds both where they stand; with fighter 1 aside the
 // tracking turns both by at most 1092 a frame; two runs leave the same
 // RAM and draw the top of the jump as its golden picture; in a room, walking back into a wall
 // stops there, and a wall toward the target pushes straight at it.
@@ -102,6 +103,20 @@ TEST(FighterScene, FighterOneStandsAndSeesItsTargetCross) {
     const bool crossed = run.frames[n].fighters[0].position[2] > 1.5f;
     ASSERT_EQ(f.s540 & kBeyond, crossed ? kBeyond : 0u) << "frame " << n;
   }
+}
+
+TEST(FighterScene, TheHostReadsTheFightersWhereTheyStand) {
+  const SceneRun& run = scene();
+  ASSERT_FALSE(run.frames.empty());
+  for (int slot = 0; slot < 2; ++slot) {
+    const HarnessFighterFrame& f = run.frames.back().fighters[slot];
+    ASSERT_TRUE(run.positions_read[slot]) << "slot " << slot;
+    EXPECT_EQ(run.positions[slot].x, f.position[0]) << "slot " << slot;
+    EXPECT_EQ(run.positions[slot].y, f.position[1]) << "slot " << slot;
+    EXPECT_EQ(run.positions[slot].z, f.position[2]) << "slot " << slot;
+    EXPECT_NEAR(run.positions[slot].facing, (f.facing & 0xFFFF) * 6.283185307179586 / 65536.0, 1e-4) << "slot " << slot;
+  }
+  EXPECT_GT(run.positions[0].z, run.positions[1].z) << "fighter 0 ended past fighter 1";
 }
 
 // Fighter 1 moved 1.5 aside: each fighter's tracking turns it toward the other by 1092 a
