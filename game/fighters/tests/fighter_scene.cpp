@@ -26,7 +26,7 @@ void read_positions(kelprun::Runtime& runtime, SceneRun& out) {
 }
 
 SceneRun run_scene(const std::string& input_script, u32 frames, bool room, int drawn_frame, u32 start_delay_us,
-                   const std::optional<CpuPlayer>& cpu, float target_x) {
+                   const std::optional<CpuPlayer>& cpu, const TargetSetUp& target) {
   SceneRun out;
   const test_support::RecompiledRun run = fighter_assets::run_two_fighter_scene(
       game_fighter_scene_program_program(), TALVOK_CHARACTERS_CSV, input_script,
@@ -35,7 +35,8 @@ SceneRun run_scene(const std::string& input_script, u32 frames, bool room, int d
         runtime.memory.store32(symbols::sym_scene_room, room ? 1 : 0);
         runtime.memory.store32(symbols::sym_scene_drawn_frame, static_cast<u32>(drawn_frame));
         runtime.memory.store32(symbols::sym_scene_start_delay_us, start_delay_us);
-        runtime.memory.store32(symbols::sym_scene_target_x, std::bit_cast<u32>(target_x));
+        runtime.memory.store32(symbols::sym_scene_target_x, std::bit_cast<u32>(target.target_x));
+        runtime.memory.store32(symbols::sym_scene_shared_pad, target.shared_pad ? 1 : 0);
         runtime.memory.store32(symbols::sym_scene_cpu, cpu.has_value() ? 1 : 0);
         if (!cpu.has_value()) return;
         runtime.memory.store32(symbols::sym_scene_cpu_strength, static_cast<u32>(cpu->strength));

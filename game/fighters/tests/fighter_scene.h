@@ -35,11 +35,17 @@ struct SceneRun {
   kelprun::i32 cpu_created_seed = 0;  // the computer fighter's seed as its state was made
 };
 
+// Where fighter 1 stands and what drives it: moved `target_x` aside from the line (x), still
+// turned as placed; with `shared_pad` it reads pad 0 too.
+struct TargetSetUp {
+  float target_x = 0.0f;
+  bool shared_pad = false;
+};
+
 // `drawn_frame`: the frame drawn after it ran, -1 none; `start_delay_us`: a wait before the
-// guest's start-up, as a longer start-up would take; `target_x`: fighter 1 moved that far
-// aside from the line (x), still turned as placed.
+// guest's start-up, as a longer start-up would take.
 SceneRun run_scene(const std::string& input_script, kelprun::u32 frames, bool room, int drawn_frame = -1,
                    kelprun::u32 start_delay_us = 0, const std::optional<CpuPlayer>& cpu = std::nullopt,
-                   float target_x = 0.0f);
+                   const TargetSetUp& target = {});
 
 }  // namespace fighter_scene

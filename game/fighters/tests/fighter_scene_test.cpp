@@ -3,7 +3,8 @@
 // input words the guest read back; the mirror flips after crossing; the host's game-state
 // reader finds both where they stand; with fighter 1 aside the
 // tracking turns both by at most 1092 a frame; two runs leave the same
-// RAM and draw the top of the jump as its golden picture; in a room, walking back into a wall
+// RAM and draw the top of the jump (fighter 0's, and both fighters' when fighter 1 reads pad 0
+// too) as its golden picture; in a room, walking back into a wall
 // stops there, and a wall toward the target pushes straight at it.
 #include <gtest/gtest.h>
 
@@ -126,7 +127,7 @@ TEST(FighterScene, TheHostReadsTheFightersWhereTheyStand) {
 TEST(FighterScene, TrackingTurnsEachFighterTowardTheOtherBy1092AFrame) {
   constexpr float kAside = 1.5f;
   constexpr int kStep = 1092, kReadBack = 8, kTolerance = 32, kTurningFrames = 5;
-  const SceneRun run = fighter_scene::run_scene("5000-5100:LEFT", 12, false, -1, 0, std::nullopt, kAside);
+  const SceneRun run = fighter_scene::run_scene("5000-5100:LEFT", 12, false, -1, 0, std::nullopt, {kAside, false});
   ASSERT_TRUE(run.started) << run.stop_reason;
   ASSERT_EQ(run.frames.size(), 12u);
   ASSERT_EQ(run.frames[0].fighters[1].position[0], kAside);
@@ -166,6 +167,22 @@ TEST(FighterScene, TwoRunsLeaveTheSameMemory) {
 }
 
 // The first jump's highest frame.
+// The picture against the golden of that name, or written as it into the folder that
+// TALVOK_WRITE_FIGHTER_GOLDENS names.
+void expect_golden(const std::vector<kelprun::u32>& picture, const char* name) {
+  const std::filesystem::path golden = std::filesystem::path(TALVOK_FIGHTER_GOLDENS) / name;
+  if (const std::optional<std::string_view> write_to = kelprun::env_value("TALVOK_WRITE_FIGHTER_GOLDENS")) {
+    ASSERT_TRUE(talvok::write_png_rgba(std::filesystem::path(*write_to) / name,
+                                       {reinterpret_cast<const kelprun::u8*>(picture.data()), picture.size() * 4}, 480,
+                                       272));
+    return;
+  }
+  const auto want = test_support::read_png_rgba(golden);
+  ASSERT_TRUE(want.has_value()) << golden;
+  ASSERT_EQ(want->pixels.size(), picture.size() * 4);
+  EXPECT_EQ(std::memcmp(want->pixels.data(), picture.data(), want->pixels.size()), 0) << name;
+}
+
 std::size_t jump_top(const std::vector<HarnessFrame>& frames) {
   for (std::size_t n = 1; n < frames.size(); ++n) {
     const HarnessFighterFrame& f = frames[n].fighters[0];
@@ -185,17 +202,34 @@ TEST(FighterScene, TheFrameAtTheTopOfTheJumpEqualsItsGolden) {
       << "drawing a frame moves no frame of the scene";
   EXPECT_EQ(first.picture, second.picture) << "both runs draw the frame alike";
   EXPECT_GT(first.frames.back().fighters[0].position[1], 0.5f) << "fighter 0 high in the air";
-  const std::filesystem::path golden = std::filesystem::path(TALVOK_FIGHTER_GOLDENS) / "scene_jump_top.png";
-  if (const std::optional<std::string_view> write_to = kelprun::env_value("TALVOK_WRITE_FIGHTER_GOLDENS")) {
-    ASSERT_TRUE(talvok::write_png_rgba(std::filesystem::path(*write_to) / golden.filename(),
-                                       {reinterpret_cast<const kelprun::u8*>(first.picture.data()), first.picture.size() * 4},
-                                       480, 272));
-    return;
+  expect_golden(first.picture, "scene_jump_top.png");
+}
+
+// Fighter 1 reads pad 0 too, so both jump in place at once: the frame at the top of the
+// jumps, both in the air 3.0 apart, equals its golden in two runs.
+TEST(FighterScene, BothFightersInTheAirEqualTheirGolden) {
+  const char* const kJump = "1000-1100:UP";
+  const fighter_scene::TargetSetUp shared = {0.0f, true};
+  const SceneRun undrawn = fighter_scene::run_scene(kJump, 90, false, -1, 0, std::nullopt, shared);
+  const std::size_t top = jump_top(undrawn.frames);
+  ASSERT_GT(top, 0u) << undrawn.stop_reason;
+  const auto run = [&] {
+    return fighter_scene::run_scene(kJump, static_cast<unsigned>(top + 1), false, static_cast<int>(top), 0,
+                                    std::nullopt, shared);
+  };
+  const SceneRun first = run(), second = run();
+  ASSERT_EQ(first.picture.size(), 480u * 272u) << first.stop_reason;
+  ASSERT_EQ(first.frames.size(), top + 1);
+  EXPECT_EQ(std::memcmp(first.frames.data(), undrawn.frames.data(), first.frames.size() * sizeof(HarnessFrame)), 0)
+      << "drawing a frame moves no frame of the scene";
+  EXPECT_EQ(first.picture, second.picture) << "both runs draw the frame alike";
+  for (int slot = 0; slot < 2; ++slot) {
+    const HarnessFighterFrame& f = first.frames.back().fighters[slot];
+    EXPECT_NE(f.s540 & kAirborne, 0u) << "slot " << slot;
+    EXPECT_GT(f.position[1], 0.5f) << "slot " << slot << " high in the air";
+    EXPECT_EQ(f.position[2], slot == 0 ? -1.5f : 1.5f) << "slot " << slot << " in place";
   }
-  const auto want = test_support::read_png_rgba(golden);
-  ASSERT_TRUE(want.has_value()) << golden;
-  ASSERT_EQ(want->pixels.size(), first.picture.size() * 4);
-  EXPECT_EQ(std::memcmp(want->pixels.data(), first.picture.data(), want->pixels.size()), 0);
+  expect_golden(first.picture, "scene_both_in_the_air.png");
 }
 
 // A longer start-up (a bigger image takes longer to start) moves no frame of the scene against
@@ -244,7 +278,7 @@ TEST(FighterScene, WalkingBackIntoAWallStopsThere) {
 // sliding along the wall.
 TEST(FighterScene, AWallTowardTheTargetPushesStraightAtIt) {
   constexpr float kAside = 1.5f, kTargetZ = 1.5f, kSlope = kAside / 3.0f;  // the line's dx/dz
-  const SceneRun run = fighter_scene::run_scene("0-3000:LEFT", 150, true, -1, 0, std::nullopt, kAside);
+  const SceneRun run = fighter_scene::run_scene("0-3000:LEFT", 150, true, -1, 0, std::nullopt, {kAside, false});
   ASSERT_TRUE(run.started) << run.stop_reason;
   int touching = 0;
   for (std::size_t n = 1; n < run.frames.size(); ++n) {

@@ -29,12 +29,13 @@
 #include "tests/guest/battle_harness/harness_scene.h"
 
 // The run's frames, whether the room stands, the frame drawn (-1 none), a wait before the
-// start-up in microseconds and fighter 1's side offset (x; 0 on the line), written by the
-// test; whether fighter 1 is a computer player, its player's strength adjustment and the
-// game's seed its state is drawn from.
+// start-up in microseconds, fighter 1's side offset (x; 0 on the line) and whether it reads
+// pad 0 too, written by the test; whether fighter 1 is a computer player, its player's
+// strength adjustment and the game's seed its state is drawn from.
 extern "C" {
 int32_t scene_frames;
 float scene_target_x;
+int32_t scene_shared_pad;
 int32_t scene_room;
 int32_t scene_drawn_frame;
 uint32_t scene_start_delay_us;
@@ -125,6 +126,7 @@ extern "C" void test_main(void) {
   const bool set_up = HarnessSceneStart(&spec) != 0 &&
                       (scene_cpu == 0 || CpuSceneSetUp(ChrGetBySlot(1), scene_cpu_strength, scene_cpu_game_seed) != 0);
   if (set_up && scene_target_x != 0.0f) move_target_aside(ChrGetBySlot(1));
+  if (set_up && scene_shared_pad != 0) ChrGetBySlot(1)->pad_index = 0;
   const int32_t started = set_up && wait_for_first_vblank() ? 1 : 0;
   result_put(static_cast<uint32_t>(started));
   if (started == 0) return;
