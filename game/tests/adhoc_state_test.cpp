@@ -9,8 +9,7 @@
 #include <utility>
 
 #include "kelprun/hle.h"
-#include "adhoc_channel_frames.h"
-#include "network/fuzz/adhoc_state_calls.h"
+#include "adhoc_state_sent.h"
 
 namespace {
 
@@ -18,25 +17,6 @@ using namespace adhoc_state;
 
 constexpr u32 kRoundFlags = 32, kPairEventKind = 4;
 constexpr u32 kNone = 0xFFFFFFFF;
-
-struct Sent {
-  u8 kind, player;
-  Bytes message;
-};
-
-// The messages of the channel-2 frames in a queue (any other frame fails the case).
-std::vector<Sent> messages_in(const Bytes& queue) {
-  std::vector<Sent> out;
-  for (const auto& [channel, body] : adhoc_frames::channel_frames(queue)) {
-    EXPECT_EQ(channel, 2u);
-    out.push_back({body[0], body[1], body});
-  }
-  return out;
-}
-
-u32 word_at(const Bytes& bytes, std::size_t at) {
-  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<u32>(bytes[at + 3]) << 24;
-}
 
 // The frames of the run (1 on) on which each kind about each player went out on the stream.
 std::map<std::pair<u8, u8>, std::vector<u32>> run_frames(StateGuest& g, u32 frames) {

@@ -6,6 +6,7 @@
 #include "kelprun/types.h"
 #include "shared/cpu_scene_frames.h"
 #include "shared/harness_frames.h"
+#include "talvok/game_state/game_state.h"
 
 // The battle harness's two-fighter scene on the booted kernel (fighter_scene_program.cpp):
 // a test disc whose common pack holds the packages of characters 1 and 2 (scripts that hold),
@@ -27,13 +28,24 @@ struct SceneRun {
   std::vector<HarnessFrame> frames;
   std::string ram_sha256;  // of the guest's RAM at the end of the run
   std::vector<kelprun::u32> picture;  // the drawn frame, 480 x 272 (0xAABBGGRR), when asked for
+  // The fighters of slots 0 and 1 at the end as the host's game-state reader sees them.
+  bool positions_read[2] = {false, false};
+  talvok::FighterPosition positions[2];
   std::vector<CpuSceneFrame> cpu_frames;
   kelprun::i32 cpu_created_seed = 0;  // the computer fighter's seed as its state was made
+};
+
+// Where fighter 1 stands and what drives it: moved `target_x` aside from the line (x), still
+// turned as placed; with `shared_pad` it reads pad 0 too.
+struct TargetSetUp {
+  float target_x = 0.0f;
+  bool shared_pad = false;
 };
 
 // `drawn_frame`: the frame drawn after it ran, -1 none; `start_delay_us`: a wait before the
 // guest's start-up, as a longer start-up would take.
 SceneRun run_scene(const std::string& input_script, kelprun::u32 frames, bool room, int drawn_frame = -1,
-                   kelprun::u32 start_delay_us = 0, const std::optional<CpuPlayer>& cpu = std::nullopt);
+                   kelprun::u32 start_delay_us = 0, const std::optional<CpuPlayer>& cpu = std::nullopt,
+                   const TargetSetUp& target = {});
 
 }  // namespace fighter_scene

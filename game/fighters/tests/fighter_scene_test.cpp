@@ -1,11 +1,15 @@
 // The two-fighter scene on the booted kernel, driven by an input script on pad 0: each frame
 // fighter 0 equals a host model of the movement, ground and the scene's selection from the
-// input words the guest read back; the mirror flips after crossing; two runs leave the same
-// RAM and draw the top of the jump as its golden picture; in a room, walking back into a wall
-// stops there.
+// input words the guest read back; the mirror flips after crossing; the host's game-state
+// reader finds both where they stand; with fighter 1 aside the
+// tracking turns both by at most 1092 a frame; two runs leave the same
+// RAM and draw the top of the jump (fighter 0's, and both fighters' when fighter 1 reads pad 0
+// too) as its golden picture; in a room, walking back into a wall
+// stops there, and a wall toward the target pushes straight at it.
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -102,6 +106,58 @@ TEST(FighterScene, FighterOneStandsAndSeesItsTargetCross) {
   }
 }
 
+TEST(FighterScene, TheHostReadsTheFightersWhereTheyStand) {
+  const SceneRun& run = scene();
+  ASSERT_FALSE(run.frames.empty());
+  for (int slot = 0; slot < 2; ++slot) {
+    const HarnessFighterFrame& f = run.frames.back().fighters[slot];
+    ASSERT_TRUE(run.positions_read[slot]) << "slot " << slot;
+    EXPECT_EQ(run.positions[slot].x, f.position[0]) << "slot " << slot;
+    EXPECT_EQ(run.positions[slot].y, f.position[1]) << "slot " << slot;
+    EXPECT_EQ(run.positions[slot].z, f.position[2]) << "slot " << slot;
+    EXPECT_NEAR(run.positions[slot].facing, (f.facing & 0xFFFF) * 6.283185307179586 / 65536.0, 1e-4) << "slot " << slot;
+  }
+  EXPECT_GT(run.positions[0].z, run.positions[1].z) << "fighter 0 ended past fighter 1";
+}
+
+// Fighter 1 moved 1.5 aside: each fighter's tracking turns it toward the other by 1092 a
+// frame (6 degrees) until the rest of the turn is smaller, then straight at it, 26.6 degrees
+// (4836 units) in five frames; neither moves. The facing recorded is the one read back from
+// the body model's matrix after the turn, a few units off the angle set.
+TEST(FighterScene, TrackingTurnsEachFighterTowardTheOtherBy1092AFrame) {
+  constexpr float kAside = 1.5f;
+  constexpr int kStep = 1092, kReadBack = 8, kTolerance = 32, kTurningFrames = 5;
+  const SceneRun run = fighter_scene::run_scene("5000-5100:LEFT", 12, false, -1, 0, std::nullopt, {kAside, false});
+  ASSERT_TRUE(run.started) << run.stop_reason;
+  ASSERT_EQ(run.frames.size(), 12u);
+  ASSERT_EQ(run.frames[0].fighters[1].position[0], kAside);
+  const auto wrap = [](double a) { return std::remainder(a, 65536.0); };
+  const int placed[2] = {0, 32768};
+  for (int slot = 0; slot < 2; ++slot) {
+    const HarnessFighterFrame& self = run.frames[0].fighters[slot];
+    const HarnessFighterFrame& other = run.frames[0].fighters[1 - slot];
+    const double target = std::atan2(static_cast<double>(other.position[0] - self.position[0]),
+                                     static_cast<double>(other.position[2] - self.position[2])) *
+                          32768.0 / 3.141592653589793;
+    int facing = placed[slot], turning = 0;
+    for (size_t n = 0; n < run.frames.size(); ++n) {
+      const HarnessFighterFrame& f = run.frames[n].fighters[slot];
+      for (int i = 0; i < 3; ++i) EXPECT_EQ(f.position[i], self.position[i]) << "slot " << slot << " frame " << n;
+      const int now = f.facing & 0xFFFF;
+      const int step = static_cast<int>(wrap(now - facing));
+      const double left = wrap(target - facing);
+      if (std::fabs(left) > kStep + kTolerance) {
+        EXPECT_NEAR(step, left > 0 ? kStep : -kStep, kReadBack) << "slot " << slot << " frame " << n;
+      } else {
+        EXPECT_NEAR(wrap(target - now), 0.0, kTolerance) << "slot " << slot << " frame " << n;
+      }
+      if (step != 0) ++turning;
+      facing = now;
+    }
+    EXPECT_EQ(turning, kTurningFrames) << "slot " << slot;
+  }
+}
+
 TEST(FighterScene, TwoRunsLeaveTheSameMemory) {
   const SceneRun& first = scene();
   const SceneRun second = fighter_scene::run_scene(kScript, kFrames, false);
@@ -111,6 +167,22 @@ TEST(FighterScene, TwoRunsLeaveTheSameMemory) {
 }
 
 // The first jump's highest frame.
+// The picture against the golden of that name, or written as it into the folder that
+// TALVOK_WRITE_FIGHTER_GOLDENS names.
+void expect_golden(const std::vector<kelprun::u32>& picture, const char* name) {
+  const std::filesystem::path golden = std::filesystem::path(TALVOK_FIGHTER_GOLDENS) / name;
+  if (const std::optional<std::string_view> write_to = kelprun::env_value("TALVOK_WRITE_FIGHTER_GOLDENS")) {
+    ASSERT_TRUE(talvok::write_png_rgba(std::filesystem::path(*write_to) / name,
+                                       {reinterpret_cast<const kelprun::u8*>(picture.data()), picture.size() * 4}, 480,
+                                       272));
+    return;
+  }
+  const auto want = test_support::read_png_rgba(golden);
+  ASSERT_TRUE(want.has_value()) << golden;
+  ASSERT_EQ(want->pixels.size(), picture.size() * 4);
+  EXPECT_EQ(std::memcmp(want->pixels.data(), picture.data(), want->pixels.size()), 0) << name;
+}
+
 std::size_t jump_top(const std::vector<HarnessFrame>& frames) {
   for (std::size_t n = 1; n < frames.size(); ++n) {
     const HarnessFighterFrame& f = frames[n].fighters[0];
@@ -130,17 +202,34 @@ TEST(FighterScene, TheFrameAtTheTopOfTheJumpEqualsItsGolden) {
       << "drawing a frame moves no frame of the scene";
   EXPECT_EQ(first.picture, second.picture) << "both runs draw the frame alike";
   EXPECT_GT(first.frames.back().fighters[0].position[1], 0.5f) << "fighter 0 high in the air";
-  const std::filesystem::path golden = std::filesystem::path(TALVOK_FIGHTER_GOLDENS) / "scene_jump_top.png";
-  if (const std::optional<std::string_view> write_to = kelprun::env_value("TALVOK_WRITE_FIGHTER_GOLDENS")) {
-    ASSERT_TRUE(talvok::write_png_rgba(std::filesystem::path(*write_to) / golden.filename(),
-                                       {reinterpret_cast<const kelprun::u8*>(first.picture.data()), first.picture.size() * 4},
-                                       480, 272));
-    return;
+  expect_golden(first.picture, "scene_jump_top.png");
+}
+
+// Fighter 1 reads pad 0 too, so both jump in place at once: the frame at the top of the
+// jumps, both in the air 3.0 apart, equals its golden in two runs.
+TEST(FighterScene, BothFightersInTheAirEqualTheirGolden) {
+  const char* const kJump = "1000-1100:UP";
+  const fighter_scene::TargetSetUp shared = {0.0f, true};
+  const SceneRun undrawn = fighter_scene::run_scene(kJump, 90, false, -1, 0, std::nullopt, shared);
+  const std::size_t top = jump_top(undrawn.frames);
+  ASSERT_GT(top, 0u) << undrawn.stop_reason;
+  const auto run = [&] {
+    return fighter_scene::run_scene(kJump, static_cast<unsigned>(top + 1), false, static_cast<int>(top), 0,
+                                    std::nullopt, shared);
+  };
+  const SceneRun first = run(), second = run();
+  ASSERT_EQ(first.picture.size(), 480u * 272u) << first.stop_reason;
+  ASSERT_EQ(first.frames.size(), top + 1);
+  EXPECT_EQ(std::memcmp(first.frames.data(), undrawn.frames.data(), first.frames.size() * sizeof(HarnessFrame)), 0)
+      << "drawing a frame moves no frame of the scene";
+  EXPECT_EQ(first.picture, second.picture) << "both runs draw the frame alike";
+  for (int slot = 0; slot < 2; ++slot) {
+    const HarnessFighterFrame& f = first.frames.back().fighters[slot];
+    EXPECT_NE(f.s540 & kAirborne, 0u) << "slot " << slot;
+    EXPECT_GT(f.position[1], 0.5f) << "slot " << slot << " high in the air";
+    EXPECT_EQ(f.position[2], slot == 0 ? -1.5f : 1.5f) << "slot " << slot << " in place";
   }
-  const auto want = test_support::read_png_rgba(golden);
-  ASSERT_TRUE(want.has_value()) << golden;
-  ASSERT_EQ(want->pixels.size(), first.picture.size() * 4);
-  EXPECT_EQ(std::memcmp(want->pixels.data(), first.picture.data(), want->pixels.size()), 0);
+  expect_golden(first.picture, "scene_both_in_the_air.png");
 }
 
 // A longer start-up (a bigger image takes longer to start) moves no frame of the scene against
@@ -181,6 +270,31 @@ TEST(FighterScene, WalkingBackIntoAWallStopsThere) {
   }
   EXPECT_GE(touching, 40);
   EXPECT_NEAR(run.frames.back().fighters[0].position[2], -4.1f, 1e-4f) << "stopped there";
+}
+
+// Fighter 1 moved 1.5 aside: fighter 0 backs away along its line to fighter 1, tracking it,
+// into the wall; the wall's push (+1488 along +z) points within 0.6 of fighter 1, so it pushes
+// straight at fighter 1 instead, against the walk: fighter 0 stops on that line rather than
+// sliding along the wall.
+TEST(FighterScene, AWallTowardTheTargetPushesStraightAtIt) {
+  constexpr float kAside = 1.5f, kTargetZ = 1.5f, kSlope = kAside / 3.0f;  // the line's dx/dz
+  const SceneRun run = fighter_scene::run_scene("0-3000:LEFT", 150, true, -1, 0, std::nullopt, {kAside, false});
+  ASSERT_TRUE(run.started) << run.stop_reason;
+  int touching = 0;
+  for (std::size_t n = 1; n < run.frames.size(); ++n) {
+    const HarnessFighterFrame& f = run.frames[n].fighters[0];
+    const HarnessFighterFrame& before = run.frames[n - 1].fighters[0];
+    if ((f.s540 & kTouches) == 0) continue;
+    EXPECT_EQ(f.wall_push[0], 0.0f) << "frame " << n;
+    EXPECT_EQ(f.wall_push[2], 1.0f) << "frame " << n;
+    if (++touching <= 5) continue;  // the walk's last step into the wall
+    EXPECT_NEAR(f.position[0], before.position[0], 1e-3f) << "frame " << n << ": no slide along the wall";
+    EXPECT_NEAR(f.position[2], before.position[2], 1e-3f) << "frame " << n;
+  }
+  EXPECT_GE(touching, 40);
+  const HarnessFighterFrame& last = run.frames.back().fighters[0];
+  EXPECT_NEAR(last.position[2], -4.1f, 0.01f) << "at the wall";
+  EXPECT_NEAR(last.position[0], kAside + (last.position[2] - kTargetZ) * kSlope, 0.05f) << "on the line to fighter 1";
 }
 
 }  // namespace

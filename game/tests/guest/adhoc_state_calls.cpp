@@ -1,7 +1,8 @@
 // Guest entry points that the battle-state tests and the stream and datagram fuzzers call one
 // at a time: a several-console game of up to four fighters with this console's links set up as
 // if connected (no platform call; channels 0-2 installed), their send queues read back, and
-// frames delivered to the handlers the links put on channel 2.
+// frames delivered to the handlers the links put on channel 2; the fighters' action commit,
+// whose messages go out on those links.
 #include <stdint.h>
 
 #include "battle/battle_state.h"
@@ -11,6 +12,7 @@
 #include "core/base/heap.h"
 #include "core/spine/game_records.h"
 #include "core/spine/pause.h"
+#include "fighters/action_commit.h"
 #include "fighters/chr_slots.h"
 #include "fighters/chr_tables.h"
 #include "guest_test.h"
@@ -124,7 +126,7 @@ int32_t adhoc_matching_event(int32_t event, const uint8_t* mac, int32_t length, 
 void* adhoc_matching_room(void);
 int32_t adhoc_matching_lock_depth(void);
 
-// Names every entry (the matching fuzzer's too), so the link keeps them.
+// Names every entry (the matching fuzzer's and the action commit's too), so the link keeps them.
 void test_main(void) {
   const void* const entries[] = {
       reinterpret_cast<const void*>(adhoc_state_setup), reinterpret_cast<const void*>(adhoc_state_fighter),
@@ -162,7 +164,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(&GameNetSession), reinterpret_cast<const void*>(&GamePlayerEntries),
       reinterpret_cast<const void*>(&GameOptions),        reinterpret_cast<const void*>(NetResolveColours),
       reinterpret_cast<const void*>(NetGetOwnOptions),   reinterpret_cast<const void*>(NetGetHostSettingA),
-      reinterpret_cast<const void*>(NetGetHostSettingB), reinterpret_cast<const void*>(NetGetOptionsFlag)};
+      reinterpret_cast<const void*>(NetGetHostSettingB), reinterpret_cast<const void*>(NetGetOptionsFlag),
+      reinterpret_cast<const void*>(ChrCommitAction)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 

@@ -16,6 +16,7 @@
 #include "fighters/action_commit.h"
 #include "fighters/chr_facing.h"
 #include "fighters/chr_movement.h"
+#include "fighters/chr_placement.h"
 #include "fighters/chr_slots.h"
 #include "fighters/fighter_input.h"
 #include "fighters/tests/guest/cpu_scene_driver.h"
@@ -27,11 +28,14 @@
 #include "shared/fighter_object.h"
 #include "tests/guest/battle_harness/harness_scene.h"
 
-// The run's frames, whether the room stands, the frame drawn (-1 none) and a wait before the
-// start-up in microseconds, written by the test; whether fighter 1 is a computer player, its
-// player's strength adjustment and the game's seed its state is drawn from.
+// The run's frames, whether the room stands, the frame drawn (-1 none), a wait before the
+// start-up in microseconds, fighter 1's side offset (x; 0 on the line) and whether it reads
+// pad 0 too, written by the test; whether fighter 1 is a computer player, its player's
+// strength adjustment and the game's seed its state is drawn from.
 extern "C" {
 int32_t scene_frames;
+float scene_target_x;
+int32_t scene_shared_pad;
 int32_t scene_room;
 int32_t scene_drawn_frame;
 uint32_t scene_start_delay_us;
@@ -104,6 +108,14 @@ void speeds(FighterObject* f) {
   }
 }
 
+// Fighter 1 moved aside from the line, still turned toward -z, so each fighter's tracking has
+// to turn it.
+void move_target_aside(FighterObject* f) {
+  const SdkVec3 at = {scene_target_x, 0.0f, f->position[2]};
+  ChrPlaceAt(f, &at, 180, 0);
+  for (int i = 0; i < 3; ++i) f->previous_position[i] = f->position[i];
+}
+
 }  // namespace
 
 extern "C" void test_main(void) {
@@ -113,6 +125,8 @@ extern "C" void test_main(void) {
   const HarnessSceneSpec spec = {{1, 2}, 3.0f, scene_room, 0.4f, select, speeds, scene_drawn_frame, 0, cpu_step, nullptr};
   const bool set_up = HarnessSceneStart(&spec) != 0 &&
                       (scene_cpu == 0 || CpuSceneSetUp(ChrGetBySlot(1), scene_cpu_strength, scene_cpu_game_seed) != 0);
+  if (set_up && scene_target_x != 0.0f) move_target_aside(ChrGetBySlot(1));
+  if (set_up && scene_shared_pad != 0) ChrGetBySlot(1)->pad_index = 0;
   const int32_t started = set_up && wait_for_first_vblank() ? 1 : 0;
   result_put(static_cast<uint32_t>(started));
   if (started == 0) return;

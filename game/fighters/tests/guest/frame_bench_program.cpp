@@ -3,10 +3,16 @@
 // its package and stands in a room of 200 triangles facing the other; each frame the pads
 // take new buttons from a fixed generator, the fighters' speeds follow their actions (as
 // their character scripts set them), attack windows open again, and the harness runs the
-// frame (input steps, decision, speeds, ground, position sync, push-out, facing, centre,
-// commits). Output: the frames run, then a checksum of actions, positions and facings.
+// frame: in mode 1 the fighters' own steps (input steps, decision, speeds, ground, position
+// sync, push-out, facing, centre, commits), in mode 2 the battle's passes (the control pass's
+// input steps, the control step with the selection chain, the speeds, the resync, the frame
+// step with ground, push-out and centre, the commits), the fighters then in their team lists
+// with a parameter set in a round that is on. Output: the frames run, the action changes, then a
+// checksum of actions, positions and facings.
 #include <stdint.h>
 
+#include "battle/battle_state.h"
+#include "battle/param_sets.h"
 #include "bench_packages.h"
 #include "core/base/heap.h"
 #include "core/base/math_tables.h"
@@ -15,7 +21,9 @@
 #include "fighters/chr_commands.h"
 #include "fighters/chr_placement.h"
 #include "fighters/chr_slots.h"
+#include "fighters/chr_tables.h"
 #include "fighters/fighter_input.h"
+#include "fighters/hit_set.h"
 #include "fighters/stage_collision.h"
 #include "gamedata/gd_tables.h"
 #include "guest_input.h"
@@ -40,6 +48,11 @@ alignas(64) uint8_t sys_area[0x20000];
 alignas(64) uint8_t bank[1u << 18];
 // Forward speeds of actions 0-8: standing, walking, dashing, backing off.
 constexpr float kActionSpeeds[9] = {0.0f, 0.04f, 0.08f, -0.03f, 0.0f, 0.06f, 0.0f, -0.05f, 0.02f};
+constexpr uint32_t kFightersOwnSteps = 1, kBattlePasses = 2;
+constexpr uint32_t kRoundActing = 0x1;
+constexpr int32_t kAttackCapsules = 12;
+// Life 1000, then the table's end.
+ParamSet sets[2] = {{1000, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0}, {0, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0}};
 
 uint32_t bits(float f) {
   uint32_t w;
@@ -47,11 +60,12 @@ uint32_t bits(float f) {
   return w;
 }
 
-bool set_up() {
+bool set_up(uint32_t mode) {
   HeapInit(&MainHeap, main_area, sizeof main_area);
   HeapInit(&SysHeap, sys_area, sizeof sys_area);
   MathInitTables();
   GdTablesInit();
+  ChrTablesInit();
   uint32_t* words = reinterpret_cast<uint32_t*>(act_package);
   const uint32_t table = bench_write_commands(words);
   const uint32_t end = bench_write_programs(words, table);
@@ -78,7 +92,14 @@ bool set_up() {
     const SdkVec3 at = {0.0f, 0.0f, p == 0 ? -1.5f : 1.5f};
     ChrPlaceAt(&f, &at, p == 0 ? 0 : 180, 0);
     ChrSlotTable()[p] = {1, {}, &f};
+    HitSetInitCapsules(&f.attack_set, kHitTargetFighter, p, &f.time_step, f.attack_capsules,
+                       reinterpret_cast<SdkVec3*>(f.attack_points), kAttackCapsules);
+    if (mode == kBattlePasses) {
+      ChrTeamLink(&f, p);
+      ChrVitalsInit(&f, sets);
+    }
   }
+  if (mode == kBattlePasses) GameBattle.round_flags |= kRoundActing;
   return true;
 }
 
@@ -86,11 +107,13 @@ bool set_up() {
 
 extern "C" void test_main(void) {
   uint32_t head[2];
-  if (!guest_input_read(head, sizeof head) || !set_up()) {
+  if (!guest_input_read(head, sizeof head) || (head[1] != kFightersOwnSteps && head[1] != kBattlePasses) ||
+      !set_up(head[1])) {
     result_put(0xBAD);
     return;
   }
-  uint32_t seed = 68, sum = 0, frames = 0;
+  uint32_t seed = 68, sum = 0, frames = 0, changes = 0;
+  int32_t last_action[2] = {act_fighters[0].action, act_fighters[1].action};
   for (uint32_t t = 0; t < head[0]; ++t, ++frames) {
     for (int32_t p = 0; p < 2; ++p) {
       seed = seed * 1103515245u + 12345u;
@@ -102,12 +125,19 @@ extern "C" void test_main(void) {
       f.attack_set.state = kHitSetOpen;
       f.attack_set.open_time = static_cast<float>(t % 50);
     }
-    HarnessBattleFrame(nullptr);
+    if (head[1] == kBattlePasses) {
+      HarnessBattlePasses(nullptr);
+    } else {
+      HarnessBattleFrame(nullptr);
+    }
     for (const FighterObject& f : act_fighters) {
+      if (f.action != last_action[&f - act_fighters]) ++changes;
+      last_action[&f - act_fighters] = f.action;
       sum = sum * 31 + static_cast<uint32_t>(f.action) + static_cast<uint32_t>(f.facing) + bits(f.position[0]) +
             bits(f.position[2]) + f.status[kFighterStatus540];
     }
   }
   result_put(frames);
+  result_put(changes);
   result_put(sum);
 }
