@@ -10,8 +10,10 @@ using kelprun::u32;
 namespace symbols = recompiled_game_fighter_scene_program::symbols;
 
 SceneRun run_scene(const std::string& input_script, u32 frames, bool room, int drawn_frame, u32 start_delay_us,
-                   const std::optional<CpuPlayer>& cpu) {
+                   const std::optional<CpuPlayer>& cpu, const std::optional<fighter_assets::CommandPackage>& commands) {
   SceneRun out;
+  const std::vector<std::string> packages =
+      commands.has_value() ? std::vector<std::string>{commands->bytes, commands->bytes} : std::vector<std::string>{};
   const test_support::RecompiledRun run = fighter_assets::run_two_fighter_scene(
       game_fighter_scene_program_program(), TALVOK_CHARACTERS_CSV, input_script,
       [&](kelprun::Runtime& runtime) {
@@ -20,6 +22,7 @@ SceneRun run_scene(const std::string& input_script, u32 frames, bool room, int d
         runtime.memory.store32(symbols::sym_scene_drawn_frame, static_cast<u32>(drawn_frame));
         runtime.memory.store32(symbols::sym_scene_start_delay_us, start_delay_us);
         runtime.memory.store32(symbols::sym_scene_cpu, cpu.has_value() ? 1 : 0);
+        runtime.memory.store32(symbols::sym_scene_command_list, commands.has_value() ? commands->list : 0);
         if (!cpu.has_value()) return;
         runtime.memory.store32(symbols::sym_scene_cpu_strength, static_cast<u32>(cpu->strength));
         runtime.memory.store32(symbols::sym_scene_cpu_game_seed, cpu->game_seed);
@@ -33,7 +36,8 @@ SceneRun run_scene(const std::string& input_script, u32 frames, bool room, int d
         out.cpu_frames = fighter_assets::copy_records<CpuSceneFrame>(
             runtime, symbols::sym_CpuSceneFrames, runtime.memory.load32(symbols::sym_CpuSceneFrameCount), kCpuSceneMaxFrames);
         out.cpu_created_seed = static_cast<kelprun::i32>(runtime.memory.load32(symbols::sym_CpuSceneCreatedSeed));
-      });
+      },
+      packages);
   out.stop_reason = run.stop_reason;
   out.started = fighter_assets::scene_started(run);
   return out;

@@ -10,14 +10,17 @@
 // milliseconds from power-on) fall on the same frames however long the start-up took: the
 // start-up's length follows the image's size and whether a frame is drawn. When asked,
 // fighter 1 is a computer player whose behaviour steps run before each frame's passes
-// (cpu_scene_driver.h).
+// (cpu_scene_driver.h). When the packages carry a special-move command list, both fighters
+// take it and match it each frame.
 #include <stdint.h>
 
 #include "fighters/action_commit.h"
+#include "fighters/chr_commands.h"
 #include "fighters/chr_facing.h"
 #include "fighters/chr_movement.h"
 #include "fighters/chr_slots.h"
 #include "fighters/fighter_input.h"
+#include "fighters/package_block.h"
 #include "fighters/tests/guest/cpu_scene_driver.h"
 #include "guest_test.h"
 #include "render3d/model/mdl_pose.h"
@@ -29,7 +32,8 @@
 
 // The run's frames, whether the room stands, the frame drawn (-1 none) and a wait before the
 // start-up in microseconds, written by the test; whether fighter 1 is a computer player, its
-// player's strength adjustment and the game's seed its state is drawn from.
+// player's strength adjustment and the game's seed its state is drawn from; the command list's
+// offset from the package's data base (0: the packages have none).
 extern "C" {
 int32_t scene_frames;
 int32_t scene_room;
@@ -38,6 +42,7 @@ uint32_t scene_start_delay_us;
 int32_t scene_cpu;
 int32_t scene_cpu_strength;
 uint32_t scene_cpu_game_seed;
+uint32_t scene_command_list;
 }
 
 namespace {
@@ -104,6 +109,18 @@ void speeds(FighterObject* f) {
   }
 }
 
+// Each fighter's command list inside its package's data block, every command bound.
+void bind_commands() {
+  if (scene_command_list == 0) return;
+  for (int32_t slot = 0; slot < 2; ++slot) {
+    FighterObject* f = ChrGetBySlot(slot);
+    const PackageBlock block = ChrPackageBlock(f);
+    if (block.base == 0) continue;
+    f->command_list = block.base + scene_command_list;
+    ChrBindCommands(f, kChrBindAll);
+  }
+}
+
 }  // namespace
 
 extern "C" void test_main(void) {
@@ -113,6 +130,7 @@ extern "C" void test_main(void) {
   const HarnessSceneSpec spec = {{1, 2}, 3.0f, scene_room, 0.4f, select, speeds, scene_drawn_frame, 0, cpu_step, nullptr};
   const bool set_up = HarnessSceneStart(&spec) != 0 &&
                       (scene_cpu == 0 || CpuSceneSetUp(ChrGetBySlot(1), scene_cpu_strength, scene_cpu_game_seed) != 0);
+  if (set_up) bind_commands();
   const int32_t started = set_up && wait_for_first_vblank() ? 1 : 0;
   result_put(static_cast<uint32_t>(started));
   if (started == 0) return;
