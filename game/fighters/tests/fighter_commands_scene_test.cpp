@@ -1,7 +1,9 @@
 // The two-fighter scene on the booted kernel with a quarter circle, a charge and a rotation
-// in both packages, driven by an input script on pad 0: each frame both fighters' match
-// equals the host matcher (command_model.cpp) run on the input words the guest read back, and
-// each special move is matched on the frame its button is pressed.
+// in both packages, driven by an input script on pad 0: each frame fighter 0's input words
+// equal the host input routines (input_model.cpp) run on the pad word, mirrored once it has
+// crossed; both fighters' match equals the host matcher (command_model.cpp) run on the input
+// words the guest read back, and each special move is matched on the frame its button is
+// pressed.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +12,7 @@
 
 #include "command_model.h"
 #include "fighter_scene.h"
+#include "input_model.h"
 
 namespace {
 
@@ -49,13 +52,14 @@ const fighter_assets::CommandPackage& package() {
 }
 
 // Down, down-forward, forward and a button; back held for 36 frames, forward and a button;
-// forward, down, back, up (a rotation of three turns) and a button. Fighter 1 faces fighter 0
-// and stays in front of it.
+// forward, down, back, up (a rotation of three turns) and a button; then a walk up to fighter
+// 1, a jump forward over it and back.
 const char* const kScript =
     "700-770:DOWN,770-840:DOWN+RIGHT,840-890:RIGHT,890-940:RIGHT+CROSS,"
     "1200-1800:LEFT,1800-1850:RIGHT,1850-1900:RIGHT+SQUARE,"
-    "2200-2260:RIGHT,2260-2320:DOWN,2320-2380:LEFT,2380-2440:UP,2440-2490:UP+CIRCLE";
-constexpr u32 kFrames = 150;
+    "2200-2260:RIGHT,2260-2320:DOWN,2320-2380:LEFT,2380-2440:UP,2440-2490:UP+CIRCLE,"
+    "2700-4000:RIGHT,4000-4150:RIGHT+UP,4400-4900:LEFT";
+constexpr u32 kFrames = 280;
 
 const SceneRun& scene() {
   static const SceneRun run = fighter_scene::run_scene(kScript, kFrames, false, -1, 0, std::nullopt, package());
@@ -72,6 +76,35 @@ command_model::Block model_block() {
   b.words.resize(bytes.size() / 4);
   std::memcpy(b.words.data(), bytes.data(), 4 * b.words.size());
   return b;
+}
+
+// The scene's button preset 0, as the description gives it: square, triangle, circle, cross,
+// L at words 0-4, R at 7.
+constexpr u32 kPreset0[10] = {0x10, 0x20, 0x40, 0x80, 0x1000000, 0, 0, 0x2000000, 0, 0};
+constexpr u32 kBehind = 0x10000;
+
+TEST(FighterCommandsScene, ThePadWordBecomesTheInputWordsMirroredOnceCrossed) {
+  const SceneRun& run = scene();
+  ASSERT_TRUE(run.started) << run.stop_reason;
+  ASSERT_EQ(run.frames.size(), kFrames);
+  input_model::World world;
+  for (int i = 0; i < 10; ++i) world.tables[0][i] = kPreset0[i];
+  input_model::Log log;
+  input_model::Fighter model;
+  int mirrored = 0;
+  for (std::size_t n = 0; n < run.frames.size(); ++n) {
+    const HarnessFighterFrame& f = run.frames[n].fighters[0];
+    world.pads[0].buttons = f.pad_buttons;
+    // The pad is read before the frame moves anyone: the side fighter 1 was on as the last
+    // frame left it.
+    model.w540 = n > 0 ? run.frames[n - 1].fighters[0].s540 & kBehind : 0;
+    input_model::read_pad(world, model);
+    input_model::input_from_pad(world, log, model);
+    ASSERT_EQ(f.input_held, model.held) << "frame " << n << " pad " << std::hex << f.pad_buttons;
+    ASSERT_EQ(f.input_pressed, model.pressed) << "frame " << n << " pad " << std::hex << f.pad_buttons;
+    mirrored += model.w540 != 0 && (f.pad_buttons & 0x80) != 0 && (f.input_held & kForward) != 0;
+  }
+  EXPECT_GE(mirrored, 10) << "left walks forward once fighter 1 is behind";
 }
 
 TEST(FighterCommandsScene, BothFightersMatchTheModelEveryFrame) {
