@@ -1,6 +1,6 @@
 /* The battle harness's record of a frame, written by the guest and read by the host tests:
    per fighter of slots 0 and 1 its pad's buttons, input words, actions, position, facing,
-   status words and speeds after the frame. */
+   status words, speeds and special-move match after the frame. */
 #ifndef SHARED_HARNESS_FRAMES_H
 #define SHARED_HARNESS_FRAMES_H
 
@@ -28,12 +28,14 @@ typedef struct HarnessFighterFrame {
   float carried_speed;          /* +1400 */
   float slide_speed;            /* +1408 */
   float wall_push[3];           /* +1488 */
+  int32_t matched_action;       /* +10804: the special move matched, -1 none */
+  int32_t matched_frames;       /* +10812 */
 } HarnessFighterFrame;
 
 typedef struct HarnessFrame {
   HarnessFighterFrame fighters[kHarnessFighters];
 } HarnessFrame;
 
-SHARED_STATIC_ASSERT(sizeof(HarnessFighterFrame) == 84, "HarnessFighterFrame");
+SHARED_STATIC_ASSERT(sizeof(HarnessFighterFrame) == 92, "HarnessFighterFrame");
 
 #endif

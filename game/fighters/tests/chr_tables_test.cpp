@@ -28,7 +28,7 @@ constexpr u32 kControllerKind = 340, kEntryBytes = 440;
 std::string tables_disc() {
   const std::map<int, std::string> codes = fighter_assets::character_codes(TALVOK_CHARACTERS_CSV);
   std::vector<talvok::disc_writer::FpkMember> members;
-  for (int id : {1, 2, 5, 44, 64, 88, 89}) {
+  for (int id : {1, 2, 5, 32, 44, 57, 64, 79, 88, 89, 90}) {
     members.push_back({"chr/" + codes.at(id) + "/0000.seq", fighter_assets::holding_package()});
   }
   members.push_back({"chr/" + codes.at(3) + "/0000.seq", fighter_assets::holding_package(2927)});
@@ -117,6 +117,11 @@ TEST_F(ChrTables, CreationFillsTheTablesAndRefusesWhatWouldOverrun) {
   EXPECT_EQ(next(2), (std::vector<u32>{4, 0x1000089})) << "character 64 in slot 4, its companions marked";
   EXPECT_EQ(next(3), (std::vector<u32>{12, 1, 1})) << "a 13th object is refused with the heap as it was";
   EXPECT_EQ(next(3), (std::vector<u32>{8, 0, 1})) << "the pad given back, tables reset, the heap as before";
+  EXPECT_EQ(next(1), (std::vector<u32>{2})) << "character 57 with its companion";
+  EXPECT_EQ(next(6), (std::vector<u32>{2, 2, 1, 1, 1, 1}))
+      << "character 79's companion: record 7 in mode 2 and mode 0 sub-mode 1; not with set-up word 9, "
+         "another record, mode 0 sub-mode 0 or mode 1";
+  EXPECT_EQ(next(1), (std::vector<u32>{1})) << "the heap as before";
   // The hook saw every creation's player and entry, companions with -1 and a copied entry.
   ASSERT_GE(creations.size(), 4u);
   EXPECT_EQ(creations[0].player, 0u);

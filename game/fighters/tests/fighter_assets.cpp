@@ -90,6 +90,24 @@ std::string words_of(const std::vector<long long>& words) {
   return out;
 }
 
+}  // namespace
+
+CommandPackage commands_package(const std::vector<std::vector<kelprun::u32>>& commands) {
+  namespace asm_ = talvok::seq_asm;
+  std::string list = "cmds: .word ", code;
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    list += "0, 0, code" + std::to_string(i) + ", ";
+    std::vector<long long> words;
+    for (kelprun::u32 w : commands[i]) words.push_back(static_cast<kelprun::i32>(w));
+    code += "code" + std::to_string(i) + ": .word " + words_of(words) + "\n";
+  }
+  const asm_::Assembly script = asm_::assemble(
+      ".program threads=1 globals=2928 stack=4\n  hold\n" + list + "-1\n" + code, asm_::parse_forms("hold,0,0,\n"));
+  return {{script.bytes.begin(), script.bytes.end()}, script.labels.at("cmds")};
+}
+
+namespace {
+
 long long bits_of(float v) {
   kelprun::u32 b;
   std::memcpy(&b, &v, 4);

@@ -26,6 +26,15 @@ std::map<int, std::string> character_codes(const std::string& csv_path);
 // fighter object's).
 std::string holding_package(int words = 2928);
 
+// A holding character package that carries a special-move command list after its script:
+// each command's byte code, bound with flags and condition 0. `list` is the list's offset from
+// the package's data base (its first byte), as the code offsets in the list are.
+struct CommandPackage {
+  std::string bytes;
+  kelprun::u32 list = 0;
+};
+CommandPackage commands_package(const std::vector<std::vector<kelprun::u32>>& commands);
+
 // A shot the shooting package's definition makes: a kind-0 shot of one sphere (radius in
 // hundredths) on the owner's root, at the start offset (hundredths) along the launch pitch, at
 // the speed (hundredths an update) with the vertical speed and its change an update, of the

@@ -26,8 +26,11 @@ void read_positions(kelprun::Runtime& runtime, SceneRun& out) {
 }
 
 SceneRun run_scene(const std::string& input_script, u32 frames, bool room, int drawn_frame, u32 start_delay_us,
-                   const std::optional<CpuPlayer>& cpu, const TargetSetUp& target) {
+                   const std::optional<CpuPlayer>& cpu, const TargetSetUp& target,
+                   const std::optional<fighter_assets::CommandPackage>& commands) {
   SceneRun out;
+  const std::vector<std::string> packages =
+      commands.has_value() ? std::vector<std::string>{commands->bytes, commands->bytes} : std::vector<std::string>{};
   const test_support::RecompiledRun run = fighter_assets::run_two_fighter_scene(
       game_fighter_scene_program_program(), TALVOK_CHARACTERS_CSV, input_script,
       [&](kelprun::Runtime& runtime) {
@@ -38,6 +41,7 @@ SceneRun run_scene(const std::string& input_script, u32 frames, bool room, int d
         runtime.memory.store32(symbols::sym_scene_target_x, std::bit_cast<u32>(target.target_x));
         runtime.memory.store32(symbols::sym_scene_shared_pad, target.shared_pad ? 1 : 0);
         runtime.memory.store32(symbols::sym_scene_cpu, cpu.has_value() ? 1 : 0);
+        runtime.memory.store32(symbols::sym_scene_command_list, commands.has_value() ? commands->list : 0);
         if (!cpu.has_value()) return;
         runtime.memory.store32(symbols::sym_scene_cpu_strength, static_cast<u32>(cpu->strength));
         runtime.memory.store32(symbols::sym_scene_cpu_game_seed, cpu->game_seed);
@@ -52,7 +56,8 @@ SceneRun run_scene(const std::string& input_script, u32 frames, bool room, int d
             runtime, symbols::sym_CpuSceneFrames, runtime.memory.load32(symbols::sym_CpuSceneFrameCount), kCpuSceneMaxFrames);
         out.cpu_created_seed = static_cast<kelprun::i32>(runtime.memory.load32(symbols::sym_CpuSceneCreatedSeed));
         read_positions(runtime, out);
-      });
+      },
+      packages);
   out.stop_reason = run.stop_reason;
   out.started = fighter_assets::scene_started(run);
   return out;

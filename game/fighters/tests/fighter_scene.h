@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "fighter_assets.h"
 #include "kelprun/types.h"
 #include "shared/cpu_scene_frames.h"
 #include "shared/harness_frames.h"
@@ -43,9 +44,11 @@ struct TargetSetUp {
 };
 
 // `drawn_frame`: the frame drawn after it ran, -1 none; `start_delay_us`: a wait before the
-// guest's start-up, as a longer start-up would take.
+// guest's start-up, as a longer start-up would take; `commands`: both characters' package, its
+// command list bound to both fighters.
 SceneRun run_scene(const std::string& input_script, kelprun::u32 frames, bool room, int drawn_frame = -1,
                    kelprun::u32 start_delay_us = 0, const std::optional<CpuPlayer>& cpu = std::nullopt,
-                   const TargetSetUp& target = {});
+                   const TargetSetUp& target = {},
+                   const std::optional<fighter_assets::CommandPackage>& commands = std::nullopt);
 
 }  // namespace fighter_scene

@@ -1,7 +1,7 @@
 // Fighter objects created on the booted kernel from the character packages of a test disc:
 // the slot table, the team lists and companion chains, the owners, the counters, the battle
-// records and the heap bookkeeping, the refused creations, and destruction and reset giving
-// the heap back.
+// records and the heap bookkeeping, the refused creations, destruction and reset giving the
+// heap back, and the companions that come only to some battles.
 #include "battle/battle_state.h"
 #include "battle/player_entries.h"
 #include "core/base/heap.h"
@@ -150,5 +150,27 @@ extern "C" void test_main(void) {
   result_put(GamePads.records[1].flags & 0x8);
   ChrTablesReset();
   put(ChrTablesReady());
+  put(HeapUsedBlocks(&MainHeap) == blocks ? 1 : 0);
+  // Character 57 always brings one companion; 79 brings its one only to the battles of table
+  // record 7 (set-up word not 9) in game mode 2 or game mode 0's sub-mode 1: the objects each
+  // creation made.
+  ChrTablesInit();
+  int32_t made = GameBattle.fighter_objects;
+  create_fighter(0, &entry(0, 57, 0));
+  put(GameBattle.fighter_objects - made);
+  const struct {
+    int32_t table, setup, mode, sub_mode;
+  } battles[] = {{7, 0, 2, 0}, {7, 0, 0, 1}, {7, 9, 2, 0}, {6, 0, 2, 0}, {7, 0, 0, 0}, {7, 0, 1, 1}};
+  for (const auto& b : battles) {
+    GameBattle.table_index = b.table;
+    GameBattle.setup_word_4844 = b.setup;
+    GameBattle.game_mode = b.mode;
+    GameBattle.game_sub_mode = b.sub_mode;
+    made = GameBattle.fighter_objects;
+    create_fighter(1, &entry(1, 79, 1));
+    put(GameBattle.fighter_objects - made);
+  }
+  end_tasks();
+  ChrTablesReset();
   put(HeapUsedBlocks(&MainHeap) == blocks ? 1 : 0);
 }

@@ -10,15 +10,18 @@
 // milliseconds from power-on) fall on the same frames however long the start-up took: the
 // start-up's length follows the image's size and whether a frame is drawn. When asked,
 // fighter 1 is a computer player whose behaviour steps run before each frame's passes
-// (cpu_scene_driver.h).
+// (cpu_scene_driver.h). When the packages carry a special-move command list, both fighters
+// take it and match it each frame.
 #include <stdint.h>
 
 #include "fighters/action_commit.h"
+#include "fighters/chr_commands.h"
 #include "fighters/chr_facing.h"
 #include "fighters/chr_movement.h"
 #include "fighters/chr_placement.h"
 #include "fighters/chr_slots.h"
 #include "fighters/fighter_input.h"
+#include "fighters/package_block.h"
 #include "fighters/tests/guest/cpu_scene_driver.h"
 #include "guest_test.h"
 #include "render3d/model/mdl_pose.h"
@@ -31,7 +34,8 @@
 // The run's frames, whether the room stands, the frame drawn (-1 none), a wait before the
 // start-up in microseconds, fighter 1's side offset (x; 0 on the line) and whether it reads
 // pad 0 too, written by the test; whether fighter 1 is a computer player, its player's
-// strength adjustment and the game's seed its state is drawn from.
+// strength adjustment and the game's seed its state is drawn from; the command list's
+// offset from the package's data base (0: the packages have none).
 extern "C" {
 int32_t scene_frames;
 float scene_target_x;
@@ -42,6 +46,7 @@ uint32_t scene_start_delay_us;
 int32_t scene_cpu;
 int32_t scene_cpu_strength;
 uint32_t scene_cpu_game_seed;
+uint32_t scene_command_list;
 }
 
 namespace {
@@ -116,6 +121,18 @@ void move_target_aside(FighterObject* f) {
   for (int i = 0; i < 3; ++i) f->previous_position[i] = f->position[i];
 }
 
+// Each fighter's command list inside its package's data block, every command bound.
+void bind_commands() {
+  if (scene_command_list == 0) return;
+  for (int32_t slot = 0; slot < 2; ++slot) {
+    FighterObject* f = ChrGetBySlot(slot);
+    const PackageBlock block = ChrPackageBlock(f);
+    if (block.base == 0) continue;
+    f->command_list = block.base + scene_command_list;
+    ChrBindCommands(f, kChrBindAll);
+  }
+}
+
 }  // namespace
 
 extern "C" void test_main(void) {
@@ -127,6 +144,7 @@ extern "C" void test_main(void) {
                       (scene_cpu == 0 || CpuSceneSetUp(ChrGetBySlot(1), scene_cpu_strength, scene_cpu_game_seed) != 0);
   if (set_up && scene_target_x != 0.0f) move_target_aside(ChrGetBySlot(1));
   if (set_up && scene_shared_pad != 0) ChrGetBySlot(1)->pad_index = 0;
+  if (set_up) bind_commands();
   const int32_t started = set_up && wait_for_first_vblank() ? 1 : 0;
   result_put(static_cast<uint32_t>(started));
   if (started == 0) return;

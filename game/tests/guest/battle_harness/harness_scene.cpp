@@ -104,6 +104,8 @@ void record(HarnessFighterFrame& r, const FighterObject* f) {
   r.carried_speed = f->carried_speed;
   r.slide_speed = f->slide_speed;
   memcpy(r.wall_push, f->wall_push, sizeof r.wall_push);
+  r.matched_action = f->matched_action;
+  r.matched_frames = f->matched_frames;
 }
 
 }  // namespace
