@@ -49,9 +49,9 @@
 #   libraries and generator lists: the game's code, which most of them hold whole, is then
 #   recompiled once per build folder and not once per program or test folder. The images are
 #   made in TALVOK_SHARED_IMAGES_DIR once every folder has been read. Each folder's zeroed
-#   data is laid over the other folders' (the fixtures its programs share, then each
-#   program's own over the others'), so an image needs the room of its largest folder, not
-#   of all. A folder whose programs need an image group of their own (data at fixed
+#   data is laid over the other folders' (each program's own over the folder's other
+#   programs', then the fixtures they share), so an image needs the room of its largest
+#   folder, not of all. A folder whose programs need an image group of their own (data at fixed
 #   addresses that the others' zeroed data would cover, or zeroed data so large that the
 #   others' code would push it past the memory) sets TALVOK_SHARED_IMAGE_GROUP to the
 #   group's name before it adds them; folders that set one name share its image. The shared
@@ -609,19 +609,21 @@ function(_talvok_shared_image_script out_var group script members)
     list(APPEND members_of_${part} ${member})
   endforeach()
   list(REMOVE_DUPLICATES parts)
-  # Each folder's zeroed data from one address too, which the objects its members share (its
-  # fixtures) begin, and its members' own behind them.
+  # Each folder's zeroed data from one address too: its members' own, then behind the largest
+  # the objects they share (its fixtures), as in an image of the folder alone.
   foreach(part IN LISTS parts)
-    string(APPEND overlay "  .bss.folder.${part} __members_bss (NOLOAD) : AT(__members_bss) "
-           "{ *${group}.shared/parts/${part}/*(.bss .bss.*)  . = MAX(., 4); } :folder_${part}\n"
-           "  __folder_${part}_bss = ALIGN(16);\n")
-    string(APPEND segments "  folder_${part} PT_LOAD FLAGS(6);\n")
+    string(APPEND overlay "  __folder_${part}_end = __members_bss;\n")
     foreach(member IN LISTS members_of_${part})
-      string(APPEND overlay "  .bss.${member} __folder_${part}_bss (NOLOAD) : AT(__folder_${part}_bss) "
+      string(APPEND overlay "  .bss.${member} __members_bss (NOLOAD) : AT(__members_bss) "
              "{ *${group}.shared/${member}/*(.bss .bss.*)  . = MAX(., 4); } :${member}\n"
-             "  __members_bss_end = MAX(__members_bss_end, .);\n")
+             "  __folder_${part}_end = MAX(__folder_${part}_end, .);\n")
       string(APPEND segments "  ${member} PT_LOAD FLAGS(6);\n")
     endforeach()
+    string(APPEND overlay "  __folder_${part}_bss = ALIGN(__folder_${part}_end, 16);\n"
+           "  .bss.folder.${part} __folder_${part}_bss (NOLOAD) : AT(__folder_${part}_bss) "
+           "{ *${group}.shared/parts/${part}/*(.bss .bss.*)  . = MAX(., 4); } :folder_${part}\n"
+           "  __members_bss_end = MAX(__members_bss_end, .);\n")
+    string(APPEND segments "  folder_${part} PT_LOAD FLAGS(6);\n")
   endforeach()
   string(APPEND overlay "  . = __members_bss_end;\n")
   set(bss_line "  .bss : ALIGN(16) {")
