@@ -55,12 +55,12 @@
 #   addresses that the others' zeroed data would cover, or zeroed data so large that the
 #   others' code would push it past the memory) sets TALVOK_SHARED_IMAGE_GROUP to the
 #   group's name before it adds them; folders that set one name share its image. The shared
-#   image holds every program's objects,
-#   each program's test_main renamed to <name>__test_main, and a test_main that runs the one
+#   image holds every program's objects, each program's test_main renamed to
+#   <name>__test_main, and a test_main that runs the one
 #   the host chose: <name>_program()'s register_code, <name>_register_code, registers the
 #   image's code and writes the program's number to the image's guest_test_choice, so every
 #   harness that registers the code after loading the image runs the right program.
-#   TALVOK_PSP_ELF names the shared image then, TALVOK_LINUX_ELF a link to the image's Linux
+#   TALVOK_PSP_ELF names the shared image then, TALVOK_LINUX_ELF a link to its folder's Linux
 #   build under the program's name (which its start reads), <name>_units is an interface
 #   library over the image's units, and the namespace recompiled_<name> is another name of
 #   the image's. OWN_IMAGE keeps a program in an executable of its own: one whose
