@@ -45,14 +45,22 @@
 #   16 KiB code units from 0x08804000 the generator may fill: more for a program with code
 #   pinned far up.
 #   A program that links the game's libraries (PSP_ONLY or built both ways) shares one image
-#   with the other such programs of its folder that have the same linker script, imports,
-#   libraries and generator lists: the game's code, which most of them hold whole, is then recompiled once
-#   per folder and not once per program. The shared image holds every program's objects,
-#   each program's test_main renamed to <name>__test_main, and a test_main that runs the one
+#   with the other such programs of the whole tree that have the same linker script, imports,
+#   libraries and generator lists: the game's code, which most of them hold whole, is then
+#   recompiled once per build folder and not once per program or test folder. The images are
+#   made in TALVOK_SHARED_IMAGES_DIR once every folder has been read. Each folder's zeroed
+#   data is laid over the other folders' (each program's own over the folder's other
+#   programs', then the fixtures they share), so an image needs the room of its largest
+#   folder, not of all. A folder whose programs need an image group of their own (data at fixed
+#   addresses that the others' zeroed data would cover, or zeroed data so large that the
+#   others' code would push it past the memory) sets TALVOK_SHARED_IMAGE_GROUP to the
+#   group's name before it adds them; folders that set one name share its image. The shared
+#   image holds every program's objects, each program's test_main renamed to
+#   <name>__test_main, and a test_main that runs the one
 #   the host chose: <name>_program()'s register_code, <name>_register_code, registers the
 #   image's code and writes the program's number to the image's guest_test_choice, so every
 #   harness that registers the code after loading the image runs the right program.
-#   TALVOK_PSP_ELF names the shared image then, TALVOK_LINUX_ELF a link to the image's Linux
+#   TALVOK_PSP_ELF names the shared image then, TALVOK_LINUX_ELF a link to its folder's Linux
 #   build under the program's name (which its start reads), <name>_units is an interface
 #   library over the image's units, and the namespace recompiled_<name> is another name of
 #   the image's. OWN_IMAGE keeps a program in an executable of its own: one whose
@@ -88,6 +96,8 @@ execute_process(COMMAND ${TALVOK_GUEST_CC} -print-file-name=include
                 OUTPUT_VARIABLE _talvok_guest_gcc_include OUTPUT_STRIP_TRAILING_WHITESPACE)
 
 set(TALVOK_GUEST_TOOLS ${PROJECT_SOURCE_DIR}/game/tools)
+# The shared images of the guest test programs (see talvok_add_guest_test_program).
+set(TALVOK_SHARED_IMAGES_DIR ${PROJECT_BINARY_DIR}/guest_shared)
 # The result buffer's size, read from the header that declares it.
 file(STRINGS ${PROJECT_SOURCE_DIR}/tests/guest/support/guest_test.h _talvok_result_line
      REGEX "^#define GUEST_RESULT_WORDS [0-9]+$")
@@ -458,24 +468,25 @@ function(_talvok_shared_image_member name sources imports script includes librar
   if("LINUX" IN_LIST ARGN)
     set(linux TRUE)
   endif()
-  string(SHA1 key "${imports};${script};${libraries};${dispatched};${probes}")
-  get_property(group DIRECTORY PROPERTY TALVOK_SHARED_IMAGE_${key})
+  string(SHA1 key "${imports};${script};${libraries};${dispatched};${probes};${TALVOK_SHARED_IMAGE_GROUP}")
+  get_property(group GLOBAL PROPERTY TALVOK_SHARED_IMAGE_${key})
   if(NOT group)
-    get_property(count DIRECTORY PROPERTY TALVOK_SHARED_IMAGE_COUNT)
+    get_property(count GLOBAL PROPERTY TALVOK_SHARED_IMAGE_COUNT)
     if(NOT count)
       set(count 0)
     endif()
-    file(RELATIVE_PATH slug ${PROJECT_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR})
-    string(REPLACE "/" "_" slug "${slug}")
-    set(group ${slug}_shared${count})
+    set(group guest_shared${count})
     math(EXPR count "${count} + 1")
-    set_property(DIRECTORY PROPERTY TALVOK_SHARED_IMAGE_COUNT ${count})
-    set_property(DIRECTORY PROPERTY TALVOK_SHARED_IMAGE_${key} ${group})
+    set_property(GLOBAL PROPERTY TALVOK_SHARED_IMAGE_COUNT ${count})
+    set_property(GLOBAL PROPERTY TALVOK_SHARED_IMAGE_${key} ${group})
     foreach(setting imports script libraries dispatched probes)
       set_property(GLOBAL PROPERTY TALVOK_SHARED_${group}_${setting} "${${setting}}")
     endforeach()
-    # A deferred call reads its arguments when it runs: the group's name goes in as text.
-    cmake_language(EVAL CODE "cmake_language(DEFER CALL _talvok_shared_image [[${group}]])")
+    # The image is made once the whole tree has been read, in the top folder, so that the
+    # members of every folder share it. A deferred call reads its arguments when it runs:
+    # the group's name goes in as text.
+    cmake_language(EVAL CODE
+      "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL _talvok_shared_image [[${group}]])")
   endif()
   set_property(GLOBAL APPEND PROPERTY TALVOK_SHARED_${group}_members ${name})
   set_property(GLOBAL APPEND PROPERTY TALVOK_SHARED_${group}_unit_files ${unit_files})
@@ -488,26 +499,47 @@ function(_talvok_shared_image_member name sources imports script includes librar
     list(APPEND absolute_sources ${source})
   endforeach()
   set_property(GLOBAL PROPERTY TALVOK_SHARED_${group}_${name}_sources ${absolute_sources})
+  # The member's folder, whose members alone share the zeroed data of the objects they list.
+  file(RELATIVE_PATH part ${PROJECT_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR})
+  string(REPLACE "/" "_" part "${part}")
+  set_property(GLOBAL PROPERTY TALVOK_SHARED_${group}_${name}_part ${part})
+  # Sources written by this folder's build: a target here carries their rules, which the
+  # image's compiles in the top folder depend on.
+  set(generated)
+  foreach(source IN LISTS absolute_sources ARG_LINUX)
+    get_filename_component(source ${source} ABSOLUTE)
+    string(FIND "${source}" "${PROJECT_BINARY_DIR}/" at)
+    if(at EQUAL 0)
+      list(APPEND generated ${source})
+    endif()
+  endforeach()
+  if(generated)
+    add_custom_target(${name}_sources DEPENDS ${generated})
+  endif()
+  # The Linux builds, which nothing recompiles, stay one per folder: there every member's
+  # zeroed data is its own, and the whole tree's would not fit below the test input.
   if(linux)
-    set_property(GLOBAL APPEND PROPERTY TALVOK_SHARED_${group}_linux_members ${name})
+    set_property(GLOBAL APPEND PROPERTY TALVOK_SHARED_${group}_linux_parts ${part})
+    set_property(GLOBAL APPEND PROPERTY TALVOK_SHARED_${group}_${part}_linux_members ${name})
   endif()
   foreach(source IN LISTS ARG_LINUX)
     get_filename_component(source ${source} ABSOLUTE)
-    set_property(GLOBAL APPEND PROPERTY TALVOK_SHARED_${group}_linux_sources ${source})
+    set_property(GLOBAL APPEND PROPERTY TALVOK_SHARED_${group}_${part}_linux_sources ${source})
   endforeach()
   set_property(GLOBAL APPEND PROPERTY TALVOK_SHARED_${group}_includes ${includes})
 
-  set(image ${CMAKE_CURRENT_BINARY_DIR}/${group}_psp.elf)
+  set(image ${TALVOK_SHARED_IMAGES_DIR}/${group}_psp.elf)
   add_custom_target(${name})
   add_dependencies(${name} ${group}_image)
   set_target_properties(${name} PROPERTIES TALVOK_PSP_ELF ${image} TALVOK_SHARED_IMAGE ${group})
   if(linux)
     # The Linux build is a link to the image's, named for the program it runs.
     set(linux_elf ${CMAKE_CURRENT_BINARY_DIR}/${name}_linux.elf)
-    set(shared_linux_elf ${CMAKE_CURRENT_BINARY_DIR}/${group}_linux.elf)
+    set(shared_linux_elf ${TALVOK_SHARED_IMAGES_DIR}/${group}_${part}_linux.elf)
+    file(RELATIVE_PATH link_target ${CMAKE_CURRENT_BINARY_DIR} ${shared_linux_elf})
     add_custom_command(
       OUTPUT ${linux_elf}
-      COMMAND ${CMAKE_COMMAND} -E create_symlink ${group}_linux.elf ${linux_elf}
+      COMMAND ${CMAKE_COMMAND} -E create_symlink ${link_target} ${linux_elf}
       DEPENDS ${shared_linux_elf}
       COMMENT "Guest link ${name}_linux to the shared image"
       VERBATIM)
@@ -553,9 +585,10 @@ function(_talvok_replace_text out_var text part replacement file)
 endfunction()
 
 # The linker script of a shared image in out_var: the members' script (the test programs'
-# layout, or a script that includes it) with each member's own zeroed data laid over the
-# others' from one address, since only one member runs in a run, and the zeroed data that
-# several members name once before them.
+# layout, or a script that includes it) with each folder's zeroed data laid over the other
+# folders' from one address, and within it each member's own over the folder's other
+# members', since only one member runs in a run; the zeroed data that members of several
+# folders name is laid once behind them.
 function(_talvok_shared_image_script out_var group script members)
   set(layout ${PROJECT_SOURCE_DIR}/tests/guest/support/guest_test.ld)
   file(READ ${layout} layout_text)
@@ -569,11 +602,28 @@ function(_talvok_shared_image_script out_var group script members)
   set(overlay "  .shared_bss : ALIGN(16) { *(.shared_bss.*) } :image\n  . = ALIGN(16);\n")
   string(APPEND overlay "  __members_bss = .;\n  __members_bss_end = .;\n")
   set(segments)
+  set(parts)
   foreach(member IN LISTS members)
-    string(APPEND overlay "  .bss.${member} __members_bss (NOLOAD) : AT(__members_bss) "
-           "{ *${group}.shared/${member}/*(.bss .bss.*)  . = MAX(., 4); } :${member}\n"
+    get_property(part GLOBAL PROPERTY TALVOK_SHARED_${group}_${member}_part)
+    list(APPEND parts ${part})
+    list(APPEND members_of_${part} ${member})
+  endforeach()
+  list(REMOVE_DUPLICATES parts)
+  # Each folder's zeroed data from one address too: its members' own, then behind the largest
+  # the objects they share (its fixtures), as in an image of the folder alone.
+  foreach(part IN LISTS parts)
+    string(APPEND overlay "  __folder_${part}_end = __members_bss;\n")
+    foreach(member IN LISTS members_of_${part})
+      string(APPEND overlay "  .bss.${member} __members_bss (NOLOAD) : AT(__members_bss) "
+             "{ *${group}.shared/${member}/*(.bss .bss.*)  . = MAX(., 4); } :${member}\n"
+             "  __folder_${part}_end = MAX(__folder_${part}_end, .);\n")
+      string(APPEND segments "  ${member} PT_LOAD FLAGS(6);\n")
+    endforeach()
+    string(APPEND overlay "  __folder_${part}_bss = ALIGN(__folder_${part}_end, 16);\n"
+           "  .bss.folder.${part} __folder_${part}_bss (NOLOAD) : AT(__folder_${part}_bss) "
+           "{ *${group}.shared/parts/${part}/*(.bss .bss.*)  . = MAX(., 4); } :folder_${part}\n"
            "  __members_bss_end = MAX(__members_bss_end, .);\n")
-    string(APPEND segments "  ${member} PT_LOAD FLAGS(6);\n")
+    string(APPEND segments "  folder_${part} PT_LOAD FLAGS(6);\n")
   endforeach()
   string(APPEND overlay "  . = __members_bss_end;\n")
   set(bss_line "  .bss : ALIGN(16) {")
@@ -588,7 +638,7 @@ function(_talvok_shared_image_script out_var group script members)
     file(READ ${script} script_text)
     _talvok_replace_text(text "${script_text}" "INCLUDE ${layout}" "${shared_layout}" ${script})
   endif()
-  set(shared_script ${CMAKE_CURRENT_BINARY_DIR}/${group}.shared/${group}.ld)
+  set(shared_script ${TALVOK_SHARED_IMAGES_DIR}/${group}.shared/${group}.ld)
   file(CONFIGURE OUTPUT ${shared_script} CONTENT "${text}" @ONLY)
   set(${out_var} ${shared_script} PARENT_SCOPE)
 endfunction()
@@ -599,11 +649,11 @@ endfunction()
 # fixture two members list is one object.
 function(_talvok_shared_image group)
   foreach(setting imports script libraries dispatched probes members unit_files includes
-                  linux_members linux_sources)
+                  linux_parts)
     get_property(${setting} GLOBAL PROPERTY TALVOK_SHARED_${group}_${setting})
   endforeach()
   list(REMOVE_DUPLICATES includes)
-  set(folder ${CMAKE_CURRENT_BINARY_DIR}/${group}.shared)
+  set(folder ${TALVOK_SHARED_IMAGES_DIR}/${group}.shared)
   file(MAKE_DIRECTORY ${folder}/objects)
   _talvok_guest_includes(library_includes ${libraries} talvok_sdk)
   foreach(member IN LISTS members)
@@ -618,7 +668,11 @@ function(_talvok_shared_image group)
   set(all_objects)
   foreach(member IN LISTS members)
     get_property(objects GLOBAL PROPERTY TALVOK_SHARED_${group}_${member}_objects)
+    get_property(part GLOBAL PROPERTY TALVOK_SHARED_${group}_${member}_part)
     list(APPEND all_objects ${objects})
+    foreach(object IN LISTS objects)
+      list(APPEND parts_of_${object} ${part})
+    endforeach()
   endforeach()
   set(share_args)
   set(copies)
@@ -635,7 +689,16 @@ function(_talvok_shared_image group)
       endforeach()
       get_filename_component(stem ${object} NAME)
       if(times GREATER 1)
-        set(copy ${folder}/shared/${stem})
+        # An object of one folder's members is laid in that folder's zeroed data, one of
+        # several folders' in the zeroed data of all.
+        set(parts ${parts_of_${object}})
+        list(REMOVE_DUPLICATES parts)
+        list(LENGTH parts part_count)
+        if(part_count EQUAL 1)
+          set(copy ${folder}/parts/${parts}/${stem})
+        else()
+          set(copy ${folder}/shared/${stem})
+        endif()
         list(APPEND member_copies_${member} ${copy})
         if(object IN_LIST shared_done)
           continue()
@@ -675,7 +738,7 @@ function(_talvok_shared_image group)
   _talvok_guest_test_support(result_object guest_result.c)
   _talvok_guest_test_support(main_object psp_main.c)
   _talvok_shared_image_script(shared_script ${group} "${script}" "${members}")
-  set(image ${CMAKE_CURRENT_BINARY_DIR}/${group}_psp.elf)
+  set(image ${TALVOK_SHARED_IMAGES_DIR}/${group}_psp.elf)
   _talvok_guest_compile(choice_object ${folder}/objects SOURCES ${choice_source} INCLUDES
                         ${library_includes} ${PROJECT_SOURCE_DIR}/tests/guest/support)
   talvok_add_guest_executable(${group}_image
@@ -698,21 +761,24 @@ function(_talvok_shared_image group)
   kelprun_add_recompiled_library(${group}_units ELF ${image} DEPENDS ${group}_image
     NAMESPACE recompiled_${group} PREFIX ${group} UNIT_FILES ${units} ${lists})
   target_link_libraries(${group}_units PUBLIC test_support)
-  if(linux_members)
-    # The Linux build holds the members built both ways, with their numbers of the image.
+  list(REMOVE_DUPLICATES linux_parts)
+  set(includes ${library_includes} ${PROJECT_SOURCE_DIR}/tests/guest/support ${includes})
+  foreach(part IN LISTS linux_parts)
+    # A folder's Linux build holds its members built both ways, with their numbers of the image.
+    get_property(linux_members GLOBAL PROPERTY TALVOK_SHARED_${group}_${part}_linux_members)
+    get_property(linux_sources GLOBAL PROPERTY TALVOK_SHARED_${group}_${part}_linux_sources)
     set(linux_copies)
     foreach(member IN LISTS linux_members)
       list(APPEND linux_copies ${member_copies_${member}})
     endforeach()
     list(REMOVE_DUPLICATES linux_copies)
-    _talvok_shared_choice_source(linux_choice ${folder}/${group}_linux_choice.c ${group}
+    _talvok_shared_choice_source(linux_choice ${folder}/${group}_${part}_linux_choice.c ${group}
                                  "${members}" "${linux_members}")
-    set(includes ${library_includes} ${PROJECT_SOURCE_DIR}/tests/guest/support ${includes})
     _talvok_guest_compile(linux_choice_object ${folder}/objects SOURCES ${linux_choice}
                           INCLUDES ${includes})
-    _talvok_shared_linux_image(${group} "${linux_copies}" "${linux_sources}" "${script}"
+    _talvok_shared_linux_image(${group}_${part} "${linux_copies}" "${linux_sources}" "${script}"
       "${includes}" "${libraries}" ${linux_choice_object})
-  endif()
+  endforeach()
 endfunction()
 
 # Writes a shared image's choice among the chosen of its members, numbered from 1 in the
@@ -756,12 +822,12 @@ ${calls}    default: break;
   set(${out_var} ${file} PARENT_SCOPE)
 endfunction()
 
-# The Linux build of a shared image for qemu-mipsel: the image's objects, the members' Linux
-# stand-ins and the start that picks the program by the name it was started as. Its
-# layout may differ from the PSP build's, as a program's own Linux build does.
-function(_talvok_shared_linux_image group copies linux_sources script includes libraries
+# The Linux build <name> of a shared image's members of one folder for qemu-mipsel: their
+# objects, their Linux stand-ins and the start that picks the program by the name it was
+# started as. Its layout may differ from the PSP build's, as a program's own Linux build does.
+function(_talvok_shared_linux_image name copies linux_sources script includes libraries
          choice_object)
-  set(folder ${CMAKE_CURRENT_BINARY_DIR}/${group}.shared/linux)
+  set(folder ${TALVOK_SHARED_IMAGES_DIR}/${name}.linux)
   file(MAKE_DIRECTORY ${folder})
   list(REMOVE_DUPLICATES linux_sources)
   _talvok_guest_compile(linux_objects ${folder} SOURCES ${linux_sources} INCLUDES ${includes})
@@ -769,11 +835,11 @@ function(_talvok_shared_linux_image group copies linux_sources script includes l
   _talvok_guest_test_support(run_object linux_run.c)
   _talvok_guest_test_support(result_object guest_result.c)
   _talvok_guest_archives(archives ${libraries} talvok_sdk)
-  set(linux_elf ${CMAKE_CURRENT_BINARY_DIR}/${group}_linux.elf)
+  set(linux_elf ${TALVOK_SHARED_IMAGES_DIR}/${name}_linux.elf)
   _talvok_guest_linux_link(${linux_elf} ${script}
     "${start_object};${run_object};${result_object};${choice_object};${copies};${linux_objects}"
     "${archives}")
-  add_custom_target(${group}_linux ALL DEPENDS ${linux_elf})
+  add_custom_target(${name}_linux ALL DEPENDS ${linux_elf})
 endfunction()
 
 # talvok_add_guest_program_units(<name> [UNIT_FILES <count>] [DISPATCHED <list>] [PROBES <list>])
