@@ -1,6 +1,6 @@
 // Guest programs recompiled by the generator must leave the same result buffer as the same
 // program run under qemu-mipsel, with every chain setting; dispatched and probed functions,
-// and an instruction left untranslated.
+// an instruction left untranslated and a result buffer overfilled.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +11,7 @@
 #include "control_flow_generated.h"
 #include "control_flow_hooked_generated.h"
 #include "control_flow_split_generated.h"
+#include "result_overflow_generated.h"
 #include "untranslated_generated.h"
 #include "kelprun/dispatch.h"
 #include "kelprun/format.h"
@@ -162,6 +163,26 @@ TEST(GeneratedProgram, UntranslatedInstructionStopsTheRun) {
   // The first result word is 1 and the second, written after the break, is still 0.
   EXPECT_EQ(run.result[0], 1u);
   EXPECT_EQ(run.result[4], 0u);
+}
+
+TEST(GeneratedProgram, AWordPastTheResultBufferStopsTheProgram) {
+  reset_dispatch_state();
+  const GuestTestProgram program{"result_overflow", RESULT_OVERFLOW_PSP_ELF, RESULT_OVERFLOW_LINUX_ELF,
+                                 generated_result_overflow::register_generated_code,
+                                 generated_result_overflow::symbols::sym_guest_result,
+                                 generated_result_overflow::kExpectedDigest};
+  // Recompiled, the store that stops it is a guest memory error at once, not a loop that
+  // runs past every dispatch cap.
+  try {
+    run_recompiled(program);
+    ADD_FAILURE() << "the overfilled program ran on";
+  } catch (const Error& error) {
+    EXPECT_NE(std::string(error.what()).find("Guest memory access outside PSP RAM/EDRAM at " + format_hex32(4)),
+              std::string::npos)
+        << error.what();
+  }
+  // Under qemu-mipsel the program crashes before its result is written.
+  EXPECT_TRUE(test_support::qemu_output(QEMU_MIPSEL, program.linux_elf).empty());
 }
 
 }  // namespace
