@@ -35,6 +35,7 @@ namespace fs = std::filesystem;
 
 using demo_pictures::difference;
 using demo_pictures::dump_name;
+using demo_pictures::golden_difference;
 
 // The pad's presses, in milliseconds of virtual time: the game's frames are 60 a second, but
 // the movie before the title shows its pictures at 30 a second and so counts 42 frames fewer
@@ -147,17 +148,10 @@ void expect_clean_stop(const ChildRun& run, std::optional<int> tones) {
   }
 }
 
-// The run's dump of the shot's frame equals its golden. TALVOK_WRITE_DEMO_GOLDENS names a
-// folder that gets the dump under the golden's name instead, to be looked at before it replaces
-// the golden (kept recompressed: only the pixels are compared).
+// The run's dump of the shot's frame equals its golden.
 void expect_golden(const ChildRun& run, const Shot& shot) {
   SCOPED_TRACE(shot.golden);
-  const fs::path dump = run.shots / dump_name(shot.frame);
-  if (const std::optional<std::string_view> write_to = kelprun::env_value("TALVOK_WRITE_DEMO_GOLDENS")) {
-    fs::copy_file(dump, fs::path(*write_to) / shot.golden, fs::copy_options::overwrite_existing);
-    return;
-  }
-  EXPECT_EQ(difference(dump, fs::path(DEMO_GOLDENS) / shot.golden), "");
+  EXPECT_EQ(golden_difference(run.shots / dump_name(shot.frame), DEMO_GOLDENS, shot.golden), "");
 }
 
 // `tones`: the sounds the run keyed on, one a cursor move and one a screen a press opened.

@@ -132,11 +132,7 @@ TEST(DemoMovie, PlaysWholeBeforeTheTitleItsPicturesAndSoundReachingTheScreenAndT
   }
   for (const auto& [frame, golden] : {std::pair{kMovieFrame, "movie.png"}, std::pair{kTitleFrame, "title.png"}}) {
     SCOPED_TRACE(golden);
-    const fs::path dump = run.shots / demo_pictures::dump_name(frame);
-    if (const char* write_to = std::getenv("TALVOK_WRITE_DEMO_GOLDENS")) {
-      fs::copy_file(dump, fs::path(write_to) / golden, fs::copy_options::overwrite_existing);
-    }
-    EXPECT_EQ(demo_pictures::difference(dump, fs::path(DEMO_GOLDENS) / golden), "");
+    EXPECT_EQ(demo_pictures::golden_difference(run.shots / demo_pictures::dump_name(frame), DEMO_GOLDENS, golden), "");
   }
   const int rush = loudest(run.wav, kBeforeTheMusic);
   EXPECT_GE(rush, kRushLeast) << "the movie's sound track is heard";

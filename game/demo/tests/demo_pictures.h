@@ -6,8 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "kelprun/env.h"
 #include "support/png_reader.h"
 
 namespace demo_pictures {
@@ -47,6 +50,19 @@ inline std::string difference(const std::filesystem::path& dump, const std::file
   const Comparison c = compare(dump, golden, 0);
   if (!c.error.empty()) return c.error;
   return c.differing == 0 ? "" : std::to_string(c.differing) + " pixels differ";
+}
+
+// How the dump differs from the golden of that name in `goldens`. TALVOK_WRITE_DEMO_GOLDENS
+// names a folder that gets the dump under the golden's name instead, to be looked at before it
+// replaces the golden (kept recompressed: only the pixels are compared); then nothing differs.
+inline std::string golden_difference(const std::filesystem::path& dump, const std::filesystem::path& goldens,
+                                     const std::string& golden) {
+  if (const std::optional<std::string_view> write_to = kelprun::env_value("TALVOK_WRITE_DEMO_GOLDENS")) {
+    std::filesystem::copy_file(dump, std::filesystem::path(*write_to) / golden,
+                               std::filesystem::copy_options::overwrite_existing);
+    return "";
+  }
+  return difference(dump, goldens / golden);
 }
 
 }  // namespace demo_pictures
