@@ -1,9 +1,9 @@
 // The training tools on the test disc's training battle (the mode menu's third row), one
-// TalvokNative child in developer mode: the pad's fighter walks up to the standing dummy and
-// punches it; at frame 720 the recorder's "reset" puts both back where the battle started
-// them, which also ends the punch's exchange on the frame meter; from frame 760 a side
-// recording made at 30 ticks a second plays on the dummy in the 60 Hz game, each record for two
-// ticks; START then leaves the battle for the title.
+// TalvokNative child in developer mode: the pad's fighter walks up to the standing dummy (the
+// computer's fighter, which nothing drives) and punches it; at frame 720 the recorder's "reset"
+// puts both back where the battle started them, which also ends the punch's exchange on the
+// frame meter; from frame 760 a side recording made at 30 ticks a second plays on the dummy in
+// the 60 Hz game, each record for two ticks; START then leaves the battle for the title.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -133,13 +133,13 @@ class DemoTrainingMode : public ::testing::Test {
 };
 DemoTrainingMode::Run* DemoTrainingMode::run_ = nullptr;
 
-TEST_F(DemoTrainingMode, TheThirdRowStartsATrainingBattleWithoutAClockAgainstADummyOnTheSecondPad) {
+TEST_F(DemoTrainingMode, TheThirdRowStartsATrainingBattleWithoutAClockAgainstTheComputersDummy) {
   EXPECT_TRUE(has(out(), "[replay] battle begins: mode 8 (training), stage 0, la0 vs shn, 60 Hz")) << out();
   const UserMemory m = memory(kStartDump);
   ASSERT_EQ(m.bytes.size(), 24u << 20);
   EXPECT_EQ(m.word(TALVOK_GUEST_GAME_MODE_WORD), 8u);
   EXPECT_EQ(static_cast<int32_t>(m.word(TALVOK_GUEST_BATTLE_STATE + 68)), -1) << "the round has no clock";
-  EXPECT_EQ(m.word(m.fighter(1) + 11108), 0u) << "the dummy is the second pad's";
+  EXPECT_NE(m.word(m.fighter(1) + 11108), 0u) << "the dummy is the computer's, as the game's training sets it";
   // The dummy stands where the battle placed it until the punch lands.
   const int punch = punch_frame();
   ASSERT_GT(punch, 0) << "the pad's fighter punched";
