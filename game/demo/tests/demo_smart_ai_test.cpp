@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -14,11 +15,12 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "ai_log.h"
 #include "demo_child.h"
+#include "recorder_log.h"
 #include "shared/fighter_object.h"
 #include "support/temp_dir.h"
 #include "talvok_guest_addresses.h"
@@ -30,51 +32,36 @@ namespace fs = std::filesystem;
 using demo_child::has;
 using demo_child::lines_of;
 using demo_child::read_text;
+using LogRow = demo_child::AiLogRow;
 
 // Past the first round with room: the cap's frame moves as the game's code changes.
 constexpr const char* kDispatches = "520000";
-constexpr const char* kLogHeader =
-    "frame,slot,buttons,phase,flags,opponent_phase,spirit,action,opponent_action,why,spirit_max";
-
-// One line of the AI log.
-struct LogRow {
-  int frame = 0, slot = 0;
-  uint32_t buttons = 0;
-  std::string action, why;
-};
-
-LogRow parse_row(const std::string& line) {
-  std::vector<std::string> fields;
-  std::istringstream in(line);
-  for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
-  if (line.back() == ',') fields.emplace_back();
-  EXPECT_EQ(fields.size(), 11u) << line;
-  fields.resize(11);
-  return {std::stoi(fields[0]), std::stoi(fields[1]), static_cast<uint32_t>(std::stoul(fields[2], nullptr, 16)),
-          fields[7], fields[9]};
-}
 
 struct AiRun {
   test_support::TempDir dir;
   test_support::ChildResult child;
   std::vector<std::string> lines;  // the log's, header first
   std::vector<LogRow> rows;
+  std::vector<demo_child::RecorderLogRow> fighters;  // the recorder log's rows
 
   fs::path memory(int frame) const { return dir.path() / ("memory_" + std::to_string(frame) + ".bin"); }
 };
 
 // The free battle with the smart AI forced to `tier`, the guest's user memory dumped at `frames`.
-void play_tier(AiRun& run, const char* tier, const std::vector<int>& frames = {}) {
-  const fs::path log = run.dir.path() / "ai.csv";
-  test_support::ChildEnvironment env = {{"TALVOK_INPUT_SCRIPT", demo_child::kFreeBattle},
+void play_tier(AiRun& run, const char* tier, const std::vector<int>& frames = {},
+               const std::string& input = demo_child::kFreeBattle) {
+  const fs::path log = run.dir.path() / "ai.csv", rec_log = run.dir.path() / "recorder.csv";
+  test_support::ChildEnvironment env = {{"TALVOK_INPUT_SCRIPT", input},
                                         {"TALVOK_DEV_AI_TIER", tier},
-                                        {"TALVOK_DEV_AI_LOG", log.string()}};
+                                        {"TALVOK_DEV_AI_LOG", log.string()},
+                                        {"TALVOK_DEV_REC_LOG", rec_log.string()}};
   std::string dumps;
   for (int frame : frames) dumps += (dumps.empty() ? "" : ",") + std::to_string(frame) + "=" + run.memory(frame).string();
   if (!dumps.empty()) env.push_back({"TALVOK_MEMORY_DUMP", dumps});
   run.child = demo_child::run(run.dir.path(), kDispatches, env);
   run.lines = lines_of(read_text(log));
-  for (std::size_t i = 1; i < run.lines.size(); ++i) run.rows.push_back(parse_row(run.lines[i]));
+  run.rows = demo_child::ai_log_rows(run.lines);
+  run.fighters = demo_child::recorder_log_rows(rec_log);
 }
 
 // The computer's fighter's raw pad word in a memory dump (slot 1 of the object slot table).
@@ -110,7 +97,7 @@ TEST(DemoSmartAi, TheStrongestTierPlaysTheComputersFighterByItsLogAndTwoRunsLogA
   ASSERT_EQ(first.child.exit_code, 0) << first.child.out << first.child.err;
   EXPECT_TRUE(has(first.child.out, "[smart-ai] CPU difficulty VELDRANOX (forced)")) << first.child.out;
   ASSERT_FALSE(first.lines.empty());
-  EXPECT_EQ(first.lines[0], kLogHeader);
+  EXPECT_EQ(first.lines[0], demo_child::kAiLogHeader);
   ASSERT_GT(first.rows.size(), 300u) << "a line a tick of the round";
   for (std::size_t i = 0; i < first.rows.size(); ++i) {
     EXPECT_EQ(first.rows[i].slot, 1) << "only the computer's side is the brain's: " << first.lines[i + 1];
@@ -157,6 +144,59 @@ TEST(DemoSmartAi, AtTierZeroTheGamesOwnAiPlaysAndNothingIsLogged) {
   std::smatch match;
   ASSERT_TRUE(std::regex_search(run.child.out, match, took)) << run.child.out;
   EXPECT_GT(std::stoi(match[1]), 0);
+}
+
+// The player's fighter walks up to the computer's, punches now and then and jumps twice.
+const std::string kPlayerFights = demo_child::kFreeBattleStart +
+                                  ",8300-8700:RIGHT,9000-9100:SQUARE,10000-10100:SQUARE,11000-11100:SQUARE,12000-12100:UP,"
+                                  "13000-13100:SQUARE,14000-14100:UP,14500-14600:SQUARE,15000-15100:SQUARE,16500-16600:SQUARE";
+
+// The strongest tier against that player: each word the brain logs is the word the computer's
+// fighter holds that frame; it guards the player's attacks (holding back while one is under
+// way, and takes no damage), its strings and punishes press the kick or the punch and the attack
+// starts whenever the fighter was free to take it, its anti-air presses circle while the player
+// is in the air (the disc's fighter has no move for circle alone), and its attacks hit.
+TEST(DemoSmartAi, TheStrongestTiersDecisionsComeOutAsTheComputersActions) {
+  AiRun run;
+  play_tier(run, "6", {}, kPlayerFights);
+  ASSERT_EQ(run.child.exit_code, 0) << run.child.out << run.child.err;
+  const auto fighter_row = [&](int slot, int frame) -> const demo_child::RecorderLogRow* {
+    const auto row = std::find_if(run.fighters.begin(), run.fighters.end(),
+                                  [&](const auto& r) { return r.slot == slot && r.frame == frame; });
+    return row == run.fighters.end() ? nullptr : &*row;
+  };
+  constexpr uint32_t kBack = 0x4, kSquare = 0x10, kCircle = 0x40, kCross = 0x80;
+  int guards = 0, attacks = 0, anti_airs = 0;
+  std::vector<std::string> kinds;
+  for (const LogRow& row : run.rows) {
+    SCOPED_TRACE("frame " + std::to_string(row.frame) + " " + row.why);
+    const auto* computer = fighter_row(1, row.frame);
+    const auto* player = fighter_row(0, row.frame);
+    ASSERT_TRUE(computer != nullptr && player != nullptr);
+    EXPECT_EQ(computer->held, row.buttons);
+    if (!row.why.empty() && std::find(kinds.begin(), kinds.end(), row.why) == kinds.end()) kinds.push_back(row.why);
+    if (row.why == "guard") {
+      ++guards;
+      EXPECT_EQ(row.buttons, kBack);
+      EXPECT_NE(row.opponent_phase, 0u) << "the player's attack is under way";
+    } else if ((row.why == "string" || row.why == "punish") && (row.buttons & (kSquare | kCross)) != 0 &&
+               row.phase == 0 && computer->y == 0) {
+      ++attacks;
+      EXPECT_TRUE(demo_child::attack_started(run.rows, row.frame)) << "the attack did not start";
+    } else if (row.why == "anti-air") {
+      ++anti_airs;
+      EXPECT_EQ(row.buttons, kCircle);
+      EXPECT_GT(std::bit_cast<float>(player->y), 0.0f) << "the player is in the air";
+    }
+  }
+  for (const char* kind : {"guard", "string", "punish", "anti-air"}) {
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end()) << kind;
+  }
+  EXPECT_GE(guards, 6);
+  EXPECT_GE(attacks, 5);
+  EXPECT_GE(anti_airs, 1);
+  EXPECT_GT(demo_child::damage_taken(run.child.out, "player"), 0) << run.child.out;
+  EXPECT_EQ(demo_child::damage_taken(run.child.out, "CPU"), 0) << run.child.out;
 }
 
 }  // namespace
