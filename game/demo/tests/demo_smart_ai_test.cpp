@@ -146,57 +146,111 @@ TEST(DemoSmartAi, AtTierZeroTheGamesOwnAiPlaysAndNothingIsLogged) {
   EXPECT_GT(std::stoi(match[1]), 0);
 }
 
-// The player's fighter walks up to the computer's, punches now and then and jumps twice.
-const std::string kPlayerFights = demo_child::kFreeBattleStart +
-                                  ",8300-8700:RIGHT,9000-9100:SQUARE,10000-10100:SQUARE,11000-11100:SQUARE,12000-12100:UP,"
-                                  "13000-13100:SQUARE,14000-14100:UP,14500-14600:SQUARE,15000-15100:SQUARE,16500-16600:SQUARE";
+constexpr uint32_t kBack = 0x4, kSquare = 0x10, kCircle = 0x40, kCross = 0x80;
 
-// The strongest tier against that player: each word the brain logs is the word the computer's
-// fighter holds that frame; it guards the player's attacks (holding back while one is under
-// way, and takes no damage), its strings and punishes press the kick or the punch and the attack
-// starts whenever the fighter was free to take it, its anti-air presses circle while the player
-// is in the air (the disc's fighter has no move for circle alone), and its attacks hit.
-TEST(DemoSmartAi, TheStrongestTiersDecisionsComeOutAsTheComputersActions) {
-  AiRun run;
-  play_tier(run, "6", {}, kPlayerFights);
-  ASSERT_EQ(run.child.exit_code, 0) << run.child.out << run.child.err;
+// The decisions of a run's log, each checked against both fighters' state in its frame (the
+// recorder log's): every logged word is the word the computer's fighter holds; a guard holds
+// back while the player's attack is under way; a string, punish or frame trap that presses the
+// punch or the kick while the fighter is free (its set idle, on the ground) starts the attack;
+// an anti-air presses circle while the player is in the air (the disc's fighter has no move for
+// circle alone); a frame trap comes after a blocked route. (The disc's pad fighter keeps the
+// guarding play state once it has guarded, so blocks are counted apart while it holds back.)
+struct Decisions {
+  std::vector<std::string> kinds;  // the log's reasons, each once
+  int guards = 0, attacks = 0, anti_airs = 0, blocked = 0, blocked_holding_back = 0, frame_traps = 0;
+};
+
+Decisions check_decisions(const AiRun& run) {
   const auto fighter_row = [&](int slot, int frame) -> const demo_child::RecorderLogRow* {
     const auto row = std::find_if(run.fighters.begin(), run.fighters.end(),
                                   [&](const auto& r) { return r.slot == slot && r.frame == frame; });
     return row == run.fighters.end() ? nullptr : &*row;
   };
-  constexpr uint32_t kBack = 0x4, kSquare = 0x10, kCircle = 0x40, kCross = 0x80;
-  int guards = 0, attacks = 0, anti_airs = 0;
-  std::vector<std::string> kinds;
+  Decisions d;
   for (const LogRow& row : run.rows) {
     SCOPED_TRACE("frame " + std::to_string(row.frame) + " " + row.why);
     const auto* computer = fighter_row(1, row.frame);
     const auto* player = fighter_row(0, row.frame);
-    ASSERT_TRUE(computer != nullptr && player != nullptr);
+    if (computer == nullptr || player == nullptr) {
+      ADD_FAILURE() << "no recorder row";
+      continue;
+    }
     EXPECT_EQ(computer->held, row.buttons);
-    if (!row.why.empty() && std::find(kinds.begin(), kinds.end(), row.why) == kinds.end()) kinds.push_back(row.why);
+    if (!row.why.empty() && std::find(d.kinds.begin(), d.kinds.end(), row.why) == d.kinds.end()) {
+      d.kinds.push_back(row.why);
+    }
+    const bool attack = row.why == "string" || row.why == "punish" || row.why == "frame trap";
     if (row.why == "guard") {
-      ++guards;
+      ++d.guards;
       EXPECT_EQ(row.buttons, kBack);
       EXPECT_NE(row.opponent_phase, 0u) << "the player's attack is under way";
-    } else if ((row.why == "string" || row.why == "punish") && (row.buttons & (kSquare | kCross)) != 0 &&
-               row.phase == 0 && computer->y == 0) {
-      ++attacks;
+    } else if (attack && (row.buttons & (kSquare | kCross)) != 0 && row.phase == 0 && computer->y == 0) {
+      ++d.attacks;
       EXPECT_TRUE(demo_child::attack_started(run.rows, row.frame)) << "the attack did not start";
     } else if (row.why == "anti-air") {
-      ++anti_airs;
+      ++d.anti_airs;
       EXPECT_EQ(row.buttons, kCircle);
       EXPECT_GT(std::bit_cast<float>(player->y), 0.0f) << "the player is in the air";
+    } else if (row.why == "route blocked") {
+      ++d.blocked;
+      if ((player->held & kBack) != 0) ++d.blocked_holding_back;
+    }
+    if (row.why == "frame trap") {
+      ++d.frame_traps;
+      EXPECT_GT(d.blocked, 0) << "a frame trap before any blocked route";
     }
   }
-  for (const char* kind : {"guard", "string", "punish", "anti-air"}) {
-    EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end()) << kind;
+  return d;
+}
+
+void expect_kinds(const Decisions& d, std::initializer_list<const char*> kinds) {
+  for (const char* kind : kinds) EXPECT_NE(std::find(d.kinds.begin(), d.kinds.end(), kind), d.kinds.end()) << kind;
+}
+
+// The player's fighter walks up to the computer's, punches now and then and jumps twice.
+const std::string kPlayerFights = demo_child::kFreeBattleStart +
+                                  ",8300-8700:RIGHT,9000-9100:SQUARE,10000-10100:SQUARE,11000-11100:SQUARE,12000-12100:UP,"
+                                  "13000-13100:SQUARE,14000-14100:UP,14500-14600:SQUARE,15000-15100:SQUARE,16500-16600:SQUARE";
+// The player's fighter walks up to the computer's and holds back, again and again (0.4 s and
+// 0.6 s): it guards the attacks that come while it holds back.
+std::string player_guards() {
+  std::string input = demo_child::kFreeBattleStart;
+  for (int t = 8300; t < 16000; t += 1000) {
+    input += "," + std::to_string(t) + "-" + std::to_string(t + 400) + ":RIGHT," + std::to_string(t + 400) + "-" +
+             std::to_string(t + 1000) + ":LEFT";
   }
-  EXPECT_GE(guards, 6);
-  EXPECT_GE(attacks, 5);
-  EXPECT_GE(anti_airs, 1);
+  return input;
+}
+
+// The strongest tier against the player who fights: it guards, strings, punishes and anti-airs,
+// and its attacks hit while the player's do not.
+TEST(DemoSmartAi, TheStrongestTiersDecisionsComeOutAsTheComputersActions) {
+  AiRun run;
+  play_tier(run, "6", {}, kPlayerFights);
+  ASSERT_EQ(run.child.exit_code, 0) << run.child.out << run.child.err;
+  const Decisions d = check_decisions(run);
+  expect_kinds(d, {"guard", "string", "punish", "anti-air"});
+  EXPECT_GE(d.guards, 6);
+  EXPECT_GE(d.attacks, 5);
+  EXPECT_GE(d.anti_airs, 1);
   EXPECT_GT(demo_child::damage_taken(run.child.out, "player"), 0) << run.child.out;
   EXPECT_EQ(demo_child::damage_taken(run.child.out, "CPU"), 0) << run.child.out;
+}
+
+// Against the player who guards: its strings are blocked and frame traps follow.
+TEST(DemoSmartAi, TheStrongestTiersStringsAreBlockedByAGuardAndFollowedByFrameTraps) {
+  AiRun run;
+  play_tier(run, "6", {}, player_guards());
+  ASSERT_EQ(run.child.exit_code, 0) << run.child.out << run.child.err;
+  const Decisions d = check_decisions(run);
+  expect_kinds(d, {"string", "route blocked", "frame trap"});
+  EXPECT_GE(d.blocked_holding_back, 3);
+  EXPECT_GE(d.frame_traps, 5);
+  EXPECT_GE(d.attacks, 5);
+  const std::regex routes(R"(\[smart-ai\] slot 1: .* [0-9]+ routes \([0-9]+ confirmed, ([0-9]+) blocked, )");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(run.child.out, match, routes)) << run.child.out;
+  EXPECT_GE(std::stoi(match[1]), d.blocked);
 }
 
 }  // namespace
