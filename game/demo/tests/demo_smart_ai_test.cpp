@@ -146,18 +146,19 @@ TEST(DemoSmartAi, AtTierZeroTheGamesOwnAiPlaysAndNothingIsLogged) {
   EXPECT_GT(std::stoi(match[1]), 0);
 }
 
-constexpr uint32_t kBack = 0x4, kSquare = 0x10, kCircle = 0x40, kCross = 0x80;
+constexpr uint32_t kUp = 0x1, kBack = 0x4, kSquare = 0x10, kCircle = 0x40, kCross = 0x80;
 
 // The decisions of a run's log, each checked against both fighters' state in its frame (the
 // recorder log's): every logged word is the word the computer's fighter holds; a guard holds
 // back while the player's attack is under way; a string, punish or frame trap that presses the
 // punch or the kick while the fighter is free (its set idle, on the ground) starts the attack;
 // an anti-air presses circle while the player is in the air (the disc's fighter has no move for
-// circle alone); a frame trap comes after a blocked route. (The disc's pad fighter keeps the
+// circle alone); a fresh press of up (the disc's sidestep is its jump) while free jumps; a frame
+// trap comes after a blocked route. (The disc's pad fighter keeps the
 // guarding play state once it has guarded, so blocks are counted apart while it holds back.)
 struct Decisions {
   std::vector<std::string> kinds;  // the log's reasons, each once
-  int guards = 0, attacks = 0, anti_airs = 0, blocked = 0, blocked_holding_back = 0, frame_traps = 0;
+  int guards = 0, attacks = 0, anti_airs = 0, jumps = 0, blocked = 0, blocked_holding_back = 0, frame_traps = 0;
 };
 
 Decisions check_decisions(const AiRun& run) {
@@ -167,6 +168,7 @@ Decisions check_decisions(const AiRun& run) {
     return row == run.fighters.end() ? nullptr : &*row;
   };
   Decisions d;
+  uint32_t previous = 0;
   for (const LogRow& row : run.rows) {
     SCOPED_TRACE("frame " + std::to_string(row.frame) + " " + row.why);
     const auto* computer = fighter_row(1, row.frame);
@@ -195,6 +197,14 @@ Decisions check_decisions(const AiRun& run) {
       ++d.blocked;
       if ((player->held & kBack) != 0) ++d.blocked_holding_back;
     }
+    if ((row.buttons & kUp) != 0 && (previous & kUp) == 0 && row.phase == 0 && computer->y == 0) {
+      ++d.jumps;
+      const bool jumped = std::any_of(run.fighters.begin(), run.fighters.end(), [&](const auto& r) {
+        return r.slot == 1 && r.frame > row.frame && r.frame <= row.frame + 10 && std::bit_cast<float>(r.y) > 0.0f;
+      });
+      EXPECT_TRUE(jumped) << "up pressed, no jump";
+    }
+    previous = row.buttons;
     if (row.why == "frame trap") {
       ++d.frame_traps;
       EXPECT_GT(d.blocked, 0) << "a frame trap before any blocked route";
@@ -222,8 +232,8 @@ std::string player_guards() {
   return input;
 }
 
-// The strongest tier against the player who fights: it guards, strings, punishes and anti-airs,
-// and its attacks hit while the player's do not.
+// The strongest tier against the player who fights: it guards, strings, punishes, anti-airs and
+// jumps, and its attacks hit while the player's do not.
 TEST(DemoSmartAi, TheStrongestTiersDecisionsComeOutAsTheComputersActions) {
   AiRun run;
   play_tier(run, "6", {}, kPlayerFights);
@@ -233,6 +243,7 @@ TEST(DemoSmartAi, TheStrongestTiersDecisionsComeOutAsTheComputersActions) {
   EXPECT_GE(d.guards, 6);
   EXPECT_GE(d.attacks, 5);
   EXPECT_GE(d.anti_airs, 1);
+  EXPECT_GE(d.jumps, 1);
   EXPECT_GT(demo_child::damage_taken(run.child.out, "player"), 0) << run.child.out;
   EXPECT_EQ(demo_child::damage_taken(run.child.out, "CPU"), 0) << run.child.out;
 }
