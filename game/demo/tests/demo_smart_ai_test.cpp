@@ -3,7 +3,9 @@
 // strongest tier every tick of the computer's fighter is a line of the AI log, the word the
 // brain stored is the fighter's raw pad word that frame, its presses come out as actions, the
 // statistics count the log's ticks, and two runs log alike; at tier 0 the game's own AI plays
-// and nothing is logged.
+// and nothing is logged. Against a scripted player its decisions come out as the computer's
+// actions (guards, strings, punishes, anti-airs, jumps; blocked strings and frame traps against
+// a guarding player), and such a battle's replay plays back tick for tick.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -262,6 +264,39 @@ TEST(DemoSmartAi, TheStrongestTiersStringsAreBlockedByAGuardAndFollowedByFrameTr
   std::smatch match;
   ASSERT_TRUE(std::regex_search(run.child.out, match, routes)) << run.child.out;
   EXPECT_GE(std::stoi(match[1]), d.blocked);
+}
+
+// The fighting player's battle at the strongest tier, autosaved as a replay, plays back from
+// the title tick for tick as it was recorded (the replay log's lines, every check equal), the
+// brain staying out while the replay drives the computer's fighter.
+TEST(DemoSmartAi, TheStrongestTiersBattlePlaysBackFromItsReplayTickForTick) {
+  test_support::TempDir recorded;
+  const fs::path record_log = recorded.path() / "record.log";
+  const test_support::ChildResult recording =
+      demo_child::run(recorded.path(), "800000",
+                      {{"TALVOK_INPUT_SCRIPT", kPlayerFights},
+                       {"TALVOK_DEV_AI_TIER", "6"},
+                       {"TALVOK_DEV_REPLAY_AUTOSAVE", "1"},
+                       {"TALVOK_DEV_REPLAY_LOG", record_log.string()}});
+  ASSERT_EQ(recording.exit_code, 0) << recording.out << recording.err;
+  std::vector<fs::path> replays;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(recorded.path() / "replays", ec)) replays.push_back(entry.path());
+  ASSERT_EQ(replays.size(), 1u) << recording.out;
+
+  test_support::TempDir played;
+  const fs::path play_log = played.path() / "play.log";
+  const test_support::ChildResult playback = demo_child::run(
+      played.path(), "800000",
+      {{"TALVOK_DEV_REPLAY_PLAY", replays[0].string()}, {"TALVOK_DEV_AI_TIER", "6"}, {"TALVOK_DEV_REPLAY_LOG", play_log.string()}});
+  ASSERT_EQ(playback.exit_code, 0) << playback.out << playback.err;
+  EXPECT_TRUE(std::regex_search(playback.out, std::regex(R"(\[replay\] playback of .* ended with the battle: [0-9]+ checks, 0 different)")))
+      << playback.out;
+  EXPECT_FALSE(has(playback.out, "[smart-ai] slot 1: ")) << "the brain drove the replayed fighter";
+  const std::vector<std::string> record_lines = lines_of(read_text(record_log)), play_lines = lines_of(read_text(play_log));
+  ASSERT_GT(play_lines.size(), 1000u);
+  ASSERT_GE(record_lines.size(), play_lines.size());
+  for (std::size_t i = 0; i < play_lines.size(); ++i) ASSERT_EQ(play_lines[i], record_lines[i]) << "line " << i;
 }
 
 }  // namespace
