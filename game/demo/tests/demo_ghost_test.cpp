@@ -2,7 +2,8 @@
 // into the smart AI's ghost folder. In the training battle the dummy (dummy mode 2) plays the
 // ghost that began at the fighters' distance, each of its words (30 a second) on two ticks of
 // the 60 Hz battle, and walks, punches, kicks and jumps by it; in the free battle the strongest
-// tier with ghost sparring on plays one on the computer's fighter in neutral.
+// tier with ghost sparring on plays one on the computer's fighter in neutral; a ghost the
+// training player records is the dummy's to play.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,6 +49,31 @@ void write_ghost(const fs::path& path, float start_distance, const std::vector<u
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// A .ghost file as the test reads it back: its rate, start distance and words.
+struct GhostFile {
+  uint32_t rate = 0;
+  float start_distance = 0;
+  std::vector<uint32_t> words;
+};
+
+GhostFile read_ghost(const fs::path& path) {
+  const std::string bytes = read_text(path);
+  GhostFile ghost;
+  if (bytes.size() < 20 || bytes.compare(0, 8, "TKGHOST1") != 0) {
+    ADD_FAILURE() << path << " is not a ghost";
+    return ghost;
+  }
+  const auto word = [&](std::size_t offset) {
+    uint32_t value = 0;
+    if (offset + 4 <= bytes.size()) std::memcpy(&value, bytes.data() + offset, 4);
+    return value;
+  };
+  ghost.rate = word(8);
+  ghost.start_distance = std::bit_cast<float>(word(16));
+  for (uint32_t i = 0; i < word(12); ++i) ghost.words.push_back(word(20 + 4 * i));
+  return ghost;
+}
+
 std::vector<uint32_t> repeated(uint32_t word, std::size_t count) { return std::vector<uint32_t>(count, word); }
 
 std::vector<uint32_t> joined(std::initializer_list<std::vector<uint32_t>> parts) {
@@ -73,15 +99,16 @@ float as_float(uint32_t word) { return std::bit_cast<float>(word); }
 struct GhostRun {
   test_support::TempDir dir;
   test_support::ChildResult child;
-  std::vector<demo_child::RecorderLogRow> computer;  // the recorder log's rows of slot 1
+  std::vector<demo_child::RecorderLogRow> player, computer;  // the recorder log's rows of slots 0 and 1
   std::vector<demo_child::AiLogRow> ai;
 
   fs::path ghosts() const { return dir.path() / "ai" / "ghosts"; }
-  std::vector<uint32_t> held() const {
+  std::vector<uint32_t> held(const std::vector<demo_child::RecorderLogRow>& rows) const {
     std::vector<uint32_t> words;
-    for (const auto& row : computer) words.push_back(row.held);
+    for (const auto& row : rows) words.push_back(row.held);
     return words;
   }
+  std::vector<uint32_t> held() const { return held(computer); }
   // The AI log's row of a frame; null when the brain logged none.
   const demo_child::AiLogRow* ai_row(int frame) const {
     const auto row = std::find_if(ai.begin(), ai.end(), [&](const auto& r) { return r.frame == frame; });
@@ -109,7 +136,7 @@ void play(GhostRun& run, const std::string& input, const char* dispatches, test_
   env.insert(env.end(), extra.begin(), extra.end());
   run.child = demo_child::run(run.dir.path(), dispatches, env);
   for (const auto& row : demo_child::recorder_log_rows(rec_log)) {
-    if (row.slot == 1) run.computer.push_back(row);
+    (row.slot == 0 ? run.player : run.computer).push_back(row);
   }
   run.ai = demo_child::ai_log_rows(lines_of(read_text(ai_log)));
 }
@@ -172,6 +199,49 @@ TEST(DemoGhost, TheStrongestTierSparsWithAGhostOnTheComputersFighterInTheFreeBat
   }
   EXPECT_TRUE(run.attack_started(at + tick_of(spar, kCross))) << "the kick";
   EXPECT_TRUE(run.jumped(at + tick_of(spar, kUp))) << "the jump";
+}
+
+// The training player's own ghost: recorded from GPU frame 560 to 860 while it walks up,
+// punches, kicks, jumps and walks back, it holds the player's 300 words of those ticks (60 a
+// second) and the distance 3 the fighters began at; a second training battle's dummy plays it
+// from its first tick word for word, and its punch and kick hit the standing player.
+TEST(DemoGhost, ATrainingPlayersRecordedGhostIsPlayedByTheDummyWordForWord) {
+  GhostRun recorded;
+  play(recorded, demo_child::kTrainingStart + ",10600-11200:RIGHT,11500-11600:SQUARE,12500-12600:CROSS,13300-13400:UP,"
+                 "14000-14500:LEFT",
+       "400000", {{"TALVOK_DEV_AI_GHOST_REC", "560:860"}});
+  ASSERT_EQ(recorded.child.exit_code, 0) << recorded.child.out << recorded.child.err;
+  EXPECT_TRUE(has(recorded.child.out, "[smart-ai] recording a ghost of player 1\n")) << recorded.child.out;
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(recorded.ghosts(), ec)) files.push_back(entry.path());
+  ASSERT_EQ(files.size(), 1u) << recorded.child.out;
+  const std::string name = files[0].stem().string();
+  EXPECT_EQ(name.rfind("ghost-", 0), 0u) << name;
+  EXPECT_TRUE(has(recorded.child.out, "[smart-ai] ghost " + name + " (300 ticks) -> " + files[0].string() + "\n"))
+      << recorded.child.out;
+  const GhostFile ghost = read_ghost(files[0]);
+  EXPECT_EQ(ghost.rate, 60u);
+  EXPECT_EQ(ghost.start_distance, kBattleDistance);
+  ASSERT_EQ(ghost.words.size(), 300u);
+  const std::vector<uint32_t> player = recorded.held(recorded.player);
+  const std::size_t at = find_run(player, ghost.words);
+  ASSERT_LT(at, player.size()) << "the ghost is not the player's words";
+  EXPECT_EQ(recorded.player[at].frame, 560);
+  for (uint32_t word : {kForward, kSquare, kCross, kUp, kBack}) {
+    EXPECT_NE(std::find(ghost.words.begin(), ghost.words.end(), word), ghost.words.end()) << word;
+  }
+
+  GhostRun dummy;
+  fs::create_directories(dummy.ghosts());
+  fs::copy_file(files[0], dummy.ghosts() / files[0].filename());
+  play(dummy, demo_child::kTrainingStart, "400000", {{"TALVOK_DEV_AI_DUMMY", "2"}});
+  ASSERT_EQ(dummy.child.exit_code, 0) << dummy.child.out << dummy.child.err;
+  EXPECT_TRUE(has(dummy.child.out, "[smart-ai] slot 1 plays ghost " + name + "\n")) << dummy.child.out;
+  const std::vector<uint32_t> held = dummy.held();
+  ASSERT_GE(held.size(), ghost.words.size());
+  EXPECT_EQ(std::vector<uint32_t>(held.begin(), held.begin() + static_cast<long>(ghost.words.size())), ghost.words);
+  EXPECT_GT(demo_child::damage_taken(dummy.child.out, "player"), 0) << dummy.child.out;
 }
 
 }  // namespace
