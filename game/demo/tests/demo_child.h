@@ -14,6 +14,10 @@ namespace demo_child {
 // computer (READY confirmed at frame 409).
 inline const std::string kFreeBattleStart =
     "3700-3900:START,4700-4900:CROSS,5700-5900:CROSS,6700-6900:CROSS,7700-7900:CROSS";
+// The presses to a training battle (the mode menu's third row) with the first character on the
+// first stage; it begins at frame 529.
+inline const std::string kTrainingStart =
+    "3700-3900:START,4700-4900:DOWN,5700-5900:DOWN,6700-6900:CROSS,7700-7900:CROSS,8700-8900:CROSS,9700-9900:CROSS";
 // The free battle of the demo's flow test.
 inline const std::string kFreeBattle = kFreeBattleStart + ",8700-9700:LEFT,13700-14700:LEFT";
 // Then from the title a second one, whose beginning comes after the first was taken down.

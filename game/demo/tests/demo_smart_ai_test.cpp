@@ -3,10 +3,13 @@
 // strongest tier every tick of the computer's fighter is a line of the AI log, the word the
 // brain stored is the fighter's raw pad word that frame, its presses come out as actions, the
 // statistics count the log's ticks, and two runs log alike; at tier 0 the game's own AI plays
-// and nothing is logged.
+// and nothing is logged. Against a scripted player its decisions come out as the computer's
+// actions (guards, strings, punishes, anti-airs, jumps; blocked strings and frame traps against
+// a guarding player), and such a battle's replay plays back tick for tick.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -14,11 +17,12 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "ai_log.h"
 #include "demo_child.h"
+#include "recorder_log.h"
 #include "shared/fighter_object.h"
 #include "support/temp_dir.h"
 #include "talvok_guest_addresses.h"
@@ -30,51 +34,36 @@ namespace fs = std::filesystem;
 using demo_child::has;
 using demo_child::lines_of;
 using demo_child::read_text;
+using LogRow = demo_child::AiLogRow;
 
 // Past the first round with room: the cap's frame moves as the game's code changes.
 constexpr const char* kDispatches = "520000";
-constexpr const char* kLogHeader =
-    "frame,slot,buttons,phase,flags,opponent_phase,spirit,action,opponent_action,why,spirit_max";
-
-// One line of the AI log.
-struct LogRow {
-  int frame = 0, slot = 0;
-  uint32_t buttons = 0;
-  std::string action, why;
-};
-
-LogRow parse_row(const std::string& line) {
-  std::vector<std::string> fields;
-  std::istringstream in(line);
-  for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
-  if (line.back() == ',') fields.emplace_back();
-  EXPECT_EQ(fields.size(), 11u) << line;
-  fields.resize(11);
-  return {std::stoi(fields[0]), std::stoi(fields[1]), static_cast<uint32_t>(std::stoul(fields[2], nullptr, 16)),
-          fields[7], fields[9]};
-}
 
 struct AiRun {
   test_support::TempDir dir;
   test_support::ChildResult child;
   std::vector<std::string> lines;  // the log's, header first
   std::vector<LogRow> rows;
+  std::vector<demo_child::RecorderLogRow> fighters;  // the recorder log's rows
 
   fs::path memory(int frame) const { return dir.path() / ("memory_" + std::to_string(frame) + ".bin"); }
 };
 
 // The free battle with the smart AI forced to `tier`, the guest's user memory dumped at `frames`.
-void play_tier(AiRun& run, const char* tier, const std::vector<int>& frames = {}) {
-  const fs::path log = run.dir.path() / "ai.csv";
-  test_support::ChildEnvironment env = {{"TALVOK_INPUT_SCRIPT", demo_child::kFreeBattle},
+void play_tier(AiRun& run, const char* tier, const std::vector<int>& frames = {},
+               const std::string& input = demo_child::kFreeBattle) {
+  const fs::path log = run.dir.path() / "ai.csv", rec_log = run.dir.path() / "recorder.csv";
+  test_support::ChildEnvironment env = {{"TALVOK_INPUT_SCRIPT", input},
                                         {"TALVOK_DEV_AI_TIER", tier},
-                                        {"TALVOK_DEV_AI_LOG", log.string()}};
+                                        {"TALVOK_DEV_AI_LOG", log.string()},
+                                        {"TALVOK_DEV_REC_LOG", rec_log.string()}};
   std::string dumps;
   for (int frame : frames) dumps += (dumps.empty() ? "" : ",") + std::to_string(frame) + "=" + run.memory(frame).string();
   if (!dumps.empty()) env.push_back({"TALVOK_MEMORY_DUMP", dumps});
   run.child = demo_child::run(run.dir.path(), kDispatches, env);
   run.lines = lines_of(read_text(log));
-  for (std::size_t i = 1; i < run.lines.size(); ++i) run.rows.push_back(parse_row(run.lines[i]));
+  run.rows = demo_child::ai_log_rows(run.lines);
+  run.fighters = demo_child::recorder_log_rows(rec_log);
 }
 
 // The computer's fighter's raw pad word in a memory dump (slot 1 of the object slot table).
@@ -110,7 +99,7 @@ TEST(DemoSmartAi, TheStrongestTierPlaysTheComputersFighterByItsLogAndTwoRunsLogA
   ASSERT_EQ(first.child.exit_code, 0) << first.child.out << first.child.err;
   EXPECT_TRUE(has(first.child.out, "[smart-ai] CPU difficulty VELDRANOX (forced)")) << first.child.out;
   ASSERT_FALSE(first.lines.empty());
-  EXPECT_EQ(first.lines[0], kLogHeader);
+  EXPECT_EQ(first.lines[0], demo_child::kAiLogHeader);
   ASSERT_GT(first.rows.size(), 300u) << "a line a tick of the round";
   for (std::size_t i = 0; i < first.rows.size(); ++i) {
     EXPECT_EQ(first.rows[i].slot, 1) << "only the computer's side is the brain's: " << first.lines[i + 1];
@@ -157,6 +146,157 @@ TEST(DemoSmartAi, AtTierZeroTheGamesOwnAiPlaysAndNothingIsLogged) {
   std::smatch match;
   ASSERT_TRUE(std::regex_search(run.child.out, match, took)) << run.child.out;
   EXPECT_GT(std::stoi(match[1]), 0);
+}
+
+constexpr uint32_t kUp = 0x1, kBack = 0x4, kSquare = 0x10, kCircle = 0x40, kCross = 0x80;
+
+// The decisions of a run's log, each checked against both fighters' state in its frame (the
+// recorder log's): every logged word is the word the computer's fighter holds; a guard holds
+// back while the player's attack is under way; a string, punish or frame trap that presses the
+// punch or the kick while the fighter is free (its set idle, on the ground) starts the attack;
+// an anti-air presses circle while the player is in the air (the disc's fighter has no move for
+// circle alone); a fresh press of up (the disc's sidestep is its jump) while free jumps; a frame
+// trap comes after a blocked route. (The disc's pad fighter keeps the
+// guarding play state once it has guarded, so blocks are counted apart while it holds back.)
+struct Decisions {
+  std::vector<std::string> kinds;  // the log's reasons, each once
+  int guards = 0, attacks = 0, anti_airs = 0, jumps = 0, blocked = 0, blocked_holding_back = 0, frame_traps = 0;
+};
+
+Decisions check_decisions(const AiRun& run) {
+  const auto fighter_row = [&](int slot, int frame) -> const demo_child::RecorderLogRow* {
+    const auto row = std::find_if(run.fighters.begin(), run.fighters.end(),
+                                  [&](const auto& r) { return r.slot == slot && r.frame == frame; });
+    return row == run.fighters.end() ? nullptr : &*row;
+  };
+  Decisions d;
+  uint32_t previous = 0;
+  for (const LogRow& row : run.rows) {
+    SCOPED_TRACE("frame " + std::to_string(row.frame) + " " + row.why);
+    const auto* computer = fighter_row(1, row.frame);
+    const auto* player = fighter_row(0, row.frame);
+    if (computer == nullptr || player == nullptr) {
+      ADD_FAILURE() << "no recorder row";
+      continue;
+    }
+    EXPECT_EQ(computer->held, row.buttons);
+    if (!row.why.empty() && std::find(d.kinds.begin(), d.kinds.end(), row.why) == d.kinds.end()) {
+      d.kinds.push_back(row.why);
+    }
+    const bool attack = row.why == "string" || row.why == "punish" || row.why == "frame trap";
+    if (row.why == "guard") {
+      ++d.guards;
+      EXPECT_EQ(row.buttons, kBack);
+      EXPECT_NE(row.opponent_phase, 0u) << "the player's attack is under way";
+    } else if (attack && (row.buttons & (kSquare | kCross)) != 0 && row.phase == 0 && computer->y == 0) {
+      ++d.attacks;
+      EXPECT_TRUE(demo_child::attack_started(run.rows, row.frame)) << "the attack did not start";
+    } else if (row.why == "anti-air") {
+      ++d.anti_airs;
+      EXPECT_EQ(row.buttons, kCircle);
+      EXPECT_GT(std::bit_cast<float>(player->y), 0.0f) << "the player is in the air";
+    } else if (row.why == "route blocked") {
+      ++d.blocked;
+      if ((player->held & kBack) != 0) ++d.blocked_holding_back;
+    }
+    if ((row.buttons & kUp) != 0 && (previous & kUp) == 0 && row.phase == 0 && computer->y == 0) {
+      ++d.jumps;
+      const bool jumped = std::any_of(run.fighters.begin(), run.fighters.end(), [&](const auto& r) {
+        return r.slot == 1 && r.frame > row.frame && r.frame <= row.frame + 10 && std::bit_cast<float>(r.y) > 0.0f;
+      });
+      EXPECT_TRUE(jumped) << "up pressed, no jump";
+    }
+    previous = row.buttons;
+    if (row.why == "frame trap") {
+      ++d.frame_traps;
+      EXPECT_GT(d.blocked, 0) << "a frame trap before any blocked route";
+    }
+  }
+  return d;
+}
+
+void expect_kinds(const Decisions& d, std::initializer_list<const char*> kinds) {
+  for (const char* kind : kinds) EXPECT_NE(std::find(d.kinds.begin(), d.kinds.end(), kind), d.kinds.end()) << kind;
+}
+
+// The player's fighter walks up to the computer's, punches now and then and jumps twice.
+const std::string kPlayerFights = demo_child::kFreeBattleStart +
+                                  ",8300-8700:RIGHT,9000-9100:SQUARE,10000-10100:SQUARE,11000-11100:SQUARE,12000-12100:UP,"
+                                  "13000-13100:SQUARE,14000-14100:UP,14500-14600:SQUARE,15000-15100:SQUARE,16500-16600:SQUARE";
+// The player's fighter walks up to the computer's and holds back, again and again (0.4 s and
+// 0.6 s): it guards the attacks that come while it holds back.
+std::string player_guards() {
+  std::string input = demo_child::kFreeBattleStart;
+  for (int t = 8300; t < 16000; t += 1000) {
+    input += "," + std::to_string(t) + "-" + std::to_string(t + 400) + ":RIGHT," + std::to_string(t + 400) + "-" +
+             std::to_string(t + 1000) + ":LEFT";
+  }
+  return input;
+}
+
+// The strongest tier against the player who fights: it guards, strings, punishes, anti-airs and
+// jumps, and its attacks hit while the player's do not.
+TEST(DemoSmartAi, TheStrongestTiersDecisionsComeOutAsTheComputersActions) {
+  AiRun run;
+  play_tier(run, "6", {}, kPlayerFights);
+  ASSERT_EQ(run.child.exit_code, 0) << run.child.out << run.child.err;
+  const Decisions d = check_decisions(run);
+  expect_kinds(d, {"guard", "string", "punish", "anti-air"});
+  EXPECT_GE(d.guards, 6);
+  EXPECT_GE(d.attacks, 5);
+  EXPECT_GE(d.anti_airs, 1);
+  EXPECT_GE(d.jumps, 1);
+  EXPECT_GT(demo_child::damage_taken(run.child.out, "player"), 0) << run.child.out;
+  EXPECT_EQ(demo_child::damage_taken(run.child.out, "CPU"), 0) << run.child.out;
+}
+
+// Against the player who guards: its strings are blocked and frame traps follow.
+TEST(DemoSmartAi, TheStrongestTiersStringsAreBlockedByAGuardAndFollowedByFrameTraps) {
+  AiRun run;
+  play_tier(run, "6", {}, player_guards());
+  ASSERT_EQ(run.child.exit_code, 0) << run.child.out << run.child.err;
+  const Decisions d = check_decisions(run);
+  expect_kinds(d, {"string", "route blocked", "frame trap"});
+  EXPECT_GE(d.blocked_holding_back, 3);
+  EXPECT_GE(d.frame_traps, 5);
+  EXPECT_GE(d.attacks, 5);
+  const std::regex routes(R"(\[smart-ai\] slot 1: .* [0-9]+ routes \([0-9]+ confirmed, ([0-9]+) blocked, )");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(run.child.out, match, routes)) << run.child.out;
+  EXPECT_GE(std::stoi(match[1]), d.blocked);
+}
+
+// The fighting player's battle at the strongest tier, autosaved as a replay, plays back from
+// the title tick for tick as it was recorded (the replay log's lines, every check equal), the
+// brain staying out while the replay drives the computer's fighter.
+TEST(DemoSmartAi, TheStrongestTiersBattlePlaysBackFromItsReplayTickForTick) {
+  test_support::TempDir recorded;
+  const fs::path record_log = recorded.path() / "record.log";
+  const test_support::ChildResult recording =
+      demo_child::run(recorded.path(), "800000",
+                      {{"TALVOK_INPUT_SCRIPT", kPlayerFights},
+                       {"TALVOK_DEV_AI_TIER", "6"},
+                       {"TALVOK_DEV_REPLAY_AUTOSAVE", "1"},
+                       {"TALVOK_DEV_REPLAY_LOG", record_log.string()}});
+  ASSERT_EQ(recording.exit_code, 0) << recording.out << recording.err;
+  std::vector<fs::path> replays;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(recorded.path() / "replays", ec)) replays.push_back(entry.path());
+  ASSERT_EQ(replays.size(), 1u) << recording.out;
+
+  test_support::TempDir played;
+  const fs::path play_log = played.path() / "play.log";
+  const test_support::ChildResult playback = demo_child::run(
+      played.path(), "800000",
+      {{"TALVOK_DEV_REPLAY_PLAY", replays[0].string()}, {"TALVOK_DEV_AI_TIER", "6"}, {"TALVOK_DEV_REPLAY_LOG", play_log.string()}});
+  ASSERT_EQ(playback.exit_code, 0) << playback.out << playback.err;
+  EXPECT_TRUE(std::regex_search(playback.out, std::regex(R"(\[replay\] playback of .* ended with the battle: [0-9]+ checks, 0 different)")))
+      << playback.out;
+  EXPECT_FALSE(has(playback.out, "[smart-ai] slot 1: ")) << "the brain drove the replayed fighter";
+  const std::vector<std::string> record_lines = lines_of(read_text(record_log)), play_lines = lines_of(read_text(play_log));
+  ASSERT_GT(play_lines.size(), 1000u);
+  ASSERT_GE(record_lines.size(), play_lines.size());
+  for (std::size_t i = 0; i < play_lines.size(); ++i) ASSERT_EQ(play_lines[i], record_lines[i]) << "line " << i;
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // The training tools on the test disc's training battle (the mode menu's third row), one
-// TalvokNative child in developer mode: the pad's fighter walks up to the standing dummy and
-// punches it; at frame 720 the recorder's "reset" puts both back where the battle started
-// them, which also ends the punch's exchange on the frame meter; from frame 760 a side
-// recording made at 30 ticks a second plays on the dummy in the 60 Hz game, each record for two
-// ticks; START then leaves the battle for the title.
+// TalvokNative child in developer mode: the pad's fighter walks up to the standing dummy (the
+// computer's fighter, which nothing drives) and punches it; at frame 720 the recorder's "reset"
+// puts both back where the battle started them, which also ends the punch's exchange on the
+// frame meter; from frame 760 a side recording made at 30 ticks a second plays on the dummy in
+// the 60 Hz game, each record for two ticks; START then leaves the battle for the title.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -29,12 +29,9 @@ using demo_child::lines_of;
 using demo_child::read_text;
 using LogRow = demo_child::RecorderLogRow;
 
-// The mode menu, down twice to training, then the character, the stage and READY; the
-// training battle begins at frame 529. The pad's fighter walks forward (right) to the dummy
-// and punches it (square); START at the end.
-const std::string kWalkUpAndPunch =
-    "3700-3900:START,4700-4900:DOWN,5700-5900:DOWN,6700-6900:CROSS,7700-7900:CROSS,8700-8900:CROSS,9700-9900:CROSS,"
-    "10700-11300:RIGHT,11700-11800:SQUARE";
+// The training battle; the pad's fighter walks forward (right) to the dummy and punches it
+// (square); START at the end.
+const std::string kWalkUpAndPunch = demo_child::kTrainingStart + ",10700-11300:RIGHT,11700-11800:SQUARE";
 const std::string kTrainingInput = kWalkUpAndPunch + ",15200-15400:START";
 constexpr int kResetFrame = 720, kPlayFrame = 760;
 constexpr const char* kRecorderScript = "720:reset;760:dummy slow";
@@ -133,13 +130,13 @@ class DemoTrainingMode : public ::testing::Test {
 };
 DemoTrainingMode::Run* DemoTrainingMode::run_ = nullptr;
 
-TEST_F(DemoTrainingMode, TheThirdRowStartsATrainingBattleWithoutAClockAgainstADummyOnTheSecondPad) {
+TEST_F(DemoTrainingMode, TheThirdRowStartsATrainingBattleWithoutAClockAgainstTheComputersDummy) {
   EXPECT_TRUE(has(out(), "[replay] battle begins: mode 8 (training), stage 0, la0 vs shn, 60 Hz")) << out();
   const UserMemory m = memory(kStartDump);
   ASSERT_EQ(m.bytes.size(), 24u << 20);
   EXPECT_EQ(m.word(TALVOK_GUEST_GAME_MODE_WORD), 8u);
   EXPECT_EQ(static_cast<int32_t>(m.word(TALVOK_GUEST_BATTLE_STATE + 68)), -1) << "the round has no clock";
-  EXPECT_EQ(m.word(m.fighter(1) + 11108), 0u) << "the dummy is the second pad's";
+  EXPECT_NE(m.word(m.fighter(1) + 11108), 0u) << "the dummy is the computer's, as the game's training sets it";
   // The dummy stands where the battle placed it until the punch lands.
   const int punch = punch_frame();
   ASSERT_GT(punch, 0) << "the pad's fighter punched";

@@ -17,7 +17,7 @@ namespace demo_child {
 struct RecorderLogRow {
   int frame = 0, slot = 0;
   uint64_t tick = 0;
-  uint32_t x = 0, held = 0;
+  uint32_t x = 0, held = 0, y = 0;
 };
 
 inline std::vector<RecorderLogRow> recorder_log_rows(const std::filesystem::path& log) {
@@ -33,7 +33,8 @@ inline std::vector<RecorderLogRow> recorder_log_rows(const std::filesystem::path
     }
     rows.push_back({std::stoi(fields[0]), std::stoi(fields[2]), std::stoull(fields[1]),
                     static_cast<uint32_t>(std::stoul(fields[5], nullptr, 16)),
-                    static_cast<uint32_t>(std::stoul(fields[10], nullptr, 16))});
+                    static_cast<uint32_t>(std::stoul(fields[10], nullptr, 16)),
+                    static_cast<uint32_t>(std::stoul(fields[6], nullptr, 16))});
   }
   return rows;
 }
