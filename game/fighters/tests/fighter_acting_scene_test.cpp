@@ -1,0 +1,115 @@
+// The two-fighter scene on the booted kernel with acting characters (acting_package.h), run
+// through the battle's passes: each frame the package scripts step, the control step's
+// selection chain picks the actions and the commits take them. Driven by an input script on
+// pad 0 (a walk, a stop, a quarter circle and square, a jump forward, a walk back, a cross),
+// fighter 0 equals the host model of its frame (fighter_acting_model.cpp) frame by frame from
+// the pad words the guest read back; two runs leave the same RAM at every vertical blank.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <map>
+#include <set>
+
+#include "fighter_acting_model.h"
+#include "fighter_scene.h"
+
+namespace {
+
+using fighter_scene::ActingFrame;
+using fighter_scene::SceneRun;
+using namespace fighter_assets::acting;
+
+// Walk in, stop, a quarter circle (down, down-forward, forward) and square, stop, a jump out
+// of a walk, a walk back, a cross; the scene's first frame comes half a second after power-on.
+const char* const kScript =
+    "700-900:RIGHT,1400-1450:DOWN,1450-1500:DOWN+RIGHT,1500-1550:RIGHT,1550-1600:RIGHT+SQUARE,"
+    "1950-2000:RIGHT,2000-2050:RIGHT+TRIANGLE,2050-2300:RIGHT,2800-3300:LEFT,3500-3550:CROSS";
+constexpr unsigned kFrames = 220;
+constexpr unsigned kLanded = 0x8;  // +560
+constexpr int kStepAside = 6, kStop = 22;  // the stick's moves down and back to a stand
+
+const SceneRun& scene() {
+  static const SceneRun run = fighter_scene::run_scene(kScript, kFrames, false, -1, 0, std::nullopt, {}, std::nullopt, true);
+  return run;
+}
+
+unsigned bits(float v) { return std::bit_cast<unsigned>(v); }
+
+TEST(FighterActingScene, FighterZeroFollowsTheChainsModelFrameByFrame) {
+  const SceneRun& run = scene();
+  ASSERT_TRUE(run.started) << run.stop_reason;
+  ASSERT_EQ(run.frames.size(), kFrames);
+  const std::vector<ActingFrame> model = fighter_scene::acting_frames(run.frames);
+  for (std::size_t n = 0; n < run.frames.size(); ++n) {
+    const HarnessFighterFrame& f = run.frames[n].fighters[0];
+    const ActingFrame& m = model[n];
+    SCOPED_TRACE("frame " + std::to_string(n));
+    ASSERT_EQ(f.input_held, m.held);
+    ASSERT_EQ(f.input_pressed, m.pressed);
+    ASSERT_EQ(f.action, m.action);
+    ASSERT_EQ(f.committed_action, m.committed);
+    ASSERT_EQ(f.previous_action, m.previous);
+    ASSERT_EQ(bits(f.action_time), bits(m.action_time)) << f.action_time << " " << m.action_time;
+    ASSERT_EQ(f.s540 & fighter_scene::kActingFollowed540, m.s540) << std::hex << f.s540;
+    ASSERT_EQ((f.s560 & kLanded) != 0, m.landed);
+    ASSERT_EQ(f.matched_action, m.matched_action);
+    ASSERT_EQ(f.matched_frames, m.matched_frames);
+    ASSERT_EQ(f.decision_actions[0], m.decision_actions[0]);
+    ASSERT_EQ(f.decision_actions[1], m.decision_actions[1]);
+    ASSERT_EQ(f.decision_write, m.decision_write);
+    ASSERT_EQ(bits(f.speed_forward), bits(m.forward)) << f.speed_forward;
+    ASSERT_EQ(bits(f.speed_y), bits(m.vertical)) << f.speed_y;
+    ASSERT_EQ(bits(f.carried_speed), bits(m.carried)) << f.carried_speed;
+    ASSERT_EQ(bits(f.slide_speed), bits(m.slide)) << f.slide_speed;
+    ASSERT_EQ(f.position[0], 0.0f);
+    ASSERT_EQ(bits(f.position[1]), bits(m.y)) << f.position[1];
+    ASSERT_EQ(bits(f.position[2]), bits(m.z)) << f.position[2];
+    ASSERT_EQ(f.facing, 0) << "tracking keeps fighter 1 ahead";
+  }
+}
+
+// The script reaches every handler the model follows: each answer of the chain on the frames
+// it should come, and both programs' decisions.
+TEST(FighterActingScene, TheChainAnswersEachMoveOfTheScript) {
+  const SceneRun& run = scene();
+  ASSERT_TRUE(run.started) << run.stop_reason;
+  const std::vector<ActingFrame> model = fighter_scene::acting_frames(run.frames);
+  std::map<int, int> changes;  // action -> the frames the chain changed to it
+  std::set<int> decisions;
+  for (std::size_t n = 1; n < run.frames.size(); ++n) {
+    const HarnessFighterFrame& f = run.frames[n].fighters[0];
+    if (f.action != run.frames[n - 1].fighters[0].action) {
+      ++changes[f.action];
+      EXPECT_EQ(model[n].chain_answer, f.action) << "frame " << n;
+      EXPECT_EQ(f.action_time, 0.0f) << "frame " << n << ": committed on its frame";
+    }
+    for (int d : f.decision_actions) decisions.insert(d);
+  }
+  const std::map<int, int> expected = {{kStand, 5}, {kWalk, 4}, {kStop, 3}, {kStepAside, 1}, {kDash, 1},
+                                       {kJump, 1},  {kLanding, 1}, {kWalkBack, 1}, {kAttack, 1}};
+  EXPECT_EQ(changes, expected);
+  EXPECT_TRUE(decisions.count(kStandingProgram) == 1 && decisions.count(kWalkingProgram) == 1);
+}
+
+TEST(FighterActingScene, FighterOneStandsUntouched) {
+  const SceneRun& run = scene();
+  ASSERT_TRUE(run.started) << run.stop_reason;
+  for (std::size_t n = 0; n < run.frames.size(); ++n) {
+    const HarnessFighterFrame& f = run.frames[n].fighters[1];
+    ASSERT_EQ(f.input_held, 0u) << "frame " << n;
+    ASSERT_EQ(f.action, kStand) << "frame " << n;
+    ASSERT_EQ(f.position[2], 1.5f) << "frame " << n;
+    ASSERT_EQ(f.facing, -32768) << "frame " << n;
+  }
+}
+
+TEST(FighterActingScene, TwoRunsLeaveTheSameRamAtEveryVblank) {
+  const SceneRun& first = scene();
+  const SceneRun second = fighter_scene::run_scene(kScript, kFrames, false, -1, 0, std::nullopt, {}, std::nullopt, true);
+  ASSERT_TRUE(second.started) << second.stop_reason;
+  ASSERT_GE(first.vblank_hashes.size(), kFrames);
+  EXPECT_EQ(first.vblank_hashes, second.vblank_hashes);
+  EXPECT_EQ(first.ram_sha256, second.ram_sha256);
+}
+
+}  // namespace
