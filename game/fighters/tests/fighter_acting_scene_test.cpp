@@ -20,10 +20,12 @@ using fighter_scene::SceneRun;
 using namespace fighter_assets::acting;
 
 // Walk in, stop, a quarter circle (down, down-forward, forward) and square, stop, a jump out
-// of a walk, a walk back, a cross; the scene's first frame comes half a second after power-on.
+// of a walk, a walk back with a cross on the way (the standing program must not see it), a
+// cross; the scene's first frame comes half a second after power-on.
 const char* const kScript =
     "700-900:RIGHT,1400-1450:DOWN,1450-1500:DOWN+RIGHT,1500-1550:RIGHT,1550-1600:RIGHT+SQUARE,"
-    "1950-2000:RIGHT,2000-2050:RIGHT+TRIANGLE,2050-2300:RIGHT,2800-3300:LEFT,3500-3550:CROSS";
+    "1950-2000:RIGHT,2000-2050:RIGHT+TRIANGLE,2050-2300:RIGHT,2800-3000:LEFT,3000-3050:LEFT+CROSS,3050-3300:LEFT,"
+    "3500-3550:CROSS";
 constexpr unsigned kFrames = 220;
 constexpr unsigned kLanded = 0x8;  // +560
 constexpr int kStepAside = 6, kStop = 22;  // the stick's moves down and back to a stand
@@ -86,7 +88,7 @@ TEST(FighterActingScene, TheChainAnswersEachMoveOfTheScript) {
     for (int d : f.decision_actions) decisions.insert(d);
   }
   const std::map<int, int> expected = {{kStand, 5}, {kWalk, 4}, {kStop, 3}, {kStepAside, 1}, {kDash, 1},
-                                       {kJump, 1},  {kLanding, 1}, {kWalkBack, 1}, {kAttack, 1}};
+                                       {kJump, 1},  {kLanding, 1}, {kWalkBack, 2}, {kAttack, 2}};
   EXPECT_EQ(changes, expected);
   EXPECT_TRUE(decisions.count(kStandingProgram) == 1 && decisions.count(kWalkingProgram) == 1);
 }
