@@ -3,15 +3,18 @@
 // selection chain picks the actions and the commits take them. Driven by an input script on
 // pad 0 (a walk, a stop, a quarter circle and square, a jump forward, a walk back, a cross),
 // fighter 0 equals the host model of its frame (fighter_acting_model.cpp) frame by frame from
-// the pad words the guest read back; two runs leave the same RAM at every vertical blank.
+// the pad words the guest read back; two runs leave the same RAM at every vertical blank; with
+// both fighters on pad 0 the top of their jumps out of a walk equals its golden.
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <map>
 #include <set>
 
 #include "fighter_acting_model.h"
 #include "fighter_scene.h"
+#include "scene_golden.h"
 
 namespace {
 
@@ -112,6 +115,35 @@ TEST(FighterActingScene, TwoRunsLeaveTheSameRamAtEveryVblank) {
   ASSERT_GE(first.vblank_hashes.size(), kFrames);
   EXPECT_EQ(first.vblank_hashes, second.vblank_hashes);
   EXPECT_EQ(first.ram_sha256, second.ram_sha256);
+}
+
+// Fighter 1 reads pad 0 too: both walk in and jump out of the walk at once; the frame where
+// both are highest equals its golden in two runs.
+TEST(FighterActingScene, BothFightersAtTheTopOfTheirJumpsEqualTheirGolden) {
+  const char* const kWalkAndJump = "700-900:RIGHT,1000-1050:RIGHT+TRIANGLE";
+  const fighter_scene::TargetSetUp shared = {0.0f, true};
+  const auto run = [&](unsigned frames, int drawn) {
+    return fighter_scene::run_scene(kWalkAndJump, frames, false, drawn, 0, std::nullopt, shared, std::nullopt, true);
+  };
+  const SceneRun undrawn = run(90, -1);
+  ASSERT_TRUE(undrawn.started) << undrawn.stop_reason;
+  std::size_t top = 0;
+  for (std::size_t n = 1; n < undrawn.frames.size() && top == 0; ++n) {
+    if (undrawn.frames[n].fighters[0].position[1] < undrawn.frames[n - 1].fighters[0].position[1]) top = n - 1;
+  }
+  ASSERT_GT(top, 0u);
+  const SceneRun first = run(static_cast<unsigned>(top + 1), static_cast<int>(top));
+  const SceneRun second = run(static_cast<unsigned>(top + 1), static_cast<int>(top));
+  ASSERT_EQ(first.picture.size(), 480u * 272u) << first.stop_reason;
+  EXPECT_EQ(first.picture, second.picture) << "both runs draw the frame alike";
+  for (int slot = 0; slot < 2; ++slot) {
+    const HarnessFighterFrame& f = first.frames.back().fighters[slot];
+    EXPECT_EQ(f.action, kJump) << "slot " << slot;
+    EXPECT_GT(f.position[1], 1.0f) << "slot " << slot << " high in the air";
+    EXPECT_EQ(std::abs(f.position[2]), std::abs(first.frames.back().fighters[0].position[2])) << "slot " << slot;
+  }
+  EXPECT_LT(first.frames.back().fighters[0].position[2], -0.5f) << "walked in from -1.5";
+  fighter_scene::expect_golden(first.picture, "acting_both_at_the_top.png");
 }
 
 }  // namespace
