@@ -14,7 +14,7 @@ namespace {
 using namespace fighter_assets::acting;
 using std::uint32_t;
 
-constexpr uint32_t kFree = 0x1, kBusy = 0x2, kTracking = 0x8000, kNewAction = 0x1000000;
+constexpr uint32_t kFree = 0x1, kBusy = 0x2, kAirJumpUsed = 0x10, kTracking = 0x8000, kNewAction = 0x1000000;
 constexpr uint32_t kDirections = 0xF, kJumpButton = 0x20, kCross = 0x80;
 constexpr uint32_t kKept540 = 0x53FF3EBF;  // what survives an action change of +540
 constexpr int kStepAside = 6, kStop = 22;
@@ -59,7 +59,6 @@ struct Model {
     action_model::bind(programs, *host, -1);
   }
 
-
   // The package script, before the passes: tracking kept, the committed action's speeds.
   void script() {
     s.s540 |= kTracking;
@@ -98,9 +97,10 @@ struct Model {
 
   void take(uint32_t bits_cleared, uint32_t bits_set) { s.s540 = (s.s540 & ~bits_cleared) | bits_set; }
 
-  // The command decision of a free fighter on the ground: the matched command when it may
-  // start (a ground command of start kind 1), else the button table's cross; either rebinds
-  // the action programs.
+  // The command decision of a free fighter: the matched command when its condition tests
+  // pass (for this ground command of start kind 1: on the ground and free), the commands and
+  // the action programs rebound; else the button table's cross, the programs rebound. Either
+  // leaves the fighter busy.
   int command_decision(uint32_t pressed) {
     const bool aloft = s.airborne;
     if (matcher.matched_action != -1 && !aloft && (s.s540 & kFree) != 0) {
@@ -126,12 +126,15 @@ struct Model {
     }
   }
 
+  // The motion clock, the free state's refresh and the handlers in their order: the landing,
+  // the command decision, the jump (a press or the long latch of one, on the ground) and the
+  // stick's moves on the ground.
   int chain(uint32_t held, uint32_t pressed) {
     s.action_time = s.action_time + kFrameStep;
     s.s540 = (s.s540 | kFree) & ~kBusy;
     if (s.landed) {
       stand_on_ground(s);
-      take(kFree | 0x10, kBusy);
+      take(kFree | kAirJumpUsed, kBusy);
       return kLanding;
     }
     const int decided = command_decision(pressed);
@@ -144,15 +147,16 @@ struct Model {
     return s.airborne ? -1 : stick_move(held);
   }
 
-  void control_step(uint32_t held, uint32_t pressed) {
+  void control_step() {
     s.s540 &= ~kNewAction;
-    s.chain_answer = chain(held, pressed);
+    s.chain_answer = chain(s.held, s.pressed);
     if (s.chain_answer == -1 || s.chain_answer == s.action) return;
     s.previous = s.action;
     s.action = s.chain_answer;
     s.s540 |= kNewAction;
   }
 
+  // The commit of a new action: its clock restarted, +540 masked, the action programs rebound.
   void commit() {
     if (s.action == s.committed) return;
     s.committed = s.action;
@@ -165,7 +169,7 @@ struct Model {
     begin_frame(s);
     script();
     control_pass(in.pad_buttons);
-    control_step(s.held, s.pressed);
+    control_step();
     apply_speeds(s);
     ground_step(s);
     s.s540 = (s.s540 & ~(0x4u | 0x8u)) | (s.airborne ? 0x4u : 0) | (s.descending ? 0x8u : 0);
