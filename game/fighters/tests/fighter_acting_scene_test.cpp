@@ -4,7 +4,8 @@
 // pad 0 (a walk, a stop, a quarter circle and square, a jump forward, a walk back, a cross),
 // fighter 0 equals the host model of its frame (fighter_acting_model.cpp) frame by frame from
 // the pad words the guest read back; two runs leave the same RAM at every vertical blank; with
-// both fighters on pad 0 the top of their jumps out of a walk equals its golden.
+// both fighters on pad 0 the top of their jumps out of a walk equals its golden; in the room,
+// the chain's walk back ends at the wall; the host's game-state reader finds both fighters.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -115,6 +116,39 @@ TEST(FighterActingScene, TwoRunsLeaveTheSameRamAtEveryVblank) {
   ASSERT_GE(first.vblank_hashes.size(), kFrames);
   EXPECT_EQ(first.vblank_hashes, second.vblank_hashes);
   EXPECT_EQ(first.ram_sha256, second.ram_sha256);
+}
+
+TEST(FighterActingScene, TheHostReadsTheFightersWhereTheyStand) {
+  const SceneRun& run = scene();
+  ASSERT_FALSE(run.frames.empty()) << run.stop_reason;
+  for (int slot = 0; slot < 2; ++slot) {
+    const HarnessFighterFrame& f = run.frames.back().fighters[slot];
+    ASSERT_TRUE(run.positions_read[slot]) << "slot " << slot;
+    EXPECT_EQ(run.positions[slot].x, f.position[0]) << "slot " << slot;
+    EXPECT_EQ(run.positions[slot].y, f.position[1]) << "slot " << slot;
+    EXPECT_EQ(run.positions[slot].z, f.position[2]) << "slot " << slot;
+  }
+}
+
+// In the room the chain keeps fighter 0 walking back (action 2) into the wall at z -4.5: the
+// push-out holds its body (radius 0.4) at -4.1, marks the touch (+540 0x1000) and pushes along
+// +z (+1488).
+TEST(FighterActingScene, WalkingBackIntoAWallStopsThere) {
+  const SceneRun run = fighter_scene::run_scene("0-4000:LEFT", 150, true, -1, 0, std::nullopt, {}, std::nullopt, true);
+  ASSERT_TRUE(run.started) << run.stop_reason;
+  constexpr unsigned kTouches = 0x1000;
+  int touching = 0;
+  for (std::size_t n = 0; n < run.frames.size(); ++n) {
+    const HarnessFighterFrame& f = run.frames[n].fighters[0];
+    ASSERT_GE(f.position[2], -4.1f - 1e-4f) << "frame " << n;
+    if ((f.s540 & kTouches) == 0) continue;
+    ++touching;
+    EXPECT_EQ(f.action, kWalkBack) << "frame " << n;
+    EXPECT_EQ(f.wall_push[0], 0.0f) << "frame " << n;
+    EXPECT_EQ(f.wall_push[2], 1.0f) << "frame " << n;
+  }
+  EXPECT_GE(touching, 40);
+  EXPECT_NEAR(run.frames.back().fighters[0].position[2], -4.1f, 1e-4f) << "stopped there";
 }
 
 // Fighter 1 reads pad 0 too: both walk in and jump out of the walk at once; the frame where
