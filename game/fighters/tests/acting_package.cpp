@@ -49,7 +49,8 @@ std::string speed_thread() {
 std::string programs() {
   return "actions: .word standing, walking, -1\n"
          "standing: .word 6, 1, " + n(kStand) + ", 4, 2, 128, 128, 0, " + n(kStandingProgram) + ", 24\n" +
-         "walking: .word 6, 2, " + n(kWalk) + ", " + n(kWalkBack) + ", 4, 2, 16, 16, 0, " + n(kWalkingProgram) + ", 24\n";
+         "walking: .word 6, 2, " + n(kWalk) + ", " + n(kWalkBack) + ", 4, 2, 64, 64, 0, " + n(kWalkingProgram) +
+         ", 24\n";
 }
 
 // Cross pressed (source 2, halves 2 and 0), any directions and states: the attack.

@@ -23,19 +23,26 @@ using fighter_scene::ActingFrame;
 using fighter_scene::SceneRun;
 using namespace fighter_assets::acting;
 
-// Walk in, stop, a quarter circle (down, down-forward, forward) and square, stop, a jump out
-// of a walk, a walk back with a cross on the way (the standing program must not see it), a
-// cross; the scene's first frame comes half a second after power-on.
+// Walk in (a circle on the way: the walking program's decision waits in the ring), stop, a
+// quarter circle (down, down-forward, forward) and square, stop, a jump out of a walk, a walk
+// back with a cross on the way (the standing program must not see it), a cross; the scene's
+// first frame comes half a second after power-on.
 const char* const kScript =
-    "700-900:RIGHT,1400-1450:DOWN,1450-1500:DOWN+RIGHT,1500-1550:RIGHT,1550-1600:RIGHT+SQUARE,"
-    "1950-2000:RIGHT,2000-2050:RIGHT+TRIANGLE,2050-2300:RIGHT,2800-3000:LEFT,3000-3050:LEFT+CROSS,3050-3300:LEFT,"
-    "3500-3550:CROSS";
+    "700-800:RIGHT,800-850:RIGHT+CIRCLE,850-900:RIGHT,"
+    "1400-1450:DOWN,1450-1500:DOWN+RIGHT,1500-1550:RIGHT,1550-1600:RIGHT+SQUARE,"
+    "1950-2000:RIGHT,2000-2050:RIGHT+TRIANGLE,2050-2300:RIGHT,"
+    "2800-3000:LEFT,3000-3050:LEFT+CROSS,3050-3300:LEFT,3500-3550:CROSS";
 constexpr unsigned kFrames = 220;
 constexpr unsigned kLanded = 0x8;  // +560
 constexpr int kStepAside = 6, kStop = 22;  // the stick's moves down and back to a stand
 
+SceneRun acting_run(const char* script, unsigned frames, bool room = false, int drawn = -1,
+                    const fighter_scene::TargetSetUp& target = {}) {
+  return fighter_scene::run_scene(script, frames, room, drawn, 0, std::nullopt, target, std::nullopt, true);
+}
+
 const SceneRun& scene() {
-  static const SceneRun run = fighter_scene::run_scene(kScript, kFrames, false, -1, 0, std::nullopt, {}, std::nullopt, true);
+  static const SceneRun run = acting_run(kScript, kFrames);
   return run;
 }
 
@@ -82,6 +89,7 @@ TEST(FighterActingScene, TheChainAnswersEachMoveOfTheScript) {
   const std::vector<ActingFrame> model = fighter_scene::acting_frames(run.frames);
   std::map<int, int> changes;  // action -> the frames the chain changed to it
   std::set<int> decisions;
+  int waiting = 0;  // frames a decision waits in the ring
   for (std::size_t n = 1; n < run.frames.size(); ++n) {
     const HarnessFighterFrame& f = run.frames[n].fighters[0];
     if (f.action != run.frames[n - 1].fighters[0].action) {
@@ -90,11 +98,13 @@ TEST(FighterActingScene, TheChainAnswersEachMoveOfTheScript) {
       EXPECT_EQ(f.action_time, 0.0f) << "frame " << n << ": committed on its frame";
     }
     for (int d : f.decision_actions) decisions.insert(d);
+    waiting += f.decision_write != 0;
   }
   const std::map<int, int> expected = {{kStand, 5}, {kWalk, 4}, {kStop, 3}, {kStepAside, 1}, {kDash, 1},
                                        {kJump, 1},  {kLanding, 1}, {kWalkBack, 2}, {kAttack, 2}};
   EXPECT_EQ(changes, expected);
   EXPECT_TRUE(decisions.count(kStandingProgram) == 1 && decisions.count(kWalkingProgram) == 1);
+  EXPECT_GE(waiting, 3) << "the circle's decision stays in the ring until the stop's commit";
 }
 
 TEST(FighterActingScene, FighterOneStandsUntouched) {
@@ -111,7 +121,7 @@ TEST(FighterActingScene, FighterOneStandsUntouched) {
 
 TEST(FighterActingScene, TwoRunsLeaveTheSameRamAtEveryVblank) {
   const SceneRun& first = scene();
-  const SceneRun second = fighter_scene::run_scene(kScript, kFrames, false, -1, 0, std::nullopt, {}, std::nullopt, true);
+  const SceneRun second = acting_run(kScript, kFrames);
   ASSERT_TRUE(second.started) << second.stop_reason;
   ASSERT_GE(first.vblank_hashes.size(), kFrames);
   EXPECT_EQ(first.vblank_hashes, second.vblank_hashes);
@@ -134,7 +144,7 @@ TEST(FighterActingScene, TheHostReadsTheFightersWhereTheyStand) {
 // push-out holds its body (radius 0.4) at -4.1, marks the touch (+540 0x1000) and pushes along
 // +z (+1488).
 TEST(FighterActingScene, WalkingBackIntoAWallStopsThere) {
-  const SceneRun run = fighter_scene::run_scene("0-4000:LEFT", 150, true, -1, 0, std::nullopt, {}, std::nullopt, true);
+  const SceneRun run = acting_run("0-4000:LEFT", 150, true);
   ASSERT_TRUE(run.started) << run.stop_reason;
   constexpr unsigned kTouches = 0x1000;
   int touching = 0;
@@ -156,9 +166,7 @@ TEST(FighterActingScene, WalkingBackIntoAWallStopsThere) {
 TEST(FighterActingScene, BothFightersAtTheTopOfTheirJumpsEqualTheirGolden) {
   const char* const kWalkAndJump = "700-900:RIGHT,1000-1050:RIGHT+TRIANGLE";
   const fighter_scene::TargetSetUp shared = {0.0f, true};
-  const auto run = [&](unsigned frames, int drawn) {
-    return fighter_scene::run_scene(kWalkAndJump, frames, false, drawn, 0, std::nullopt, shared, std::nullopt, true);
-  };
+  const auto run = [&](unsigned frames, int drawn) { return acting_run(kWalkAndJump, frames, false, drawn, shared); };
   const SceneRun undrawn = run(90, -1);
   ASSERT_TRUE(undrawn.started) << undrawn.stop_reason;
   std::size_t top = 0;
