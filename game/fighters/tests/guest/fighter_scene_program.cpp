@@ -1,9 +1,9 @@
 // Two fighters on the booted kernel, created from the character packages of a test disc with
 // the disc's body models and, when asked, its stage room, driven by the controller (pad 0) for
-// a number of frames through the battle harness. Until the selection
-// chain exists the scene selects from the input words: a button press attacks (40), up jumps
-// (9), forward walks (1), back walks back (3), nothing stands (0); a landed jump lands (13).
-// The speeds a character script gives each action are set when it is committed. The frames are
+// a number of frames through the battle harness. Unless it acts (below), the scene selects by
+// a stand-in from the input words: a button press attacks (40), up jumps (9), forward walks
+// (1), back walks back (3), nothing stands (0); a landed jump lands (13). The speeds a
+// character script gives each action are set when it is committed. The frames are
 // the harness's record (HarnessFrames), the drawn frame's buffer HarnessDrawnBuffer; the
 // result is the scene's start (1; 0 when it failed or ran past the first frame's vblank) and
 // the frames. The first frame follows a fixed vblank, so the input script's times (virtual
@@ -146,12 +146,13 @@ void bind_commands() {
   }
 }
 
-// An acting scene's set-up of a fighter, as its script and the battle's start would: its
-// status slots, life, a plain landing (as after a combat reset), the round acting, and the
-// package's action and button tables bound.
+// An acting fighter's parameter set: life 200, then the table's end.
 ParamSet acting_sets[2][2] = {{{200, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0}, {0, 0, 0, 0, 0, 0, 0}},
                               {{200, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0}, {0, 0, 0, 0, 0, 0, 0}}};
 
+// An acting scene's set-up of the fighters, as their scripts and the battle's start would:
+// the round acting; each fighter's status slots, life, a plain landing (as after a combat
+// reset), and its package's action and button tables bound.
 void set_up_acting() {
   GameBattle.round_flags |= kRoundActing;
   for (int32_t slot = 0; slot < 2; ++slot) {
