@@ -1,6 +1,6 @@
 /* The battle harness's record of a frame, written by the guest and read by the host tests:
    per fighter of slots 0 and 1 its pad's buttons, input words, actions, position, facing,
-   status words, speeds and special-move match after the frame. */
+   status words, speeds, special-move match and action-program decisions after the frame. */
 #ifndef SHARED_HARNESS_FRAMES_H
 #define SHARED_HARNESS_FRAMES_H
 
@@ -30,12 +30,14 @@ typedef struct HarnessFighterFrame {
   float wall_push[3];           /* +1488 */
   int32_t matched_action;       /* +10804: the special move matched, -1 none */
   int32_t matched_frames;       /* +10812 */
+  int32_t decision_actions[2];  /* the decision ring's actions (+9228, +9284) */
+  int32_t decision_write;       /* +9340 */
 } HarnessFighterFrame;
 
 typedef struct HarnessFrame {
   HarnessFighterFrame fighters[kHarnessFighters];
 } HarnessFrame;
 
-SHARED_STATIC_ASSERT(sizeof(HarnessFighterFrame) == 92, "HarnessFighterFrame");
+SHARED_STATIC_ASSERT(sizeof(HarnessFighterFrame) == 104, "HarnessFighterFrame");
 
 #endif

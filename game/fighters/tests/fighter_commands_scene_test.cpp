@@ -78,9 +78,6 @@ command_model::Block model_block() {
   return b;
 }
 
-// The scene's button preset 0, as the description gives it: square, triangle, circle, cross,
-// L at words 0-4, R at 7.
-constexpr u32 kPreset0[10] = {0x10, 0x20, 0x40, 0x80, 0x1000000, 0, 0, 0x2000000, 0, 0};
 constexpr u32 kBehind = 0x10000;
 
 TEST(FighterCommandsScene, ThePadWordBecomesTheInputWordsMirroredOnceCrossed) {
@@ -88,7 +85,7 @@ TEST(FighterCommandsScene, ThePadWordBecomesTheInputWordsMirroredOnceCrossed) {
   ASSERT_TRUE(run.started) << run.stop_reason;
   ASSERT_EQ(run.frames.size(), kFrames);
   input_model::World world;
-  for (int i = 0; i < 10; ++i) world.tables[0][i] = kPreset0[i];
+  for (int i = 0; i < 10; ++i) world.tables[0][i] = input_model::kPreset0[i];
   input_model::Log log;
   input_model::Fighter model;
   int mirrored = 0;

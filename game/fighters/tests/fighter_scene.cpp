@@ -27,10 +27,13 @@ void read_positions(kelprun::Runtime& runtime, SceneRun& out) {
 
 SceneRun run_scene(const std::string& input_script, u32 frames, bool room, int drawn_frame, u32 start_delay_us,
                    const std::optional<CpuPlayer>& cpu, const TargetSetUp& target,
-                   const std::optional<fighter_assets::CommandPackage>& commands) {
+                   const std::optional<fighter_assets::CommandPackage>& commands, bool acting) {
   SceneRun out;
-  const std::vector<std::string> packages =
-      commands.has_value() ? std::vector<std::string>{commands->bytes, commands->bytes} : std::vector<std::string>{};
+  const fighter_assets::ActingPackage& actor = fighter_assets::acting_package();
+  std::vector<std::string> packages;
+  if (commands.has_value()) packages = {commands->bytes, commands->bytes};
+  if (acting) packages = {actor.bytes, actor.bytes};
+  const u32 command_list = acting ? actor.command_list : commands.has_value() ? commands->list : 0;
   const test_support::RecompiledRun run = fighter_assets::run_two_fighter_scene(
       game_fighter_scene_program_program(), TALVOK_CHARACTERS_CSV, input_script,
       [&](kelprun::Runtime& runtime) {
@@ -41,7 +44,11 @@ SceneRun run_scene(const std::string& input_script, u32 frames, bool room, int d
         runtime.memory.store32(symbols::sym_scene_target_x, std::bit_cast<u32>(target.target_x));
         runtime.memory.store32(symbols::sym_scene_shared_pad, target.shared_pad ? 1 : 0);
         runtime.memory.store32(symbols::sym_scene_cpu, cpu.has_value() ? 1 : 0);
-        runtime.memory.store32(symbols::sym_scene_command_list, commands.has_value() ? commands->list : 0);
+        runtime.memory.store32(symbols::sym_scene_command_list, command_list);
+        runtime.memory.store32(symbols::sym_scene_acting, acting ? 1 : 0);
+        runtime.memory.store32(symbols::sym_scene_action_table, actor.action_table);
+        runtime.memory.store32(symbols::sym_scene_button_table, actor.button_table);
+        if (acting) fighter_assets::hash_at_every_vblank(runtime, out.vblank_hashes);
         if (!cpu.has_value()) return;
         runtime.memory.store32(symbols::sym_scene_cpu_strength, static_cast<u32>(cpu->strength));
         runtime.memory.store32(symbols::sym_scene_cpu_game_seed, cpu->game_seed);

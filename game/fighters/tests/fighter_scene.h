@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "acting_package.h"
 #include "fighter_assets.h"
 #include "kelprun/types.h"
 #include "shared/cpu_scene_frames.h"
@@ -34,6 +35,7 @@ struct SceneRun {
   talvok::FighterPosition positions[2];
   std::vector<CpuSceneFrame> cpu_frames;
   kelprun::i32 cpu_created_seed = 0;  // the computer fighter's seed as its state was made
+  std::vector<kelprun::u64> vblank_hashes;  // an acting scene's RAM before each vertical-blank wait
 };
 
 // Where fighter 1 stands and what drives it: moved `target_x` aside from the line (x), still
@@ -45,10 +47,12 @@ struct TargetSetUp {
 
 // `drawn_frame`: the frame drawn after it ran, -1 none; `start_delay_us`: a wait before the
 // guest's start-up, as a longer start-up would take; `commands`: both characters' package, its
-// command list bound to both fighters.
+// command list bound to both fighters; `acting`: both characters' package acting_package(),
+// the frames run through the battle's passes with the selection chain.
 SceneRun run_scene(const std::string& input_script, kelprun::u32 frames, bool room, int drawn_frame = -1,
                    kelprun::u32 start_delay_us = 0, const std::optional<CpuPlayer>& cpu = std::nullopt,
                    const TargetSetUp& target = {},
-                   const std::optional<fighter_assets::CommandPackage>& commands = std::nullopt);
+                   const std::optional<fighter_assets::CommandPackage>& commands = std::nullopt,
+                   bool acting = false);
 
 }  // namespace fighter_scene

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "scene_motion_model.h"
 #include "shared/harness_frames.h"
 
 // The scene's fighter 0 as the movement and ground rules and the scene's own steps say, frame
@@ -8,11 +9,9 @@
 // stands at z = 1.5. Floats in the guest's order (this file is compiled without contraction).
 namespace fighter_scene {
 
-struct ModelFrame {
+struct ModelFrame : Motion {
   int action = 0, requested = 0;
-  float y = 0.0f, z = -1.5f;
-  float forward = 0.0f, vertical = 0.0f, carried = 0.0f, slide = 0.0f;
-  bool airborne = false, descending = false, landed = false, crossed = false;
+  bool crossed = false;
 };
 
 std::vector<ModelFrame> model_frames(const std::vector<HarnessFrame>& recorded);

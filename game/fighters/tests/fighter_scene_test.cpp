@@ -11,15 +11,10 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <optional>
-#include <string_view>
 
 #include "fighter_scene.h"
 #include "fighter_scene_model.h"
-#include "kelprun/env.h"
-#include "support/png_reader.h"
-#include "talvok/gpu/png_writer.h"
+#include "scene_golden.h"
 
 namespace {
 
@@ -167,22 +162,6 @@ TEST(FighterScene, TwoRunsLeaveTheSameMemory) {
 }
 
 // The first jump's highest frame.
-// The picture against the golden of that name, or written as it into the folder that
-// TALVOK_WRITE_FIGHTER_GOLDENS names.
-void expect_golden(const std::vector<kelprun::u32>& picture, const char* name) {
-  const std::filesystem::path golden = std::filesystem::path(TALVOK_FIGHTER_GOLDENS) / name;
-  if (const std::optional<std::string_view> write_to = kelprun::env_value("TALVOK_WRITE_FIGHTER_GOLDENS")) {
-    ASSERT_TRUE(talvok::write_png_rgba(std::filesystem::path(*write_to) / name,
-                                       {reinterpret_cast<const kelprun::u8*>(picture.data()), picture.size() * 4}, 480,
-                                       272));
-    return;
-  }
-  const auto want = test_support::read_png_rgba(golden);
-  ASSERT_TRUE(want.has_value()) << golden;
-  ASSERT_EQ(want->pixels.size(), picture.size() * 4);
-  EXPECT_EQ(std::memcmp(want->pixels.data(), picture.data(), want->pixels.size()), 0) << name;
-}
-
 std::size_t jump_top(const std::vector<HarnessFrame>& frames) {
   for (std::size_t n = 1; n < frames.size(); ++n) {
     const HarnessFighterFrame& f = frames[n].fighters[0];
@@ -202,7 +181,7 @@ TEST(FighterScene, TheFrameAtTheTopOfTheJumpEqualsItsGolden) {
       << "drawing a frame moves no frame of the scene";
   EXPECT_EQ(first.picture, second.picture) << "both runs draw the frame alike";
   EXPECT_GT(first.frames.back().fighters[0].position[1], 0.5f) << "fighter 0 high in the air";
-  expect_golden(first.picture, "scene_jump_top.png");
+  fighter_scene::expect_golden(first.picture, "scene_jump_top.png");
 }
 
 // Fighter 1 reads pad 0 too, so both jump in place at once: the frame at the top of the
@@ -229,7 +208,7 @@ TEST(FighterScene, BothFightersInTheAirEqualTheirGolden) {
     EXPECT_GT(f.position[1], 0.5f) << "slot " << slot << " high in the air";
     EXPECT_EQ(f.position[2], slot == 0 ? -1.5f : 1.5f) << "slot " << slot << " in place";
   }
-  expect_golden(first.picture, "scene_both_in_the_air.png");
+  fighter_scene::expect_golden(first.picture, "scene_both_in_the_air.png");
 }
 
 // A longer start-up (a bigger image takes longer to start) moves no frame of the scene against

@@ -9,6 +9,10 @@ namespace input_model {
 
 using u32 = std::uint32_t;
 
+// Button preset 0 as the description gives it: square, triangle, circle, cross, L at words
+// 0-4, R at 7.
+constexpr u32 kPreset0[10] = {0x10, 0x20, 0x40, 0x80, 0x1000000, 0, 0, 0x2000000, 0, 0};
+
 struct Pad {
   u32 buttons = 0;
   std::array<std::int16_t, 14> words{};  // record +32 .. +58

@@ -1,9 +1,9 @@
 // Two fighters on the booted kernel, created from the character packages of a test disc with
 // the disc's body models and, when asked, its stage room, driven by the controller (pad 0) for
-// a number of frames through the battle harness. Until the selection
-// chain exists the scene selects from the input words: a button press attacks (40), up jumps
-// (9), forward walks (1), back walks back (3), nothing stands (0); a landed jump lands (13).
-// The speeds a character script gives each action are set when it is committed. The frames are
+// a number of frames through the battle harness. Unless it acts (below), the scene selects by
+// a stand-in from the input words: a button press attacks (40), up jumps (9), forward walks
+// (1), back walks back (3), nothing stands (0); a landed jump lands (13). The speeds a
+// character script gives each action are set when it is committed. The frames are
 // the harness's record (HarnessFrames), the drawn frame's buffer HarnessDrawnBuffer; the
 // result is the scene's start (1; 0 when it failed or ran past the first frame's vblank) and
 // the frames. The first frame follows a fixed vblank, so the input script's times (virtual
@@ -11,15 +11,23 @@
 // start-up's length follows the image's size and whether a frame is drawn. When asked,
 // fighter 1 is a computer player whose behaviour steps run before each frame's passes
 // (cpu_scene_driver.h). When the packages carry a special-move command list, both fighters
-// take it and match it each frame.
+// take it and match it each frame. An acting scene runs the battle's passes instead: the
+// fighters' package scripts step first each frame (as the battle runs their tasks), then the
+// control step's selection chain picks the actions from the packages' action programs,
+// commands and button tables, and the commits take them.
 #include <stdint.h>
 
+#include "battle/battle_state.h"
+#include "battle/param_sets.h"
+#include "core/base/task.h"
 #include "fighters/action_commit.h"
+#include "fighters/action_programs.h"
 #include "fighters/chr_commands.h"
 #include "fighters/chr_facing.h"
 #include "fighters/chr_movement.h"
 #include "fighters/chr_placement.h"
 #include "fighters/chr_slots.h"
+#include "fighters/chr_status.h"
 #include "fighters/fighter_input.h"
 #include "fighters/package_block.h"
 #include "fighters/tests/guest/cpu_scene_driver.h"
@@ -35,7 +43,8 @@
 // start-up in microseconds, fighter 1's side offset (x; 0 on the line) and whether it reads
 // pad 0 too, written by the test; whether fighter 1 is a computer player, its player's
 // strength adjustment and the game's seed its state is drawn from; the command list's
-// offset from the package's data base (0: the packages have none).
+// offset from the package's data base (0: the packages have none); whether the scene acts,
+// and the offsets of the packages' action and button tables.
 extern "C" {
 int32_t scene_frames;
 float scene_target_x;
@@ -47,6 +56,9 @@ int32_t scene_cpu;
 int32_t scene_cpu_strength;
 uint32_t scene_cpu_game_seed;
 uint32_t scene_command_list;
+int32_t scene_acting;
+uint32_t scene_action_table;
+uint32_t scene_button_table;
 }
 
 namespace {
@@ -56,6 +68,7 @@ constexpr float kWalkSpeed = 0.05f, kBackSpeed = -0.04f, kJumpSpeed = 0.25f, kGr
 constexpr float kDegreesPerUnit = 360.0f / 65536.0f;
 constexpr uint32_t kButtons = 0xF0;
 constexpr uint32_t kFirstVblank = 30;
+constexpr uint32_t kRoundActing = 0x1;
 
 // Waits for the vblank the first frame follows; false when the start-up ran past it.
 bool wait_for_first_vblank() {
@@ -133,18 +146,47 @@ void bind_commands() {
   }
 }
 
+// An acting fighter's parameter set: life 200, then the table's end.
+ParamSet acting_sets[2][2] = {{{200, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0}, {0, 0, 0, 0, 0, 0, 0}},
+                              {{200, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0}, {0, 0, 0, 0, 0, 0, 0}}};
+
+// An acting scene's set-up of the fighters, as their scripts and the battle's start would:
+// the round acting; each fighter's status slots, life, a plain landing (as after a combat
+// reset), and its package's action and button tables bound.
+void set_up_acting() {
+  GameBattle.round_flags |= kRoundActing;
+  for (int32_t slot = 0; slot < 2; ++slot) {
+    FighterObject* f = ChrGetBySlot(slot);
+    ChrStatusReset(f, 0);
+    ChrVitalsInit(f, acting_sets[slot]);
+    f->landing_action = -1;
+    const PackageBlock block = ChrPackageBlock(f);
+    f->action_table = block.base + scene_action_table;
+    f->button_table = block.base + scene_button_table;
+    ChrBindActionTable(f, -1);
+  }
+}
+
+// The fighters' package scripts, before the frame's passes.
+void step_scripts(int32_t) {
+  for (int32_t slot = 0; slot < 2; ++slot) TaskStep(reinterpret_cast<void*>(ChrGetBySlot(slot)->task));
+}
+
 }  // namespace
 
 extern "C" void test_main(void) {
   if (scene_start_delay_us != 0) sceKernelDelayThread(scene_start_delay_us);
   HarnessGameStartUp();
-  const HarnessFrameHook cpu_step = scene_cpu != 0 ? CpuSceneStep : nullptr;
-  const HarnessSceneSpec spec = {{1, 2}, 3.0f, scene_room, 0.4f, select, speeds, scene_drawn_frame, 0, cpu_step, nullptr};
+  const HarnessFrameHook before = scene_acting != 0 ? step_scripts : scene_cpu != 0 ? CpuSceneStep : nullptr;
+  const HarnessSceneSpec spec = scene_acting != 0
+      ? HarnessSceneSpec{{1, 2}, 3.0f, scene_room, 0.4f, nullptr, nullptr, scene_drawn_frame, 1, before, nullptr}
+      : HarnessSceneSpec{{1, 2}, 3.0f, scene_room, 0.4f, select, speeds, scene_drawn_frame, 0, before, nullptr};
   const bool set_up = HarnessSceneStart(&spec) != 0 &&
                       (scene_cpu == 0 || CpuSceneSetUp(ChrGetBySlot(1), scene_cpu_strength, scene_cpu_game_seed) != 0);
   if (set_up && scene_target_x != 0.0f) move_target_aside(ChrGetBySlot(1));
   if (set_up && scene_shared_pad != 0) ChrGetBySlot(1)->pad_index = 0;
   if (set_up) bind_commands();
+  if (set_up && scene_acting != 0) set_up_acting();
   const int32_t started = set_up && wait_for_first_vblank() ? 1 : 0;
   result_put(static_cast<uint32_t>(started));
   if (started == 0) return;

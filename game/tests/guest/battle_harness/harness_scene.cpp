@@ -106,6 +106,8 @@ void record(HarnessFighterFrame& r, const FighterObject* f) {
   memcpy(r.wall_push, f->wall_push, sizeof r.wall_push);
   r.matched_action = f->matched_action;
   r.matched_frames = f->matched_frames;
+  for (int i = 0; i < 2; ++i) r.decision_actions[i] = f->decisions[i].action;
+  r.decision_write = f->decision_write;
 }
 
 }  // namespace
