@@ -141,4 +141,19 @@ TEST_F(BattleOpcodes, CapsulesSoundsCameraRequestsAndATwoPointSpline) {
   EXPECT_EQ(part(5), want);
 }
 
+// 22 moves the posable model's root and syncs the fighter to it (position, synced bit,
+// descending by the previous height) and runs the push-out (the stage-contact bit cleared);
+// 30 with W 1 pans from the point with limit 1.0.
+TEST_F(BattleOpcodes, RootMovedWithTheFighterSyncedAndAPanFromAPoint) {
+  const Words want = {
+      1, U, U, f(4), f(5), f(6), 0x100, 0x4 | 0x8,  // falling from 9: descending
+      1, U, U, f(4), f(5), f(6), 0x100, 0x4,        // rising from 1: no longer
+      f(3.5f), f(5), f(6),                          // the placement carried the root there
+      1, U, U, 0, 1, U, U,                          // no model; no fighter
+      4, U, U, 96, 4, U, U, 48, 4, U, U, 127,       // 30/1: x 0.5, -0.25, 2 (held at 1.0)
+      4, U, U, 77,                                  // a null request
+  };
+  EXPECT_EQ(part(6), want);
+}
+
 }  // namespace
