@@ -49,6 +49,7 @@ FIXED_ADDRESS EftBinding bindings[2];
 FIXED_ADDRESS SndRequest request;
 FIXED_ADDRESS PosedModel posed;
 FIXED_ADDRESS ProjectionBlock projection;
+FIXED_ADDRESS ModelPartRecord parts[8];
 
 // A program word's descriptor in the top byte (a third or later operand).
 constexpr uint32_t d(uint32_t descriptor) { return descriptor << 24; }
@@ -632,6 +633,53 @@ void root_and_pan_rows() {
   GameSysWork.projection = view;
 }
 
+// 152: the angle between r6-r8 and r9-r11 in degrees: square, opposite (the table's first
+// entry), alike (its last) and 0.96 apart, the lengths 3 to 5.
+void angle_rows() {
+  const float pairs[][6] = {{3, 0, 0, 0, 0, 5}, {1, 0, 0, -2, 0, 0}, {0, 2, 0, 0, 3, 0}, {3, 4, 0, 4, 3, 0}};
+  for (const auto& p : pairs) {
+    for (int i = 0; i < 6; ++i) set_rf(6 + i, p[i]);
+    row({head(22, 152, 6, 9)});
+  }
+}
+
+void put_part_flags() {
+  for (const ModelPartRecord& p : parts) result_put(p.flags);
+}
+
+// 67, 71, 68, 69 on the body model's parts of character 2 (no rows or rules of its own): one of
+// class 0x10000 of code 2 (hidden, first), two sub-parts (class 0x800) of codes 2 (hidden) and 3, three of the second class (0x40) of codes
+// 0-2 and two of the main class (0x80) of codes 0 and 1. B and C in r6 and r7 are read as
+// signed 16-bit values (0x10002 as 2, 0x10800 as 0x800, not the first part's class). A null
+// fighter takes the words.
+void part_rows() {
+  set_r(3, address(&fighter)), set_r(5, 0);
+  fighter.character = 2;
+  const uint32_t kinds[][2] = {{0x10001, 2}, {0x801, 2}, {0x800, 3}, {0x40, 0}, {0x40, 1}, {0x41, 2}, {0x80, 0}, {0x81, 1}};
+  for (int i = 0; i < 8; ++i) parts[i] = {kinds[i][0], static_cast<int16_t>(kinds[i][1]), 0, 0, 0, 0, 0};
+  body.instance.parts = parts, body.instance.part_count = 8;
+  const uint32_t shows[][2] = {{0x10002, 1}, {3, 0}};
+  for (const auto& show : shows) {
+    set_r(6, show[0]), set_r(7, show[1]);
+    row({head(22, 67, 3, 6), d(7)});
+  }
+  put_part_flags();
+  const uint32_t queries[][2] = {{2, 0x10800}, {3, 0x800}, {5, 0x800}};
+  for (const auto& q : queries) {
+    set_r(6, q[0]), set_r(7, q[1]);
+    row({head(22, 71, 3, 6), d(7)});
+  }
+  row({head(22, 71, 5, 6), d(7)});
+  set_r(6, 0x10002);
+  row({head(22, 68, 3, 6), 0x1234});
+  set_r(6, 0);
+  row({head(22, 69, 3, 6), 0x1234});
+  put_part_flags();
+  row({head(22, 67, 5, 6), d(7)});
+  row({head(22, 68, 5, 6), 0});
+  body.instance.parts = nullptr, body.instance.part_count = 0;
+}
+
 }  // namespace
 
 void report_battle_opcodes() {
@@ -652,6 +700,10 @@ void report_battle_opcodes() {
   capsule_sound_rows();
   result_put(kMark);
   root_and_pan_rows();
+  result_put(kMark);
+  angle_rows();
+  result_put(kMark);
+  part_rows();
   result_put(kMark);
   EftScriptFree(s_);
 }
