@@ -230,4 +230,14 @@ TEST(FighterRosterScene, DrawingRowsPutTheFightersModelInTheFramesList) {
   EXPECT_EQ(run.log[10][kAfterScripts][kState1] & kNotDrawn, kNotDrawn) << "fighter 1's slot is not marked";
 }
 
+// The same script twice: the same words every frame and the same memory at the end.
+TEST(FighterRosterScene, TwoRunsLeaveTheSameMemory) {
+  const ScriptRun& first = scene();
+  const std::string script = roster_script();
+  const ScriptRun again = fighter_script_scene::run_scene(script.c_str(), watched(), kFrames, BattleStep::kCommitsOnly);
+  expect_started(again);
+  EXPECT_EQ(again.log, first.log);
+  EXPECT_EQ(again.ram_sha256, first.ram_sha256);
+}
+
 }  // namespace
