@@ -20,5 +20,6 @@ uint32_t* spline(const EftOp& op);
 uint32_t* table_rotation(const EftOp& op);
 uint32_t* pair_rotation(const EftOp& op);
 uint32_t* translation_difference(const EftOp& op);
+uint32_t* vector_angle(const EftOp& op);
 
 }  // namespace eft_battle

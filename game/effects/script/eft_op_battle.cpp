@@ -15,6 +15,7 @@
 #include "fighters/chr_placement.h"
 #include "fighters/chr_slots.h"
 #include "fighters/chr_status.h"
+#include "fighters/model_parts.h"
 #include "network/adhoc_link.h"
 #include "render3d/model/mdl_pose.h"
 #include "render3d/model/model_instance.h"
@@ -70,6 +71,36 @@ uint32_t* move_root(const EftOp& op) {
   ChrSyncPositionFromModel(f);
   ChrResolveStageCollision(f);
   return next;
+}
+
+// The model-part rows take fighter A, whose body model carries the parts; B and C are
+// signed 16-bit values. 67: the sub-parts of code B shown (C = 1) or hidden, the others left;
+// 71: whether the first part of class C with code B is shown (0 for a null fighter).
+int32_t half(const uint32_t* cell) { return static_cast<int16_t>(*cell); }
+
+uint32_t* parts_show(const EftOp& op) {
+  uint32_t *a = nullptr, *b = nullptr, *c = nullptr;
+  uint32_t* next = EftOp3(op, &a, &b, &c);
+  if (FighterObject* f = fighter_at(a)) ModelPartShow(f, half(b), half(c), kPresetSubParts, 1);
+  return next;
+}
+
+uint32_t* parts_shown(const EftOp& op) {
+  uint32_t *a = nullptr, *b = nullptr, *c = nullptr;
+  uint32_t* next = EftOp3(op, &a, &b, &c);
+  const FighterObject* f = fighter_at(a);
+  EftSetResults(op, f != nullptr ? ModelPartIsShown(f, half(b), static_cast<uint32_t>(half(c))) : 0);
+  return next;
+}
+
+// 68 and 69: preset B on the second class (68) or the main one (69); the word's signed low
+// half goes with it.
+uint32_t* parts_preset(const EftOp& op) {
+  uint32_t *a = nullptr, *b = nullptr;
+  uint32_t* w = EftOp2(op, &a, &b);
+  const uint32_t low = static_cast<uint32_t>(static_cast<int16_t>(w[0]));
+  if (FighterObject* f = fighter_at(a)) ModelPartApplyPreset(f, half(b), low, op.arg == 68 ? 1 : 0);
+  return w + 1;
 }
 
 uint32_t* position(const EftOp& op) {
@@ -380,6 +411,7 @@ constexpr EftSubRow kRows[] = {
     {40, 0, matrix_height},   {50, 0, character_lean}, {51, 0, guarding},        {53, 0, gauge_gate},
     {54, 0, add_gauge},       {55, 0, contest},        {56, 0, event_member},    {57, 0, draw_bit},
     {58, 0, side_flag},       {59, 1, draw_bit},       {65, 0, clear_colour},    {66, 0, set_side_flag},
+    {67, 0, parts_show},      {68, 68, parts_preset},  {69, 69, parts_preset},  {71, 0, parts_shown},
     {70, 0, binding_capsule}, {80, 0, at_rest},        {81, 0, distance},        {82, 0, nearest_node},
     {90, 90, placed_signal},  {91, 91, placed_signal}, {92, 0, motion_float},    {99, 0x17, skip},
     {100, 100, fighter_value}, {115, 0, camera_mode},
@@ -387,6 +419,7 @@ constexpr EftSubRow kRows[] = {
     {126, 126, spline},       {127, 0, table_rotation}, {128, 0, translation_difference}, {129, 129, spline},
     {130, 0, pair_rotation},  {140, 140, fighter_value}, {141, 141, battle_value}, {142, 1, side_flag},
     {143, 143, timed_state},  {144, 144, fighter_value}, {145, 145, battle_value}, {146, 146, timed_state},
+    {152, 0, vector_angle},
     {160, 160, bone_follow},  {161, 161, bone_follow}, {162, 162, bone_follow},  {170, 0, life_left},
     {200, 2, skip},           {210, 210, battle_value}, {211, 1, side_flag},     {212, 1, event_member},
 };

@@ -26,6 +26,7 @@
 namespace {
 
 constexpr float kRadiansToDegrees = 57.29578f;
+constexpr float kUnitsToDegrees = 0.005493164f;  // a 16-bit angle unit
 constexpr uint32_t kMirrored = 0x4;          // the motion record's first word
 constexpr uint32_t kVoiceOfOwner = 0x28;     // status word 0: a companion speaks with its owner's voice
 
@@ -135,13 +136,15 @@ uint32_t* camera_distance(const EftOp& op) {
 }
 
 // 34: the heading of the view's z axis in degrees.
+void float_results(const EftOp& op, float v) {
+  uint32_t word;
+  EftSetFloat(&word, v);
+  EftSetResults(op, static_cast<int32_t>(word));
+}
+
 uint32_t* camera_heading(const EftOp& op) {
   const SdkMat4* m = view_matrix();
-  if (m != nullptr) {
-    uint32_t word;
-    EftSetFloat(&word, MathWrapDeg(kRadiansToDegrees * atan2f(m->rows[2].x, -m->rows[2].z)));
-    EftSetResults(op, static_cast<int32_t>(word));
-  }
+  if (m != nullptr) float_results(op, MathWrapDeg(kRadiansToDegrees * atan2f(m->rows[2].x, -m->rows[2].z)));
   return op.pc + 1;
 }
 
@@ -271,6 +274,17 @@ uint32_t* translation_difference(const EftOp& op) {
   if (m == nullptr || n == nullptr) return next;
   const SdkVec3 p = row3(*m, 3), q = row3(*n, 3);
   vec_at(a) = {p.x - q.x, p.y - q.y, p.z - q.z};
+  return next;
+}
+
+// 152: the angle between vectors A and B in degrees, the arcsine table's entry at (cosine + 1) x
+// 8192, clamped to the table.
+uint32_t* vector_angle(const EftOp& op) {
+  uint32_t *a = nullptr, *b = nullptr;
+  uint32_t* next = EftOp2(op, &a, &b);
+  const SdkVec3 &u = vec_at(a), &v = vec_at(b);
+  const float cosine = sdk_vec3_dot(&u, &v) / (sdk_vec3_length(&u) * sdk_vec3_length(&v));
+  float_results(op, static_cast<float>(MathAcosOfCosine(cosine)) * kUnitsToDegrees);
   return next;
 }
 

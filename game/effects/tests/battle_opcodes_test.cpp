@@ -141,4 +141,43 @@ TEST_F(BattleOpcodes, CapsulesSoundsCameraRequestsAndATwoPointSpline) {
   EXPECT_EQ(part(5), want);
 }
 
+// 22 moves the posable model's root and syncs the fighter to it (position, synced bit,
+// descending by the previous height) and runs the push-out (the stage-contact bit cleared);
+// 30 with W 1 pans from the point with limit 1.0.
+TEST_F(BattleOpcodes, RootMovedWithTheFighterSyncedAndAPanFromAPoint) {
+  const Words want = {
+      1, U, U, f(4), f(5), f(6), 0x100, 0x4 | 0x8,  // falling from 9: descending
+      1, U, U, f(4), f(5), f(6), 0x100, 0x4,        // rising from 1: no longer
+      f(3.5f), f(5), f(6),                          // the placement carried the root there
+      1, U, U, 0, 1, U, U,                          // no model; no fighter
+      4, U, U, 96, 4, U, U, 48, 4, U, U, 127,       // 30/1: x 0.5, -0.25, 2 (held at 1.0)
+      4, U, U, 77,                                  // a null request
+  };
+  EXPECT_EQ(part(6), want);
+}
+
+// 152: the table's angle (16-bit units) in degrees; the table holds 16383 at a cosine of 0
+// (index 8192) and 32767 at -1 (index 0; each a unit short of its turn, as the start-up fills
+// the table), 0 at 1 (its last entry) and 2961 at index trunc(1.96 x 8192) = 16056.
+TEST_F(BattleOpcodes, TheAngleBetweenTwoVectorsComesFromTheArcsineTable) {
+  const auto degrees = [](float units) { return f(units * 0.005493164f); };
+  const u32 square = degrees(16383), opposite = degrees(32767), apart = degrees(2961);
+  const Words want = {1, square, square, 1, opposite, opposite, 1, 0, 0, 1, apart, apart};
+  EXPECT_EQ(part(7), want);
+}
+
+// 67 shows and hides sub-parts by code and leaves the others; 71 answers the first part of the
+// class with the code; 68 and 69 apply a preset to the second and the main class.
+TEST_F(BattleOpcodes, ModelPartRowsOnTheFightersBodyModel) {
+  const Words want = {
+      2, U, U, 2, U, U,                                 // 67: code 2 shown, then code 3 hidden
+      0x10001, 0x800, 0x801, 0x40, 0x40, 0x41, 0x80, 0x81,  // ... the other classes untouched
+      2, 1, 1, 2, 0, 0, 2, 0, 0, 2, 0, 0,               // 71: shown, hidden, no such code, no fighter
+      2, U, U, 2, U, U,                                 // 68 preset 2; 69 preset 0
+      0x10001, 0x800, 0x801, 0x41, 0x41, 0x40, 0x81, 0x80,  // code 2 of 0x40, code 1 of 0x80 shown
+      2, U, U, 2, U, U,                                 // no fighter
+  };
+  EXPECT_EQ(part(8), want);
+}
+
 }  // namespace

@@ -11,7 +11,9 @@ namespace fighter_assets {
 
 namespace aw = talvok::asset_writer;
 
-std::vector<kelprun::u8> one_bone_model(kelprun::u32 colour) {
+namespace {
+
+aw::GmoModelSpec body_spec(kelprun::u32 colour) {
   aw::GmoModelSpec m;
   aw::GmoBoneSpec root;
   root.name = "Y";  // node 0, the root
@@ -42,6 +44,20 @@ std::vector<kelprun::u8> one_bone_model(kelprun::u32 colour) {
   aw::GmoMaterialSpec material;
   material.diffuse = aw::GmoColour{std::nullopt, colour};
   m.materials = {material};
+  return m;
+}
+
+}  // namespace
+
+std::vector<kelprun::u8> one_bone_model(kelprun::u32 colour) { return aw::write_gmo_model(body_spec(colour)); }
+
+std::vector<kelprun::u8> face_bone_model(kelprun::u32 colour) {
+  aw::GmoModelSpec m = body_spec(colour);
+  aw::GmoBoneSpec face;
+  face.name = "ago";
+  face.parent = 0;
+  face.translation = aw::Vec3{0, 0, 0};
+  m.bones.push_back(face);
   return aw::write_gmo_model(m);
 }
 

@@ -15,6 +15,9 @@
 namespace fighter_assets {
 
 std::vector<kelprun::u8> one_bone_model(kelprun::u32 colour);
+// The same body with one more bone, "ago" (node 55, the face's), a child of the root at its
+// place, drawing nothing.
+std::vector<kelprun::u8> face_bone_model(kelprun::u32 colour);
 // The pack's members: the two models and the room when given.
 std::vector<talvok::disc_writer::FpkMember> fighters_members(
     const std::optional<talvok::asset_writer::ColFile>& room = std::nullopt);

@@ -1,14 +1,16 @@
 // Fighter-script rows whose effect lies behind a pointer, run by fighter 0's own package
 // script in the booted two-fighter scene (fighter_script_scene_program.cpp) and watched
 // through the pointers: the motion player's flags word (group 70's motion flags operation),
-// the texture pack slots (group 74's registration and release under 150 + n and 166 + n) and
-// the face animation's data and state (group 74's face reset, set, step and seek).
+// the texture pack slots (group 74's registration and release under 150 + n and 166 + n), the
+// face animation's data and state (group 74's face reset, set, step and seek) and, on a body
+// model with the face's node 55, a key's pose on that node's state.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <string>
 #include <vector>
 
+#include "fighter_assets.h"
 #include "fighter_script_scene_run.h"
 #include "gmo_models.h"
 #include "talvok/asset_writer/ttd_writer.h"
@@ -245,6 +247,71 @@ TEST(FighterPointerRowsScene, FaceAnimationRows) {
     EXPECT_EQ(now[kFaceMouth], f.mouth);
     EXPECT_EQ(run.log[f.n][kAfterBattleFrame][kFaceEye], f.eye) << "the battle frame leaves the face";
   }
+}
+
+// The face pose scene: fighter 0's body model has the face's node 55 ("ago", its second bone);
+// face animation 0 is one key of pose 0 at time 0, pose 0 a position and a second vector.
+constexpr float kPosePosition[3] = {0.25f, 0.5f, -0.75f}, kPoseSecond[3] = {10.0f, 20.0f, 30.0f};
+constexpr u32 kPoseFlags = 0xE04;
+
+const char* const kFacePoseScript =
+    ".program threads=1 globals=2928 stack=4\n"
+    "  chr_set_wait_a h44, #1\n"
+    "  chr_wait_a h44\n"
+    // frame 0: the face's data loaded and animation 0 started
+    "  chr_face_reset h44\n"
+    "  chr_face_anim_set h44, #0\n"
+    "  waitf 1\n"
+    // frame 1: the step applies the key's pose
+    "  chr_face_anim_step h44\n"
+    "  hold\n";
+
+std::string bytes_of(const void* data, size_t size) { return {static_cast<const char*>(data), size}; }
+
+std::vector<talvok::disc_writer::FpkMember> face_pose_members() {
+  const int32_t animation[] = {0, 0, 1, 0, 0, 0, -1, -1};
+  float pose[7] = {0, kPosePosition[0], kPosePosition[1], kPosePosition[2], kPoseSecond[0], kPoseSecond[1], kPoseSecond[2]};
+  const std::vector<kelprun::u8> model = fighter_assets::face_bone_model(0xFFC0C0C0);
+  const std::string character = fighter_script_scene::package_folder(1);
+  return {{"first.gmo", std::string(model.begin(), model.end()), false},
+          {character + "/2000.fan", bytes_of(animation, sizeof animation), false},
+          {character + "/2000.bpo", bytes_of(pose, sizeof pose), false}};
+}
+
+// Node 55's state (the body model's second node state, behind the instance's 832 bytes and the
+// first state's 320) read through the body model pointer: its flags, the words 8-11 and 16-19.
+enum PoseWord { kNodeFlags, kSecond, kSecondW = kSecond + 3, kPosition, kPositionW = kPosition + 3, kPoseAnimData };
+std::vector<Watched> pose_watched() {
+  constexpr u32 state = 832 + 320;
+  std::vector<Watched> w = {{Base::kFighter0, 88, state}};
+  for (u32 k = 8; k < 12; ++k) w.push_back({Base::kFighter0, 88, state + 4 * k});
+  for (u32 k = 16; k < 20; ++k) w.push_back({Base::kFighter0, 88, state + 4 * k});
+  w.push_back({Base::kFighter0, 500});
+  return w;
+}
+
+// Before the step node 55 carries no pose; the step's pose key sets the node's pose flags, its
+// second vector and position from the pose, their fourth words 1.0.
+TEST(FighterPointerRowsScene, AFacePoseKeyPosesTheFacesNode) {
+  static const ScriptRun run = fighter_script_scene::run_scene(kFacePoseScript, pose_watched(), 2,
+                                                               fighter_script_scene::BattleStep::kBattleFrame,
+                                                               face_pose_members());
+  ASSERT_GE(run.result.size(), 4u) << run.stop_reason;
+  ASSERT_EQ(run.result[0], 1u) << "the scene started";
+  ASSERT_EQ(run.result[3], 2u) << run.stop_reason;
+  const std::vector<u32>& started = run.log[0][kAfterScripts];
+  ASSERT_NE(started[kNodeFlags], kNullPointer) << "the body model";
+  ASSERT_NE(started[kPoseAnimData], kNullPointer) << "animation 0 started";
+  EXPECT_NE(started[kNodeFlags] & kPoseFlags, kPoseFlags) << "no pose before the step";
+  EXPECT_NE(as_float(started[kPosition]), kPosePosition[0]);
+  const std::vector<u32>& posed = run.log[1][kAfterScripts];
+  EXPECT_EQ(posed[kNodeFlags] & kPoseFlags, kPoseFlags);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(as_float(posed[kSecond + k]), kPoseSecond[k]) << "second, " << k;
+    EXPECT_EQ(as_float(posed[kPosition + k]), kPosePosition[k]) << "position, " << k;
+  }
+  EXPECT_EQ(as_float(posed[kSecondW]), 1.0f);
+  EXPECT_EQ(as_float(posed[kPositionW]), 1.0f);
 }
 
 }  // namespace

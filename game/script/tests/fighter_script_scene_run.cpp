@@ -43,7 +43,14 @@ std::string package(const char* source) {
 
 std::string scene_disc(const char* script, const std::vector<talvok::disc_writer::FpkMember>& extra) {
   std::vector<talvok::disc_writer::FpkMember> members = fighter_assets::fighters_members();
-  members.insert(members.end(), extra.begin(), extra.end());
+  for (const talvok::disc_writer::FpkMember& m : extra) {
+    auto same = std::find_if(members.begin(), members.end(), [&](const auto& had) { return had.name == m.name; });
+    if (same != members.end()) {
+      *same = m;
+    } else {
+      members.push_back(m);
+    }
+  }
   members.push_back({package_folder(1) + "/0000.seq", package(script)});
   members.push_back({package_folder(2) + "/0000.seq", fighter_assets::holding_package()});
   test_support::GameDiscSpec spec;
@@ -83,6 +90,9 @@ test_support::RecompiledRun run_booted(const std::filesystem::path& disc, const 
             }
           }
           out.log.push_back(phases);
+          const u32 drawn = symbols::sym_ScriptSceneDrawn + 12 * n;
+          out.drawn.push_back(
+              {runtime.memory.load32(drawn), runtime.memory.load32(drawn + 4), runtime.memory.load32(drawn + 8)});
         }
         out.ram_sha256 = kelprun::sha256_hex({runtime.memory.ram_base(), runtime.memory.ram_size()});
       });
@@ -95,6 +105,8 @@ std::string package_folder(int character) {
 }
 
 uint32_t texture_packs_address() { return symbols::sym_GameTexPacks; }
+uint32_t sys_work_address() { return symbols::sym_GameSysWork; }
+uint32_t game_state_address() { return symbols::sym_GameState; }
 
 ScriptRun run_scene(const char* script, const std::vector<Watched>& watch, uint32_t frames, BattleStep step,
                     const std::vector<talvok::disc_writer::FpkMember>& extra_members) {

@@ -28,23 +28,33 @@ enum class BattleStep : uint32_t { kBattleFrame = 0, kBattlePasses = 1, kCommits
 
 enum Phase { kAfterScripts = 0, kAfterBattleFrame = 1 };
 
+// The words the scripts of a frame put in its display list, how many of them draw (primitives
+// and calls) and the first of those.
+struct Drawn {
+  uint32_t words, draws, first;
+};
+
 struct ScriptRun {
   std::string stop_reason;  // the runtime's error text, or the guest error that ended the run
   std::vector<uint32_t> result;                         // started, fighter 0, fighter 1, frames (then zeros)
   std::vector<std::vector<std::vector<uint32_t>>> log;  // [frame][phase][watched word]
+  std::vector<Drawn> drawn;                             // [frame]: what the scripts drew
   std::string ram_sha256;
 };
 
 // Runs `frames` frames (at most 32) of the scene with fighter 0's script assembled from
 // `script` (fighter 1 holds), watching at most 48 words; the disc's common pack holds the
-// extra members too.
+// extra members too, each in place of the member of its name (the fighters' models "first.gmo"
+// and "second.gmo").
 ScriptRun run_scene(const char* script, const std::vector<Watched>& watch, uint32_t frames,
                     BattleStep step = BattleStep::kBattleFrame,
                     const std::vector<talvok::disc_writer::FpkMember>& extra_members = {});
 
-// The character's package folder on the disc ("chr/<code>") and the guest address of the
-// image's texture pack slots.
+// The character's package folder on the disc ("chr/<code>"), the guest address of the
+// image's texture pack slots, of its system work block and of its game state record.
 std::string package_folder(int character);
 uint32_t texture_packs_address();
+uint32_t sys_work_address();
+uint32_t game_state_address();
 
 }  // namespace fighter_script_scene

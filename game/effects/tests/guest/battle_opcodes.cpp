@@ -6,6 +6,7 @@
 #include "battle/pair_event.h"
 #include "battle/shots/shot_object.h"
 #include "body_model.h"
+#include "posed_model.h"
 #include "core/base/math_rotations.h"
 #include "core/base/sys_work.h"
 #include "core/platform/platform.h"
@@ -13,6 +14,8 @@
 #include "effects/objects/eft_frames.h"
 #include "effects/script/eft_bindings.h"
 #include "effects/signals/eft_placed_blocks.h"
+#include "fighters/chr_movement.h"
+#include "fighters/chr_placement.h"
 #include "fighters/chr_tables.h"
 #include "fighters/col_volume.h"
 #include "fighters/stage_collision.h"
@@ -44,6 +47,9 @@ FIXED_ADDRESS BattleCamera camera;
 FIXED_ADDRESS ColCapsule capsules[3];
 FIXED_ADDRESS EftBinding bindings[2];
 FIXED_ADDRESS SndRequest request;
+FIXED_ADDRESS PosedModel posed;
+FIXED_ADDRESS ProjectionBlock projection;
+FIXED_ADDRESS ModelPartRecord parts[8];
 
 // A program word's descriptor in the top byte (a third or later operand).
 constexpr uint32_t d(uint32_t descriptor) { return descriptor << 24; }
@@ -578,6 +584,102 @@ void capsule_sound_rows() {
   result_put(r(8)), result_put(r(9)), result_put(r(10));
 }
 
+// 22 on a fighter standing on the posable model (its root at (1.5, 2, 3)): the root moved to
+// r6-r8, then the fighter's position, its synced bit, the stage-contact bit the push-out
+// clears and the descending bit the sync sets (falling from y 9) or clears (rising from y 1);
+// a fighter without a model and a null one take the words. 30 with W 1 pans request r6 from
+// the point in r7-r9 with limit 1.0, every view matrix the identity so that a point at x lands
+// on 240 + 240 x; a null request takes the words.
+void root_and_pan_rows() {
+  set_r(3, address(&fighter)), set_r(5, 0);
+  const FighterObject before = fighter;
+  make_posed(posed, 0.5f);
+  fighter.model = address(&posed.instance);
+  set_rf(6, 4.0f), set_rf(7, 5.0f), set_rf(8, 6.0f);
+  const float previous_heights[] = {9.0f, 1.0f};
+  for (const float y : previous_heights) {
+    fighter.position[0] = fighter.position[1] = fighter.position[2] = 0.0f;
+    fighter.previous_position[1] = y;
+    fighter.state_flags = 0;
+    fighter.status[kFighterStatus540] = kChrAirborne | kChrTouchesStage | (y > 5.0f ? 0 : kChrDescending);
+    row({head(22, 22, 3, 6)});
+    put_vec3({fighter.position[0], fighter.position[1], fighter.position[2]});
+    result_put(fighter.state_flags & kChrPositionSynced);
+    result_put(fighter.status[kFighterStatus540]);
+  }
+  const float* placement = posed.instance.matrices[kMdlPlacement];
+  put_vec3({placement[12], placement[13], placement[14]});
+  fighter.model = 0, fighter.state_flags = 0;
+  row({head(22, 22, 3, 6)});
+  result_put(fighter.state_flags);
+  row({head(22, 22, 5, 6)});
+  fighter = before;
+  ProjectionBlock* const view = GameSysWork.projection;
+  memset(&projection, 0, sizeof projection);
+  projection.screen_right = 480.0f, projection.screen_bottom = 272.0f;
+  GameSysWork.projection = &projection;
+  memset(&request, 0, sizeof request);
+  set_r(6, address(&request));
+  const float xs[] = {0.5f, -0.25f, 2.0f};
+  for (const float x : xs) {
+    set_rf(7, x), set_rf(8, 0.0f), set_rf(9, 0.0f);
+    row({head(22, 30, 6, 7), d(5), d(5), 1});
+    result_put(static_cast<uint32_t>(request.pan));
+  }
+  request.pan = 77;
+  set_r(6, 0);
+  row({head(22, 30, 6, 7), d(5), d(5), 1});
+  result_put(static_cast<uint32_t>(request.pan));
+  GameSysWork.projection = view;
+}
+
+// 152: the angle between r6-r8 and r9-r11 in degrees: square, opposite (the table's first
+// entry), alike (its last) and 0.96 apart, the lengths 3 to 5.
+void angle_rows() {
+  const float pairs[][6] = {{3, 0, 0, 0, 0, 5}, {1, 0, 0, -2, 0, 0}, {0, 2, 0, 0, 3, 0}, {3, 4, 0, 4, 3, 0}};
+  for (const auto& p : pairs) {
+    for (int i = 0; i < 6; ++i) set_rf(6 + i, p[i]);
+    row({head(22, 152, 6, 9)});
+  }
+}
+
+void put_part_flags() {
+  for (const ModelPartRecord& p : parts) result_put(p.flags);
+}
+
+// 67, 71, 68, 69 on the body model's parts of character 2 (no rows or rules of its own): one of
+// class 0x10000 of code 2 (hidden, first), two sub-parts (class 0x800) of codes 2 (hidden) and 3, three of the second class (0x40) of codes
+// 0-2 and two of the main class (0x80) of codes 0 and 1. B and C in r6 and r7 are read as
+// signed 16-bit values (0x10002 as 2, 0x10800 as 0x800, not the first part's class). A null
+// fighter takes the words.
+void part_rows() {
+  set_r(3, address(&fighter)), set_r(5, 0);
+  fighter.character = 2;
+  const uint32_t kinds[][2] = {{0x10001, 2}, {0x801, 2}, {0x800, 3}, {0x40, 0}, {0x40, 1}, {0x41, 2}, {0x80, 0}, {0x81, 1}};
+  for (int i = 0; i < 8; ++i) parts[i] = {kinds[i][0], static_cast<int16_t>(kinds[i][1]), 0, 0, 0, 0, 0};
+  body.instance.parts = parts, body.instance.part_count = 8;
+  const uint32_t shows[][2] = {{0x10002, 1}, {3, 0}};
+  for (const auto& show : shows) {
+    set_r(6, show[0]), set_r(7, show[1]);
+    row({head(22, 67, 3, 6), d(7)});
+  }
+  put_part_flags();
+  const uint32_t queries[][2] = {{2, 0x10800}, {3, 0x800}, {5, 0x800}};
+  for (const auto& q : queries) {
+    set_r(6, q[0]), set_r(7, q[1]);
+    row({head(22, 71, 3, 6), d(7)});
+  }
+  row({head(22, 71, 5, 6), d(7)});
+  set_r(6, 0x10002);
+  row({head(22, 68, 3, 6), 0x1234});
+  set_r(6, 0);
+  row({head(22, 69, 3, 6), 0x1234});
+  put_part_flags();
+  row({head(22, 67, 5, 6), d(7)});
+  row({head(22, 68, 5, 6), 0});
+  body.instance.parts = nullptr, body.instance.part_count = 0;
+}
+
 }  // namespace
 
 void report_battle_opcodes() {
@@ -596,6 +698,12 @@ void report_battle_opcodes() {
   view_rows();
   result_put(kMark);
   capsule_sound_rows();
+  result_put(kMark);
+  root_and_pan_rows();
+  result_put(kMark);
+  angle_rows();
+  result_put(kMark);
+  part_rows();
   result_put(kMark);
   EftScriptFree(s_);
 }

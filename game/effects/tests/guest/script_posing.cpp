@@ -6,9 +6,7 @@
 #include "effects/script/eft_bindings.h"
 #include "effects/script/eft_script.h"
 #include "guest_test.h"
-#include "render3d/gmo/gmo_model.h"
-#include "render3d/model/model_instance.h"
-#include "render3d/model/model_node.h"
+#include "posed_model.h"
 #include "script_program.h"
 #include "sdk/ge_list.h"
 #include "sdk/gu.h"
@@ -17,48 +15,11 @@
 namespace script_test {
 namespace {
 
-constexpr int kNodes = 2;
 constexpr uint32_t kListWords = 512;
 constexpr uint32_t kEvery = 0xFFFFFFFFu;  // B = -1: every binding
 
-struct PosedModel {
-  GmoBone bones[kNodes];
-  GmoBone* bone_list[kNodes];
-  GmoModel gmo;
-  ModelInstance instance;
-  int16_t nodes[1 + kNodes];
-  ModelNode states[kNodes];
-};
-
 FIXED_ADDRESS PosedModel posed[2];
 FIXED_ADDRESS uint32_t draw_list[kListWords];
-
-// Fresh model i: unit bones, node 0 at (x, 0, 0) under a placement at (1, 2, 3), node 1 at
-// (0, 0, 7), nothing placed or posed yet.
-void make_posed(int i, float x) {
-  PosedModel& m = posed[i];
-  memset(&m, 0, sizeof m);
-  for (int n = 0; n < kNodes; ++n) {
-    sdk_mat4_identity(reinterpret_cast<SdkMat4*>(m.bones[n].local));
-    m.bones[n].parent = n - 1;
-    m.bone_list[n] = &m.bones[n];
-    m.nodes[1 + n] = static_cast<int16_t>(n);
-  }
-  m.gmo.bones = m.bone_list;
-  m.gmo.bone_count = kNodes;
-  m.nodes[0] = kNodes;
-  ModelInstance& in = m.instance;
-  in.model = &m.gmo;
-  in.nodes = m.nodes;
-  in.node_count = kNodes;
-  in.node_states = reinterpret_cast<uint8_t*>(m.states);
-  for (float* matrix : in.matrices) sdk_mat4_identity(reinterpret_cast<SdkMat4*>(matrix));
-  MdlInitNodes(&in);
-  m.states[0].position[0] = x;
-  m.states[1].position[2] = 7.0f;
-  float* placement = in.matrices[kMdlPlacement];
-  placement[12] = 1.0f, placement[13] = 2.0f, placement[14] = 3.0f;
-}
 
 void put_translation(const float* m) {
   for (int i = 12; i < 15; ++i) result_put(f32(m[i]));
@@ -90,7 +51,7 @@ void put_vector(const int32_t* r) {
 // so that the root lands on r5-r7; a null model takes the words and changes nothing.
 void report_root_position(EftScript* s) {
   int32_t* r = s->threads[0]->r;
-  make_posed(0, 0.5f);
+  make_posed(posed[0], 0.5f);
   result_put(run(s, {head(14, 5, kImm), model_word(0), 9}));
   put_vector(r + 9);
   const float to[3] = {4.0f, 5.0f, 6.0f};
@@ -111,15 +72,15 @@ void report_root_position(EftScript* s) {
 // a null model. 18 on binding 1 by W 1, on both by 3 (the whole pose), then on both by 2 after
 // both placements moved (nothing).
 void report_posing(EftScript* s) {
-  make_posed(0, 0.5f);
+  make_posed(posed[0], 0.5f);
   const uint32_t words[] = {2, 3, 1, 0};
   for (const uint32_t w : words) {
     result_put(run(s, {head(14, 14, 0, kImm), model_word(0), w}));
     put_pose(0);
   }
   result_put(run(s, {head(14, 14, 0, kImm), 0, 0}));
-  make_posed(0, 0.5f);
-  make_posed(1, -1.0f);
+  make_posed(posed[0], 0.5f);
+  make_posed(posed[1], -1.0f);
   result_put(run(s, {head(14, 18, 0, kImm), 1, 1}));
   put_pose(0);
   put_pose(1);
@@ -142,8 +103,8 @@ void run_drawn(EftScript* s, const uint32_t* words, uint32_t n) {
 // 15 on model 0, then on model 1 hidden (drawing reads the root position, which places each
 // root), a null model; 50 on both, then on binding 1 alone.
 void report_drawing(EftScript* s) {
-  make_posed(0, 0.5f);
-  make_posed(1, -1.0f);
+  make_posed(posed[0], 0.5f);
+  make_posed(posed[1], -1.0f);
   posed[1].instance.flags |= kMdlHidden;
   for (int i = 0; i < 2; ++i) {
     const uint32_t draw[] = {head(14, 15, 0, kImm), model_word(i), 0};
@@ -154,8 +115,8 @@ void report_drawing(EftScript* s) {
   run_drawn(s, draw_none, 3);
   const uint32_t selections[] = {kEvery, 1};
   for (const uint32_t b : selections) {
-    make_posed(0, 0.5f);
-    make_posed(1, -1.0f);
+    make_posed(posed[0], 0.5f);
+    make_posed(posed[1], -1.0f);
     const uint32_t draw_each[] = {head(14, 50, 0, kImm), b};
     run_drawn(s, draw_each, 2);
     put_pose(0);

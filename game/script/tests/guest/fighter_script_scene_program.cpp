@@ -5,7 +5,9 @@
 // step and after the battle's step. A word is named by its base (0 fighter 0, 1 fighter 1, 2
 // the battle state, 3 guest address 0) and a byte offset, and read there or, with an offset
 // into what that word points at, through it (a null pointer logs a marker). The result is the
-// scene's start (1 or 0), the two fighters' addresses and the frames logged.
+// scene's start (1 or 0), the two fighters' addresses and the frames logged. The scripts draw
+// into a display list begun each frame before them: its words, its drawing commands
+// (primitives and calls) and the first of them are logged after them.
 #include <stdint.h>
 
 #include "battle/battle_state.h"
@@ -13,6 +15,8 @@
 #include "core/platform/pad_input.h"
 #include "fighters/chr_slots.h"
 #include "guest_test.h"
+#include "sdk/ge_list.h"
+#include "sdk/gu.h"
 #include "sdk/string.h"
 #include "sdk/system.h"
 #include "shared/fighter_object.h"
@@ -22,6 +26,7 @@
 enum { kLogWords = 48, kLogFrames = 32, kLogPhases = 2, kBattleBase = 2, kAddressBase = 3 };
 enum : uint32_t { kDirect = 0xFFFFFFFFu, kNullMarker = 0x4E554C4Cu };
 enum { kBattleFrame = 0, kBattlePasses = 1, kCommitsOnly = 2 };
+enum : uint32_t { kListWords = 16384, kPrimitive = 0x04, kCall = 0x0A };
 
 struct WatchedWord {
   int32_t base;
@@ -35,6 +40,7 @@ int32_t script_scene_frames;
 int32_t script_scene_battle_step;
 WatchedWord ScriptSceneWatch[kLogWords];
 uint32_t ScriptSceneLog[kLogFrames][kLogPhases][kLogWords];
+uint32_t ScriptSceneDrawn[kLogFrames][3];
 }
 
 namespace {
@@ -63,6 +69,20 @@ void log_words(uint32_t* out, FighterObject* const* fighters) {
   }
 }
 
+uint32_t script_list[kListWords];
+
+// The words the scripts put in the frame's list, how many of them draw and the first that does.
+void log_drawn(uint32_t* out) {
+  const uint32_t words = static_cast<uint32_t>(ge_list_size(gu_list()));
+  uint32_t draws = 0, first = 0;
+  for (uint32_t i = 0; i < words && i < kListWords; ++i) {
+    const uint32_t command = script_list[i] >> 24;
+    if (command != kPrimitive && command != kCall) continue;
+    if (draws++ == 0) first = script_list[i];
+  }
+  out[0] = words, out[1] = draws, out[2] = first;
+}
+
 void battle_step() {
   switch (script_scene_battle_step) {
     case kBattlePasses: HarnessBattlePasses(nullptr); break;
@@ -85,8 +105,10 @@ extern "C" void test_main(void) {
   for (; n < script_scene_frames && n < kLogFrames; ++n) {
     sceDisplayWaitVblankStartCB();
     PadUpdate();
+    ge_list_begin(gu_list(), script_list, kListWords);
     for (FighterObject* f : fighters) TaskStep(reinterpret_cast<void*>(f->task));
     log_words(ScriptSceneLog[n][0], fighters);
+    log_drawn(ScriptSceneDrawn[n]);
     battle_step();
     log_words(ScriptSceneLog[n][1], fighters);
   }
