@@ -152,6 +152,7 @@ extern "C" {
 
 void shot_entries(void);
 void draw_entries(void);
+void face_files_entries(void);
 
 // A fresh heap, task ring, battle record and object tables.
 uint32_t battle_start(void) {
@@ -432,6 +433,7 @@ void test_main(void) {
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
   shot_entries();
   draw_entries();
+  face_files_entries();
 }
 
 }  // extern "C"
