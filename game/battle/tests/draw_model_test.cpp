@@ -33,16 +33,9 @@ std::vector<kelprun::u8> three_bone_model() {
     bone.translation = aw::Vec3{static_cast<float>(b), 0, 0};
     bone.draw_parts = {b};
     m.bones.push_back(bone);
-    aw::GmoDrawSpec strip;
-    strip.kind = aw::kGmoDrawArrays;
-    strip.array = 0;
-    strip.primitive = 0x104;
-    strip.count_a = 4;
-    strip.count_b = 1;
-    strip.indices = {0};
     aw::GmoMeshSpec mesh;
     mesh.material = 0;
-    mesh.draws = {strip};
+    mesh.draws = {{aw::kGmoDrawArrays, 0, 0x104, 4, 1, {0}}};  // a strip of four vertices
     aw::GmoArraySpec array;
     array.format = 0x10000000 | 0x11C;
     array.vertices.assign(16 * 4, 0);
