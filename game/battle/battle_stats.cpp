@@ -6,12 +6,20 @@
 
 namespace {
 
-constexpr uint32_t kCountLimit = 9999;
+constexpr int32_t kCountLimit = 9999;
 constexpr int32_t kCountingBattle = 6;
 constexpr uint32_t kStartButton = 0x8;
 
+// One more, kept within 0..9999: a saved record read back out of range comes back into it.
 void bump(uint32_t& counter) {
-  if (counter < kCountLimit) ++counter;
+  const int32_t value = static_cast<int32_t>(counter);
+  if (value < 0) {
+    counter = 0;
+  } else if (value >= kCountLimit) {
+    counter = kCountLimit;
+  } else {
+    counter = static_cast<uint32_t>(value + 1);
+  }
 }
 
 void bump_character(int32_t character) {

@@ -64,7 +64,7 @@ TEST(SysFlags, SideFlagBit7IsSetAndClearedAlone) {
   }
 }
 
-TEST(SysFlags, EachPlainCounterCountsItsOwnWordUpTo9999) {
+TEST(SysFlags, EachPlainCounterCountsItsOwnWordWithin0To9999) {
   struct Case {
     const char* name;
     u32 entry, offset;
@@ -73,14 +73,16 @@ TEST(SysFlags, EachPlainCounterCountsItsOwnWordUpTo9999) {
                         {"count b", symbols::sym_BtlCountB, kCountB},
                         {"count c", symbols::sym_BtlCountC, kCountC}};
   for (const Case& c : cases) {
-    for (const u32 start : {0u, 41u, 9998u, 9999u}) {
+    // A record read back out of range comes into 0..9999 (negative words as 0).
+    for (const u32 start : {0u, 41u, 9998u, 9999u, 12000u, 0xFFFFFFFBu}) {
       BattleGuest g;
       const u32 options = symbols::sym_GameOptions;
       for (const Case& other : cases) g.store(options + other.offset, 500);
       g.store(options + c.offset, start);
       g.call(c.entry, {});
       g.call(c.entry, {});
-      EXPECT_EQ(g.load(options + c.offset), std::min(start + 2, 9999u)) << c.name << " from " << start;
+      const u32 expected = static_cast<int32_t>(start) < 0 ? 1u : std::min(start + 2, 9999u);
+      EXPECT_EQ(g.load(options + c.offset), expected) << c.name << " from " << start;
       for (const Case& other : cases) {
         if (other.offset != c.offset) EXPECT_EQ(g.load(options + other.offset), 500u) << c.name << " moved " << other.name;
       }
