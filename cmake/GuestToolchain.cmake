@@ -50,11 +50,13 @@
 #   recompiled once per build folder and not once per program or test folder. The images are
 #   made in TALVOK_SHARED_IMAGES_DIR once every folder has been read. Each folder's zeroed
 #   data is laid over the other folders' (each program's own over the folder's other
-#   programs', then the fixtures they share), so an image needs the room of its largest
-#   folder, not of all. A folder whose programs need an image group of their own (data at fixed
-#   addresses that the others' zeroed data would cover, or zeroed data so large that the
-#   others' code would push it past the memory) sets TALVOK_SHARED_IMAGE_GROUP to the
-#   group's name before it adds them; folders that set one name share its image. The shared
+#   programs', then the fixtures they share), behind the zeroed data it names that other
+#   folders name too (fixtures and buffers of programs in several folders), so an image needs
+#   the room of its largest folder with that data, not of all. A folder whose programs need
+#   an image group of their own (data at fixed addresses that the others' zeroed data would
+#   cover, or zeroed data so large that the others' code would push it past the memory) sets
+#   TALVOK_SHARED_IMAGE_GROUP to the group's name before it adds them; folders that set one
+#   name share its image. The shared
 #   image holds every program's objects, each program's test_main renamed to
 #   <name>__test_main, and a test_main that runs the one
 #   the host chose: <name>_program()'s register_code, <name>_register_code, registers the
@@ -65,7 +67,8 @@
 #   library over the image's units, and the namespace recompiled_<name> is another name of
 #   the image's. OWN_IMAGE keeps a program in an executable of its own: one whose
 #   definitions stand in for the game's, or whose run counts on the memory the executable
-#   leaves. In the fuzz folder, which builds only the fuzzers' programs, each has its own.
+#   leaves. The fuzz folder shares images as the others do: its fuzzers' programs, which
+#   most hold the whole game, so build the game's units once per image as well.
 #
 # talvok_add_native_reference_program(<name> SOURCES <files>...) and
 # talvok_add_reproducible_build_test(<test> OUTPUT <file> STEPS <keys>...): see below.
@@ -76,7 +79,8 @@
 # INTERFACE library talvok_guest_addresses for host code) and the game executable: target
 # talvok_eboot, file TALVOK_EBOOT_PATH (<build>/game/EBOOT.BIN), names file
 # TALVOK_NIDS_PATH (<build>/talvok_qxrv52804_nids.csv), both cache variables.
-# Variables: TALVOK_GUEST_CC, TALVOK_GUEST_CXX, TALVOK_QEMU_MIPSEL, TALVOK_GUEST_FLAGS,
+# Variables: TALVOK_GUEST_CC, TALVOK_GUEST_CXX, TALVOK_GUEST_NM, TALVOK_GUEST_OBJCOPY,
+# TALVOK_GUEST_READELF, TALVOK_QEMU_MIPSEL, TALVOK_GUEST_FLAGS,
 # TALVOK_GUEST_RESULT_BYTES, TALVOK_GUEST_TOOLCHAIN_FOUND.
 
 find_program(TALVOK_GUEST_CC mipsel-linux-gnu-gcc)
@@ -92,12 +96,21 @@ else()
   return()
 endif()
 
+# The binary tools beside the archiver.
+foreach(tool nm objcopy readelf)
+  string(TOUPPER ${tool} upper)
+  string(REGEX REPLACE "ar$" "${tool}" TALVOK_GUEST_${upper} ${TALVOK_GUEST_AR})
+endforeach()
+
 execute_process(COMMAND ${TALVOK_GUEST_CC} -print-file-name=include
                 OUTPUT_VARIABLE _talvok_guest_gcc_include OUTPUT_STRIP_TRAILING_WHITESPACE)
 
 set(TALVOK_GUEST_TOOLS ${PROJECT_SOURCE_DIR}/game/tools)
 # The shared images of the guest test programs (see talvok_add_guest_test_program).
 set(TALVOK_SHARED_IMAGES_DIR ${PROJECT_BINARY_DIR}/guest_shared)
+# The lines of a shared image's script template that share_objects.py replaces.
+set(TALVOK_SHARED_SECTIONS_MARK "  /* zeroed data of several folders */")
+set(TALVOK_SHARED_SEGMENTS_MARK "  /* segments of several folders */")
 # The result buffer's size, read from the header that declares it.
 file(STRINGS ${PROJECT_SOURCE_DIR}/tests/guest/support/guest_test.h _talvok_result_line
      REGEX "^#define GUEST_RESULT_WORDS [0-9]+$")
@@ -399,9 +412,7 @@ function(talvok_add_guest_test_program name)
     get_filename_component(dir ${dir} ABSOLUTE)
     list(APPEND extra_includes ${dir})
   endforeach()
-  # The fuzz folder builds only the fuzzers' programs: there each keeps an image of its own,
-  # smaller than its folder's shared one.
-  if(NOT ARG_OWN_IMAGE AND NOT KELPRUN_FUZZ AND "talvok_game_core" IN_LIST ARG_LIBRARIES)
+  if(NOT ARG_OWN_IMAGE AND "talvok_game_core" IN_LIST ARG_LIBRARIES)
     set(linux_sources)
     if(NOT ARG_PSP_ONLY)
       set(linux_sources LINUX ${ARG_LINUX_SOURCES})
@@ -584,23 +595,24 @@ function(_talvok_replace_text out_var text part replacement file)
   set(${out_var} "${text}" PARENT_SCOPE)
 endfunction()
 
-# The linker script of a shared image in out_var: the members' script (the test programs'
-# layout, or a script that includes it) with each folder's zeroed data laid over the other
-# folders' from one address, and within it each member's own over the folder's other
-# members', since only one member runs in a run; the zeroed data that members of several
-# folders name is laid once behind them.
+# The template of a shared image's linker script in out_var: the members' script (the test
+# programs' layout, or a script that includes it) with each folder's zeroed data laid over the
+# other folders' from one address, and within it each member's own over the folder's other
+# members', since only one member runs in a run. share_objects.py completes it with the zeroed
+# data that members of several folders name (the objects they share, the buffers they each
+# declare), which it lays before the folders that name it, so that an image needs the room of
+# its largest folder with what that folder names, not of all.
 function(_talvok_shared_image_script out_var group script members)
   set(layout ${PROJECT_SOURCE_DIR}/tests/guest/support/guest_test.ld)
   file(READ ${layout} layout_text)
   # The shared script is written from the layout at configure time: a changed layout
   # configures again.
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${layout})
-  # Each member's zeroed data from one address, in a segment of its own (the linker keeps
-  # the sections of one segment apart); the image's segment, which the .bss after them
+  # Each member's zeroed data from its folder's start, in a segment of its own (the linker
+  # keeps the sections of one segment apart); the image's segment, which the .bss after them
   # closes, spans them all. A member's section holds at least one word, so that no segment
   # is empty.
-  set(overlay "  .shared_bss : ALIGN(16) { *(.shared_bss.*) } :image\n  . = ALIGN(16);\n")
-  string(APPEND overlay "  __members_bss = .;\n  __members_bss_end = .;\n")
+  set(overlay "  . = ALIGN(16);\n  __members_bss = .;\n  __members_bss_end = .;\n")
   set(segments)
   set(parts)
   foreach(member IN LISTS members)
@@ -609,12 +621,20 @@ function(_talvok_shared_image_script out_var group script members)
     list(APPEND members_of_${part} ${member})
   endforeach()
   list(REMOVE_DUPLICATES parts)
-  # Each folder's zeroed data from one address too: its members' own, then behind the largest
-  # the objects they share (its fixtures), as in an image of the folder alone.
   foreach(part IN LISTS parts)
-    string(APPEND overlay "  __folder_${part}_end = __members_bss;\n")
+    string(APPEND overlay "  __folder_${part}_start = __members_bss;\n")
+  endforeach()
+  # share_objects.py's sections move the starts of the folders that name them.
+  string(APPEND overlay "${TALVOK_SHARED_SECTIONS_MARK}\n")
+  string(APPEND segments "${TALVOK_SHARED_SEGMENTS_MARK}\n")
+  # Each folder's zeroed data from its start: its members' own, then behind the largest the
+  # objects they share (its fixtures), as in an image of the folder alone.
+  foreach(part IN LISTS parts)
+    string(APPEND overlay "  __folder_${part}_start = ALIGN(__folder_${part}_start, 16);\n"
+           "  __folder_${part}_end = __folder_${part}_start;\n")
     foreach(member IN LISTS members_of_${part})
-      string(APPEND overlay "  .bss.${member} __members_bss (NOLOAD) : AT(__members_bss) "
+      string(APPEND overlay "  .bss.${member} __folder_${part}_start (NOLOAD) : "
+             "AT(__folder_${part}_start) "
              "{ *${group}.shared/${member}/*(.bss .bss.*)  . = MAX(., 4); } :${member}\n"
              "  __folder_${part}_end = MAX(__folder_${part}_end, .);\n")
       string(APPEND segments "  ${member} PT_LOAD FLAGS(6);\n")
@@ -638,9 +658,9 @@ function(_talvok_shared_image_script out_var group script members)
     file(READ ${script} script_text)
     _talvok_replace_text(text "${script_text}" "INCLUDE ${layout}" "${shared_layout}" ${script})
   endif()
-  set(shared_script ${TALVOK_SHARED_IMAGES_DIR}/${group}.shared/${group}.ld)
-  file(CONFIGURE OUTPUT ${shared_script} CONTENT "${text}" @ONLY)
-  set(${out_var} ${shared_script} PARENT_SCOPE)
+  set(template ${TALVOK_SHARED_IMAGES_DIR}/${group}.shared/${group}.ld.in)
+  file(CONFIGURE OUTPUT ${template} CONTENT "${text}" @ONLY)
+  set(${out_var} ${template} PARENT_SCOPE)
 endfunction()
 
 # The shared image of a folder's members: their objects with the entries renamed, the choice
@@ -679,6 +699,7 @@ function(_talvok_shared_image group)
   set(shared_done)
   foreach(member IN LISTS members)
     get_property(objects GLOBAL PROPERTY TALVOK_SHARED_${group}_${member}_objects)
+    get_property(part GLOBAL PROPERTY TALVOK_SHARED_${group}_${member}_part)
     set(member_copies_${member})
     foreach(object IN LISTS objects)
       set(times 0)
@@ -704,11 +725,12 @@ function(_talvok_shared_image group)
           continue()
         endif()
         list(APPEND shared_done ${object})
-        list(APPEND share_args --object - ${object} ${copy})
+        string(JOIN "," users ${parts})
+        list(APPEND share_args --object - ${users} ${object} ${copy})
       else()
         set(copy ${folder}/${member}/${stem})
         list(APPEND member_copies_${member} ${copy})
-        list(APPEND share_args --object ${member} ${object} ${copy})
+        list(APPEND share_args --object ${member} ${part} ${object} ${copy})
       endif()
       get_filename_component(copy_folder ${copy} DIRECTORY)
       file(MAKE_DIRECTORY ${copy_folder})
@@ -717,19 +739,18 @@ function(_talvok_shared_image group)
   endforeach()
   set(stamp ${folder}/objects.stamp)
   set(share_script ${PROJECT_SOURCE_DIR}/tests/guest/support/share_objects.py)
-  string(REGEX REPLACE "ar$" "nm" guest_nm ${TALVOK_GUEST_AR})
-  string(REGEX REPLACE "ar$" "objcopy" guest_objcopy ${TALVOK_GUEST_AR})
-  string(REGEX REPLACE "ar$" "readelf" guest_readelf ${TALVOK_GUEST_AR})
   _talvok_guest_archives(archives ${libraries} talvok_sdk)
   set(library_args)
   foreach(archive IN LISTS archives)
     list(APPEND library_args --library ${archive})
   endforeach()
   add_custom_command(
-    OUTPUT ${stamp} ${copies}
-    COMMAND ${Python3_EXECUTABLE} ${share_script} --nm ${guest_nm} --objcopy ${guest_objcopy}
-            --readelf ${guest_readelf} --stamp ${stamp} ${library_args} ${share_args}
-    DEPENDS ${all_objects} ${archives} ${share_script}
+    OUTPUT ${stamp} ${copies} ${folder}/${group}.ld
+    COMMAND ${Python3_EXECUTABLE} ${share_script} --nm ${TALVOK_GUEST_NM}
+            --objcopy ${TALVOK_GUEST_OBJCOPY} --readelf ${TALVOK_GUEST_READELF} --stamp ${stamp} --script-template ${folder}/${group}.ld.in
+            --script ${folder}/${group}.ld --sections-mark ${TALVOK_SHARED_SECTIONS_MARK}
+            --segments-mark ${TALVOK_SHARED_SEGMENTS_MARK} ${library_args} ${share_args}
+    DEPENDS ${all_objects} ${archives} ${share_script} ${folder}/${group}.ld.in
     COMMENT "Objects of the shared image ${group}"
     VERBATIM)
 
@@ -737,7 +758,8 @@ function(_talvok_shared_image group)
                                "${members}")
   _talvok_guest_test_support(result_object guest_result.c)
   _talvok_guest_test_support(main_object psp_main.c)
-  _talvok_shared_image_script(shared_script ${group} "${script}" "${members}")
+  _talvok_shared_image_script(script_template ${group} "${script}" "${members}")
+  set(shared_script ${folder}/${group}.ld)
   set(image ${TALVOK_SHARED_IMAGES_DIR}/${group}_psp.elf)
   _talvok_guest_compile(choice_object ${folder}/objects SOURCES ${choice_source} INCLUDES
                         ${library_includes} ${PROJECT_SOURCE_DIR}/tests/guest/support)

@@ -11,9 +11,18 @@ zeroed data (which the image lays over the other programs') to the zeroed data t
 program's definition that stands in for one of the libraries' (it would stand in for every
 program of the image): such a program keeps an image of its own.
 
+The image's linker script is its template with two marked lines replaced: the zeroed data
+that programs of several folders name (such buffers, and the objects those folders share)
+and their segments. Each piece is laid from the furthest start of the folders that name it,
+which then start behind it, the smallest first: a folder so starts behind the pieces it
+names only, and a large piece of some folders does not push the small pieces of others up.
+
 Usage: share_objects.py --nm NM --objcopy OBJCOPY --readelf READELF --stamp FILE
-                        [--library ARCHIVE]... (--object OWNER SOURCE COPY)...
-OWNER is the program's name, or "-" for an object that several programs share.
+                        --script-template IN --script OUT --sections-mark LINE
+                        --segments-mark LINE [--library ARCHIVE]...
+                        (--object OWNER FOLDERS SOURCE COPY)...
+OWNER is the program's name, or "-" for an object that several programs share; FOLDERS the
+folders of the programs that link it, separated by commas.
 """
 import argparse
 import collections
@@ -35,11 +44,81 @@ def defined_globals(nm, path):
     return symbols
 
 
-def section_names(readelf, path):
+def section_sizes(readelf, path):
+    """Size of every named section of the object."""
     out = subprocess.run([readelf, "-W", "-S", path], check=True, capture_output=True,
                          text=True).stdout
-    return {line.split("]", 1)[1].split()[0] for line in out.splitlines()
-            if line.strip().startswith("[") and "]" in line and line.split("]", 1)[1].split()}
+    sizes = {}
+    for line in out.splitlines():
+        if not line.strip().startswith("[") or "]" not in line:
+            continue
+        fields = line.split("]", 1)[1].split()
+        if len(fields) >= 6 and fields[0] != "Name":
+            sizes[fields[0]] = int(fields[4], 16)
+    return sizes
+
+
+def undefined_names(nm, path):
+    out = subprocess.run([nm, "--undefined-only", path], check=True, capture_output=True,
+                         text=True).stdout
+    return {line.split()[-1] for line in out.splitlines() if line.split()}
+
+
+def several_folders_script(pieces, starts):
+    """The sections and segments of the pieces [(size, pattern, folders)], smallest first
+    (in the given order among equals), and each folder's start moved behind those it names."""
+    sections, segments = [], []
+    for number, (_, pattern, folders) in enumerate(sorted(pieces, key=lambda piece: piece[0])):
+        start = starts.format(folders[0])
+        for folder in folders[1:]:
+            start = f"MAX({start}, {starts.format(folder)})"
+        name = f"__several_{number}"
+        sections += [f"  {name} = ALIGN({start}, 16);",
+                     f"  .bss.several.{number} {name} (NOLOAD) : AT({name}) "
+                     f"{{ {pattern}  . = MAX(., 4); }} :several_{number}",
+                     "  __members_bss_end = MAX(__members_bss_end, .);"]
+        sections += [f"  {starts.format(folder)} = .;" for folder in folders]
+        segments.append(f"  several_{number} PT_LOAD FLAGS(6);")
+    return "\n".join(sections), "\n".join(segments)
+
+
+def write_script(args, pieces):
+    with open(args.script_template, encoding="utf-8") as template:
+        text = template.read()
+    sections, segments = several_folders_script(pieces, "__folder_{}_start")
+    for mark, replacement in ((args.sections_mark, sections), (args.segments_mark, segments)):
+        if text.count(mark + "\n") != 1:
+            sys.exit(f"share_objects.py: {args.script_template} has not one line '{mark}'")
+        text = text.replace(mark + "\n", replacement + "\n" if replacement else "")
+    with open(args.script, "w", encoding="utf-8") as script:
+        script.write(text)
+
+
+def several_folders_pieces(args, definitions, moved, folders_of):
+    """(size, input section pattern, folders) of the zeroed data that the programs of more
+    than one folder name: each moved buffer (named by the folders of the objects that define
+    or use it) and the zeroed data of each object that several folders share."""
+    pieces = []
+    undefined = {source: undefined_names(args.nm, source)
+                 for _, source, _ in args.object} if moved else {}
+    for source, names in sorted(moved.items()):
+        sizes = section_sizes(args.readelf, source)
+        for name in sorted(names):
+            namers = {place[1] for place in definitions[name]}
+            folders = []
+            for _, other, _ in args.object:
+                if other in namers or name in undefined[other]:
+                    folders += [f for f in folders_of[other] if f not in folders]
+            pieces.append((sizes[f".bss.{name}"], f"*(.shared_bss.{name})", folders))
+    for owner, source, copy in args.object:
+        if owner == "-" and len(folders_of[source]) > 1:
+            sizes = section_sizes(args.readelf, source)
+            size = sum(size for name, size in sizes.items()
+                       if (name == ".bss" or name.startswith(".bss."))
+                       and name[len(".bss."):] not in moved[source])
+            pattern = "*" + "/".join(copy.split("/")[-3:]) + "(.bss .bss.*)"
+            pieces.append((size, pattern, folders_of[source]))
+    return pieces
 
 
 def main():
@@ -49,9 +128,15 @@ def main():
     parser.add_argument("--readelf", required=True)
     parser.add_argument("--stamp", required=True)
     parser.add_argument("--library", action="append", default=[])
-    parser.add_argument("--object", nargs=3, action="append", default=[],
-                        metavar=("OWNER", "SOURCE", "COPY"))
+    parser.add_argument("--script-template", required=True)
+    parser.add_argument("--script", required=True)
+    parser.add_argument("--sections-mark", required=True)
+    parser.add_argument("--segments-mark", required=True)
+    parser.add_argument("--object", nargs=4, action="append", default=[],
+                        metavar=("OWNER", "FOLDERS", "SOURCE", "COPY"))
     args = parser.parse_args()
+    folders_of = {source: folders.split(",") for _, folders, source, _ in args.object}
+    args.object = [(owner, source, copy) for owner, _, source, copy in args.object]
 
     definitions = collections.defaultdict(list)  # name -> [(owner, source, type, size)]
     for owner, source, _ in args.object:
@@ -74,7 +159,7 @@ def main():
         places = strong
         if all(kind in "BC" for _, _, kind, _ in places):
             largest = max(places, key=lambda place: place[3])
-            if f".bss.{name}" not in section_names(args.readelf, largest[1]):
+            if f".bss.{name}" not in section_sizes(args.readelf, largest[1]):
                 faults.append(f"{name} has no section .bss.{name} of its own in {largest[1]}")
             moved[largest[1]].add(name)
             for place in places:
@@ -98,6 +183,7 @@ def main():
     if faults:
         sys.exit("share_objects.py: the programs cannot share one image:\n  " +
                  "\n  ".join(faults))
+    write_script(args, several_folders_pieces(args, definitions, moved, folders_of))
 
     for owner, source, copy in args.object:
         command = [args.objcopy]
