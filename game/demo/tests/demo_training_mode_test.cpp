@@ -33,7 +33,7 @@ using LogRow = demo_child::RecorderLogRow;
 // training battle begins at frame 529. The pad's fighter walks forward (right) to the dummy
 // and punches it (square); START at the end.
 const std::string kWalkUpAndPunch =
-    "3700-3900:START,4700-4900:DOWN,5700-5900:DOWN,6700-6900:CROSS,7700-7900:CROSS,8700-8900:CROSS,9700-9900:CROSS,"
+    "3700-3900:START,4700-4900:DOWN,5700-5900:DOWN,6700-6900:CIRCLE,7700-7900:CIRCLE,8700-8900:CIRCLE,9700-9900:CIRCLE,"
     "10700-11300:RIGHT,11700-11800:SQUARE";
 const std::string kTrainingInput = kWalkUpAndPunch + ",15200-15400:START";
 constexpr int kResetFrame = 720, kPlayFrame = 760;
