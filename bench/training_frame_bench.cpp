@@ -47,7 +47,7 @@ bool leaf(Runtime&, AllegrexContext& ctx) {
 // The mode menu, down twice to training, the first character and stage, READY, then the pad's
 // fighter walking forward.
 constexpr const char* kTrainingScript =
-    "3700-3900:START,4700-4900:DOWN,5700-5900:DOWN,6700-6900:CROSS,7700-7900:CROSS,8700-8900:CROSS,9700-9900:CROSS,"
+    "3700-3900:START,4700-4900:DOWN,5700-5900:DOWN,6700-6900:CIRCLE,7700-7900:CIRCLE,8700-8900:CIRCLE,9700-9900:CIRCLE,"
     "10700-11300:RIGHT";
 constexpr int32_t kTrainingMode = 8, kRoundUnderWay = 60;  // ticks
 

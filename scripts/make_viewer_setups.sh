@@ -14,7 +14,7 @@ trap 'rm -rf "$work"' EXIT
 
 # The demo's versus: START on the title, down to VERSUS, then the first character, the first
 # stage and READY confirmed; its battle begins near frame 409.
-versus="3700-3900:START,4700-4900:DOWN,5700-5900:CROSS,6700-6900:CROSS,7700-7900:CROSS,8700-8900:CROSS"
+versus="3700-3900:START,4700-4900:DOWN,5700-5900:CIRCLE,6700-6900:CIRCLE,7700-7900:CIRCLE,8700-8900:CIRCLE"
 # Player entries are 440 bytes from 0x08A4037C: the character at +8, the control at +340.
 entries_3_and_4="100:08A406F4:3:0;100:08A408AC:4:0;100:08A40840:0:0;100:08A409F8:0:0"
 

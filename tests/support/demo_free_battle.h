@@ -12,7 +12,7 @@
 namespace test_support {
 
 inline constexpr const char* kFreeBattleScript =
-    "3700-3900:START,4700-4900:CROSS,5700-5900:CROSS,6700-6900:CROSS,7700-7900:CROSS,8700-9700:LEFT";
+    "3700-3900:START,4700-4900:CIRCLE,5700-5900:CIRCLE,6700-6900:CIRCLE,7700-7900:CIRCLE,8700-9700:LEFT";
 
 // The battle's mode word holds the battle and its round has run `ticks` ticks.
 inline bool free_battle_under_way(const kelprun::GuestMemory& memory, int32_t ticks) {

@@ -10,6 +10,7 @@
 //   motions <out.mot>                            the fighters' motion bank
 //   sparks <out.par> <out_psp.ttd>               the hit sparks' effect data set
 //   movie <out.pmf>                              the movie before the title
+//   voices <set> <out.sgd>                       a fighter's voice bank, voice set 0-3
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -25,6 +26,7 @@
 #include "movie.h"
 #include "pictures.h"
 #include "sparks.h"
+#include "talvok/disc_writer/sound_banks.h"
 
 namespace {
 
@@ -75,6 +77,8 @@ int main(int argc, char** argv) {
       write(args[2], as_text(talvok::demo::spark_textures()));
     } else if (args.size() == 2 && args[0] == "movie") {
       write(args[1], as_text(talvok::demo::intro_movie()));
+    } else if (args.size() == 3 && args[0] == "voices") {
+      write(args[2], talvok::disc_writer::voice_bank(std::stoi(args[1])));
     } else {
       std::cerr << "usage: make_demo_content font|pictures <glyphs.csv> <out.ttd>\n"
                    "       make_demo_content script <glyphs.csv> <messages.csv> <characters.csv> <in.sq> <out.sq>\n"
@@ -83,7 +87,8 @@ int main(int argc, char** argv) {
                    "       make_demo_content ground <out.col>\n"
                    "       make_demo_content motions <out.mot>\n"
                    "       make_demo_content sparks <out.par> <out_psp.ttd>\n"
-                   "       make_demo_content movie <out.pmf>\n";
+                   "       make_demo_content movie <out.pmf>\n"
+                   "       make_demo_content voices <set> <out.sgd>\n";
       return 2;
     }
   } catch (const std::exception& e) {

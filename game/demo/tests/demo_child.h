@@ -13,16 +13,16 @@ namespace demo_child {
 // The presses to a free battle with the first character on the first stage against the
 // computer (READY confirmed at frame 409).
 inline const std::string kFreeBattleStart =
-    "3700-3900:START,4700-4900:CROSS,5700-5900:CROSS,6700-6900:CROSS,7700-7900:CROSS";
+    "3700-3900:START,4700-4900:CIRCLE,5700-5900:CIRCLE,6700-6900:CIRCLE,7700-7900:CIRCLE";
 // The presses to a training battle (the mode menu's third row) with the first character on the
 // first stage; it begins at frame 529.
 inline const std::string kTrainingStart =
-    "3700-3900:START,4700-4900:DOWN,5700-5900:DOWN,6700-6900:CROSS,7700-7900:CROSS,8700-8900:CROSS,9700-9900:CROSS";
+    "3700-3900:START,4700-4900:DOWN,5700-5900:DOWN,6700-6900:CIRCLE,7700-7900:CIRCLE,8700-8900:CIRCLE,9700-9900:CIRCLE";
 // The free battle of the demo's flow test.
 inline const std::string kFreeBattle = kFreeBattleStart + ",8700-9700:LEFT,13700-14700:LEFT";
 // Then from the title a second one, whose beginning comes after the first was taken down.
 inline const std::string kTwoBattles =
-    kFreeBattle + ",22700-22900:START,23700-23900:CROSS,24700-24900:CROSS,25700-25900:CROSS,26700-26900:CROSS";
+    kFreeBattle + ",22700-22900:START,23700-23900:CIRCLE,24700-24900:CIRCLE,25700-25900:CIRCLE,26700-26900:CIRCLE";
 // START on the first match's result: a rematch.
 inline const std::string kRematch = kFreeBattle + ",20700-20900:START";
 // Two rounds: the computer's second knock-out decides the match at tick 671; the input is read

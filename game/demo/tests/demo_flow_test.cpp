@@ -1,7 +1,7 @@
 // TalvokNative run as a child on the built-in test disc without a window, played by an input
 // script: the demo's screens (title, mode menu, character select, stage select, READY) at
 // chosen frames equal their goldens pixel for pixel, the cursors follow the pad, triangle and
-// circle go back a screen, each move and each screen opened sounds a tone, and no script
+// cross go back a screen (circle confirms: the game's own buttons), each move and each screen opened sounds a tone, and no script
 // fails to start nor the game stops. From READY a battle runs: the fighters on the stage under
 // their life bars, the pad's fighter walking, the computer's walking up to it and punching
 // until K.O. in two rounds, or in a versus nobody fighting until TIME UP; the winner, and the
@@ -41,10 +41,10 @@ using demo_pictures::golden_difference;
 // the movie before the title shows its pictures at 30 a second and so counts 42 frames fewer
 // than its time holds (700 ms): a press at 3700 ms shows from frame 180.
 constexpr const char* kForward =
-    "3700-3900:START,4700-4900:DOWN,5700-5900:CROSS,6700-6900:RIGHT,7700-7900:CROSS,8700-8900:DOWN,"
-    "9700-9900:CROSS";
+    "3700-3900:START,4700-4900:DOWN,5700-5900:CIRCLE,6700-6900:RIGHT,7700-7900:CIRCLE,8700-8900:DOWN,"
+    "9700-9900:CIRCLE";
 constexpr const char* kBack =
-    "3700-3900:START,5700-5900:CROSS,6700-6900:RIGHT,7700-7900:CROSS,8700-8900:TRIANGLE,9700-9900:CIRCLE";
+    "3700-3900:START,5700-5900:CIRCLE,6700-6900:RIGHT,7700-7900:CIRCLE,8700-8900:TRIANGLE,9700-9900:CROSS";
 
 struct Shot {
   int frame;
@@ -60,9 +60,9 @@ constexpr Shot kForwardShots[] = {
 // Untouched, the title shows PRESS START 40 frames of every 60.
 constexpr Shot kIdleShots[] = {{150, "title.png"}, {170, "title_blank.png"}};
 // Free battle with the first character on the first stage: the computer plays the next one.
-constexpr const char* kFirstChoices = "3700-3900:START,5700-5900:CROSS,7700-7900:CROSS,9700-9900:CROSS";
+constexpr const char* kFirstChoices = "3700-3900:START,5700-5900:CIRCLE,7700-7900:CIRCLE,9700-9900:CIRCLE";
 constexpr Shot kFirstChoicesShots[] = {{570, "ready_free_battle.png"}};
-// After triangle on the stage select the character select again, after circle there the mode
+// After triangle on the stage select the character select again, after cross there the mode
 // menu: each with its cursor on the first row.
 constexpr Shot kBackShots[] = {{510, "character_select.png"}, {570, "mode_menu.png"}};
 // Down twice on the mode menu: its third row, training.
@@ -76,27 +76,29 @@ constexpr Shot kTrainingRowShots[] = {{330, "mode_menu_training.png"}};
 // again), K.O. near frame 1090, the computer wins the match, the title again. The fighters
 // stand in guard, walk, punch, reel and fall as their motions play.
 constexpr const char* kBattle =
-    "3700-3900:START,4700-4900:CROSS,5700-5900:CROSS,6700-6900:CROSS,7700-7900:CROSS,8700-9700:LEFT,"
+    "3700-3900:START,4700-4900:CIRCLE,5700-5900:CIRCLE,6700-6900:CIRCLE,7700-7900:CIRCLE,8700-9700:LEFT,"
     "13700-14700:LEFT";
 constexpr Shot kBattleShots[] = {{540, "battle.png"},           {600, "hit.png"},           {720, "knock_out.png"},
                                  {810, "round_two.png"},        {900, "battle_round_two.png"}, {1110, "knock_out_round_two.png"},
                                  {1200, "shina_wins.png"},      {1320, "title.png"}};
-// Five screens' tones, then two tones a landed punch (the battle's hit tone and the hit
-// effect's sound, the attack's sound word 0): five of 100 to each K.O. of a life of 450; the
-// memory run's 300000 dispatches end amid the battle, after the first K.O.
-constexpr int kBattleTones = 25;
+// Five screens' tones, then three sounds a landed punch (the battle's hit tone, the hit
+// effect's sound, the attack's sound word 0, and the voice of the fighter hit: its hurt
+// voice, at a K.O. its K.O. voice): five of 100 to each K.O. of a life of 450, and the
+// winner's voice after each K.O.; the memory run's 300000 dispatches end amid the battle,
+// after the first K.O.
+constexpr int kBattleTones = 37;
 constexpr int kBattleMemoryFrame = 600;
 // Versus with the second pad untouched and the first stepping forward a moment: nobody
 // punches, the round's 600 ticks run out near frame 1080 and the time-out decides the match
 // for the first side (equal life ties to it).
 constexpr const char* kVersus =
-    "3700-3900:START,4700-4900:DOWN,5700-5900:CROSS,6700-6900:CROSS,7700-7900:CROSS,8700-8900:CROSS,"
+    "3700-3900:START,4700-4900:DOWN,5700-5900:CIRCLE,6700-6900:CIRCLE,7700-7900:CIRCLE,8700-8900:CIRCLE,"
     "9700-10000:RIGHT";
 constexpr Shot kVersusShots[] = {{1110, "time_up.png"}, {1200, "laixoa_wins.png"}, {1290, "title.png"}};
 constexpr int kVersusTones = 6;
 // The same versus with the first pad held right for three seconds.
 constexpr const char* kVersusPush =
-    "3700-3900:START,4700-4900:DOWN,5700-5900:CROSS,6700-6900:CROSS,7700-7900:CROSS,8700-8900:CROSS,"
+    "3700-3900:START,4700-4900:DOWN,5700-5900:CIRCLE,6700-6900:CIRCLE,7700-7900:CIRCLE,8700-8900:CIRCLE,"
     "9700-12700:RIGHT";
 
 struct ChildRun {
@@ -343,7 +345,7 @@ TEST(DemoFlowWindow, TheSticksDirectionsMoveTheCursor) {
 // bars shorter), the pad's landing once, a hundred; the frame equals its golden; and two runs
 // write the same state hashes (RAM, video memory, kernel) every frame.
 constexpr const char* kAttack =
-    "3700-3900:START,4700-4900:CROSS,5700-5900:CROSS,6700-6900:CROSS,7700-7900:CROSS,9200-9300:SQUARE,"
+    "3700-3900:START,4700-4900:CIRCLE,5700-5900:CIRCLE,6700-6900:CIRCLE,7700-7900:CIRCLE,9200-9300:SQUARE,"
     "9900-10000:SQUARE,10600-10700:SQUARE,11300-11400:SQUARE,12000-12100:SQUARE";
 constexpr int kAttackFrame = 550;
 constexpr Shot kAttackShot = {kAttackFrame, "pad_punch.png"};

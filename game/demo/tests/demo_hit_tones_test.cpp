@@ -33,17 +33,21 @@ bool has(const std::vector<Wave>& waves, Wave wave) {
 using demo_sas_trace::kGuardToneBytes;
 using demo_sas_trace::kHitToneBytes;
 
-// A landed hit keys the hit effect's sound and the hit tone; a guarded one, whether the pad
-// holds back against the computer's first punch or the computer guards the pad's punch (its
-// second attack seen), keys the guard effect's sound and the guard tone, none of a landed hit's.
+// A landed hit keys the hit effect's sound, the hit tone and the hurt voice of the fighter hit;
+// a guarded one, whether the pad holds back against the computer's first punch or the computer
+// guards the pad's punch (its second attack seen), keys the guard effect's sound and the guard
+// tone, none of a landed hit's: a guarded fighter does not cry out.
 TEST(DemoHitTones, AGuardedHitKeysTheGuardToneWhereALandedOneKeysTheHitTone) {
   const test_support::ChildEnvironment trace = {{"TALVOK_SAS_TRACE", "1"}};
   const std::vector<Wave> landed = keyed_waves(play("", {450, 460}, trace).out, 450, 460);
-  ASSERT_EQ(landed.size(), 2u);
-  Wave hit_tone{};
-  for (const Wave& w : landed)
+  ASSERT_EQ(landed.size(), 3u);
+  Wave hit_tone{}, voice{};
+  for (const Wave& w : landed) {
     if (w.size == kHitToneBytes) hit_tone = w;
+    if (w.size == demo_sas_trace::kVoiceBytes) voice = w;
+  }
   ASSERT_NE(hit_tone.address, 0u) << "the hit tone keyed";
+  ASSERT_NE(voice.address, 0u) << "the hurt voice keyed";
   const Wave guard_tone{hit_tone.address + kHitToneBytes, kGuardToneBytes};
   EXPECT_FALSE(has(landed, guard_tone));
 

@@ -165,7 +165,7 @@ TEST_F(DemoReplay, AfterAPlaybackLeftAtItsEndTheUsersOwnBattleIsRecordedToItsDec
       dir.path(), "1270000",
       {{"TALVOK_DEV_REPLAY_PLAY", replay().string()},
        {"TALVOK_DEV_REPLAY_LEAVE", "0"},
-       {"TALVOK_INPUT_SCRIPT", "17700-17900:START,18700-18900:CROSS,19700-19900:CROSS,20700-20900:CROSS,21700-21900:CROSS"}});
+       {"TALVOK_INPUT_SCRIPT", "17700-17900:START,18700-18900:CIRCLE,19700-19900:CIRCLE,20700-20900:CIRCLE,21700-21900:CIRCLE"}});
   ASSERT_EQ(child.exit_code, 0) << child.out << child.err;
   const std::string& out = child.out;
   const std::string name = replay().filename().string();

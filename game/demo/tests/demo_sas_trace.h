@@ -43,5 +43,7 @@ inline std::vector<KeyOn> key_ons(const std::string& out) {
 // The common bank's tones, its waves 2 and 3, are six and seven blocks of 16 bytes, the one
 // right behind the other in the bank.
 constexpr uint32_t kHitToneBytes = 96, kGuardToneBytes = 112;
+// A fighter's voices are 160 blocks each.
+constexpr uint32_t kVoiceBytes = 2560;
 
 }  // namespace demo_sas_trace

@@ -39,30 +39,37 @@ constexpr int kCaptureLag = -30, kSlack = 3;
 // To the free battle, the mode menu's cursor moved down and back up on the way.
 inline const std::string kInput = demo_child::kFreeBattleStart + ",4100-4200:DOWN,4400-4500:UP";
 
+// What the child plays and how far its marks go; by default the battle's start above.
+struct Plan {
+  std::string input = kInput;
+  int last_mark = kLastMark;
+  const char* dispatches = kDispatches;
+};
+
 struct Capture {
   std::string out;
   std::string wav;
-  demo_memory::UserMemory memory;  // at kLastMark
+  demo_memory::UserMemory memory;  // at the plan's last mark
   std::string last_memory;         // the last frame's dumped before the cap
   int last_dump = -1;              // its frame
 };
 
-inline Capture play(const test_support::ChildEnvironment& extra = {}) {
+inline Capture play(const test_support::ChildEnvironment& extra = {}, const Plan& plan = {}) {
   test_support::TempDir dir;
   std::string dumps;
-  for (int frame = kFirstMark; frame < kLastMark; frame += kMarkStep) dumps += std::to_string(frame) + "=/dev/null,";
+  for (int frame = kFirstMark; frame < plan.last_mark; frame += kMarkStep) dumps += std::to_string(frame) + "=/dev/null,";
   const std::filesystem::path marked = dir.path() / "memory.bin", last = dir.path() / "last.bin",
                               wav = dir.path() / "capture.wav";
-  dumps += std::to_string(kLastMark) + "=" + marked.string();
-  for (int frame = kLastMark + kLastDumpStep; frame <= kLastMark + kLastDumps; frame += kLastDumpStep)
+  dumps += std::to_string(plan.last_mark) + "=" + marked.string();
+  for (int frame = plan.last_mark + kLastDumpStep; frame <= plan.last_mark + kLastDumps; frame += kLastDumpStep)
     dumps += "," + std::to_string(frame) + "=" + last.string();
-  test_support::ChildEnvironment env = {{"TALVOK_INPUT_SCRIPT", kInput},
+  test_support::ChildEnvironment env = {{"TALVOK_INPUT_SCRIPT", plan.input},
                                         {"TALVOK_SAS_TRACE", "1"},
                                         {"TALVOK_DEV_WATCH", demo_screens::watched_word()},
                                         {"TALVOK_AUDIO_WAV", wav.string()},
                                         {"TALVOK_MEMORY_DUMP", dumps}};
   env.insert(env.end(), extra.begin(), extra.end());
-  const test_support::ChildResult child = demo_child::run(dir.path(), kDispatches, env);
+  const test_support::ChildResult child = demo_child::run(dir.path(), plan.dispatches, env);
   EXPECT_EQ(child.exit_code, 0) << child.out << child.err;
   EXPECT_FALSE(demo_child::has(child.out, "[game] ")) << child.out;
   Capture capture{child.out, demo_child::read_text(wav), demo_memory::read_memory(marked),

@@ -43,7 +43,10 @@ TEST(DemoSoundCapture, TheHitToneSoundsWhereItKeysNothingClipsAndTheCaptureAndMe
   Wave tone{};
   for (const KeyOn& k : demo_sas_trace::key_ons(run.out)) {
     if (k.frame < battle || k.frame >= kLastMark) continue;
-    keyed.push_back(heard(k.frame));
+    // Heard over the wave's whole length: a fighter's voice lasts several frames.
+    Span span = heard(k.frame);
+    span.last += static_cast<int>(k.wave.size / 16 * 28 / kSamplesPerFrame) + 1;
+    keyed.push_back(span);
     if (k.wave.size != demo_sas_trace::kHitToneBytes) continue;
     tone = k.wave;
     tone_frames.push_back(k.frame);

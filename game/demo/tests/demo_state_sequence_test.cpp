@@ -60,7 +60,7 @@ struct Flow {
 void PrintTo(const Flow& flow, std::ostream* out) { *out << flow.name; }
 
 // A free battle the computer wins by two K.O.s; a versus nobody fights, its one round ended by
-// TIME UP (which decides the match); triangle on the stage select and circle on the character
+// TIME UP (which decides the match); triangle on the stage select and cross on the character
 // select going back a screen each.
 const Flow kFlows[] = {
     {"FreeBattle",
@@ -69,11 +69,11 @@ const Flow kFlows[] = {
      {kTitle, kModeMenu, kCharacterSelect, kStageSelect, kReady, round_fought(1), knocked_out(1), round_fought(2),
       knocked_out(2), kResult, kTitle}},
     {"VersusTimeUp",
-     "3700-3900:START,4700-4900:DOWN,5700-5900:CROSS,6700-6900:CROSS,7700-7900:CROSS,8700-8900:CROSS",
+     "3700-3900:START,4700-4900:DOWN,5700-5900:CIRCLE,6700-6900:CIRCLE,7700-7900:CIRCLE,8700-8900:CIRCLE",
      "630000",
      {kTitle, kModeMenu, kCharacterSelect, kStageSelect, kReady, round_fought(1), timed_out(1), kResult, kTitle}},
     {"GoingBack",
-     "3700-3900:START,5700-5900:CROSS,6700-6900:RIGHT,7700-7900:CROSS,8700-8900:TRIANGLE,9700-9900:CIRCLE",
+     "3700-3900:START,5700-5900:CIRCLE,6700-6900:RIGHT,7700-7900:CIRCLE,8700-8900:TRIANGLE,9700-9900:CROSS",
      "180000",
      {kTitle, kModeMenu, kCharacterSelect, kStageSelect, kCharacterSelect, kModeMenu}},
 };

@@ -31,7 +31,7 @@ constexpr const char* kDispatches = "520000";
 constexpr const char* kRecorderScript = "450:rec walk;600:stop;620:dummy walk loop;800:stop";
 constexpr int kPlayCommandFrame = 620, kPlayStopFrame = 800;
 // Up to READY: the battle is the replay's to play.
-constexpr const char* kMenusOnly = "3700-3900:START,4700-4900:CROSS,5700-5900:CROSS,6700-6900:CROSS,7700-7900:CROSS";
+constexpr const char* kMenusOnly = "3700-3900:START,4700-4900:CIRCLE,5700-5900:CIRCLE,6700-6900:CIRCLE,7700-7900:CIRCLE";
 
 uint32_t held_word(const talvok::FighterStateRecord& record) {
   uint32_t word = 0;

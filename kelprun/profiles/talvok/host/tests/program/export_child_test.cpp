@@ -107,8 +107,8 @@ TEST_F(ExportChildRun, TheLauncherFollowsTheChildToItsErrorAndKeepsTheSaves) {
 
 // The demo's free battle, then a second one whose beginning ends and autosaves the first.
 constexpr const char* kTwoBattles =
-    "3700-3900:START,4700-4900:CROSS,5700-5900:CROSS,6700-6900:CROSS,7700-7900:CROSS,8700-9700:LEFT,"
-    "13700-14700:LEFT,22700-22900:START,23700-23900:CROSS,24700-24900:CROSS,25700-25900:CROSS,26700-26900:CROSS";
+    "3700-3900:START,4700-4900:CIRCLE,5700-5900:CIRCLE,6700-6900:CIRCLE,7700-7900:CIRCLE,8700-9700:LEFT,"
+    "13700-14700:LEFT,22700-22900:START,23700-23900:CIRCLE,24700-24900:CIRCLE,25700-25900:CIRCLE,26700-26900:CIRCLE";
 
 // The decibels ffmpeg's psnr filter gives video frame `frame` against a picture put through the
 // export's own scale and crop; -1 when it gives none.

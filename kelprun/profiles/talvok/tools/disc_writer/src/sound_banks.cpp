@@ -1,5 +1,6 @@
 #include "talvok/disc_writer/sound_banks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -30,14 +31,14 @@ constexpr int kPitchSamples = 4 * kSamplesPerBlock;
 int tone_blocks(int entry) { return 4 + entry % 5; }
 int tone_cycles(int entry) { return 6 + 4 * (entry % 6) + entry / 6; }
 
-// `blocks` blocks of filter 0 (a sample is its nibble x 2^(12 - shift)), sample i's nibble
-// `level(i)` (-8 to 7), two a byte, low nibble first; the last block marked as the end.
-template <typename Level>
-std::string adpcm_blocks(int blocks, int shift, Level level) {
+// `blocks` blocks of filter 0 (a sample of block b is its nibble x 2^(12 - shift(b))), sample
+// i's nibble `level(i)` (-8 to 7), two a byte, low nibble first; the last block marked as the end.
+template <typename Shift, typename Level>
+std::string adpcm_blocks(int blocks, Shift shift, Level level) {
   std::string out;
   for (int b = 0; b < blocks; ++b) {
     std::string block(kBlockBytes, '\0');
-    block[0] = static_cast<char>(shift & 0x0F);
+    block[0] = static_cast<char>(shift(b) & 0x0F);
     block[1] = static_cast<char>(b + 1 == blocks ? kEndFlag : 0);
     for (int i = 0; i < kSamplesPerBlock; ++i)
       block[2 + i / 2] = static_cast<char>(block[2 + i / 2] | (level(b * kSamplesPerBlock + i) & 0x0F) << (i % 2 * 4));
@@ -46,17 +47,17 @@ std::string adpcm_blocks(int blocks, int shift, Level level) {
   return out;
 }
 
-// A bank of `count` waves named "<prefix>_NN", each its entry's tone.
-sw::ZqvdImage bank(const std::string& name, const std::string& prefix, int count, bool inline_body) {
+// A bank of `count` waves named "<prefix>_NN", entry n's wave `tone(n)`, the body inline.
+template <typename Tone>
+sw::ZqvdImage bank(const std::string& name, const std::string& prefix, int count, Tone tone_of) {
   sw::ZqvdImage image;
   image.name = name;
-  image.inline_body = inline_body;
+  image.inline_body = true;
   for (int n = 0; n < count; ++n) {
-    const int blocks = tone_blocks(n);
-    const std::string tone = bank_tone_adpcm(n);
+    const std::string tone = tone_of(n);
     sw::ZqvdWave wave;
     wave.name = prefix + "_" + (n < 10 ? "0" : "") + std::to_string(n);
-    wave.end = blocks * kSamplesPerBlock;
+    wave.end = static_cast<kelprun::i32>(tone.size() / kBlockBytes * kSamplesPerBlock);
     wave.data_size = static_cast<kelprun::u32>(tone.size());
     wave.data_offset = static_cast<kelprun::u32>(image.body.size());
     image.body.insert(image.body.end(), tone.begin(), tone.end());
@@ -64,6 +65,24 @@ sw::ZqvdImage bank(const std::string& name, const std::string& prefix, int count
     image.waves.push_back(std::move(wave));
   }
   return image;
+}
+
+// A fighter's voices: entry n of voice set v holds a tone of 150 + 23 x (v + 4 n) Hz for 0.1 s
+// (160 blocks), rising over its first 24 blocks and dying over its last 24 by the blocks'
+// shifts. The sixteen voices of the four sets lie 23 Hz or more apart (over two cycles in
+// their length: any two correlate at most 0.15), all below the music's lowest note (527 Hz)
+// and far below the bank tones, so a correlation with one voice finds neither another voice,
+// the music nor a tone. Twice as loud as the bank tones (shift 3) once risen, so that it
+// stands out of the music in the battle; a hit tone keyed with it falls in its quiet rise.
+constexpr int kVoiceBlocks = 160;
+constexpr int kVoiceShift = kToneShift - 1;
+constexpr int kVoiceRampBlocks = 8;  // a step of the shift, three of them each way
+constexpr double kVoiceRate = 44100;
+constexpr double kVoiceLowest = 150, kVoiceStep = 23;
+
+int voice_shift(int block) {
+  const int from_edge = std::min(block, kVoiceBlocks - 1 - block);
+  return kVoiceShift + std::max(0, 3 - from_edge / kVoiceRampBlocks);
 }
 
 // The title's tune in ATRAC3, the only form the sound library streams a named music's body
@@ -123,27 +142,40 @@ sw::ZqvdImage music_header(const std::vector<kelprun::u8>& body) {
 }  // namespace
 
 std::string square_tone_adpcm(int blocks, int shift) {
-  return adpcm_blocks(blocks, shift, [](int i) { return i % kSamplesPerBlock < kSamplesPerBlock / 2 ? 7 : -7; });
+  return adpcm_blocks(blocks, [shift](int) { return shift; },
+                      [](int i) { return i % kSamplesPerBlock < kSamplesPerBlock / 2 ? 7 : -7; });
 }
 
 std::string bank_tone_adpcm(int entry) {
   const double step = 2 * std::numbers::pi * tone_cycles(entry) / kPitchSamples;
-  return adpcm_blocks(tone_blocks(entry), kToneShift,
+  return adpcm_blocks(tone_blocks(entry), [](int) { return kToneShift; },
                       [step](int i) { return static_cast<int>(std::lround(kToneLevels * std::sin(step * i))); });
+}
+
+std::string voice_adpcm(int voice_set, int entry) {
+  const double step = 2 * std::numbers::pi * (kVoiceLowest + kVoiceStep * (voice_set + 4 * entry)) / kVoiceRate;
+  return adpcm_blocks(kVoiceBlocks, voice_shift,
+                      [step](int i) { return static_cast<int>(std::lround(kToneLevels * std::sin(step * i))); });
+}
+
+std::string voice_bank(int voice_set) {
+  return text(sw::write_zqvd(bank("se_chr_voice", "chr_voice", kVoiceEntries, [voice_set](int n) {
+    return voice_adpcm(voice_set, n);
+  })));
 }
 
 std::vector<std::pair<std::string, std::string>> sound_files() {
   const std::vector<kelprun::u8> music = tune_wave();
   return {
-      {"snd/se/cmn/3000.sgd", text(sw::write_zqvd(bank("se_cmn", "cmn", 24, true)))},
-      {"snd/se/game/3000.sgd", text(sw::write_zqvd(bank("se_game", "game", 24, true)))},
+      {"snd/se/cmn/3000.sgd", text(sw::write_zqvd(bank("se_cmn", "cmn", 24, bank_tone_adpcm)))},
+      {"snd/se/game/3000.sgd", text(sw::write_zqvd(bank("se_game", "game", 24, bank_tone_adpcm)))},
       {std::string("snd/bgm/") + kTestMusicName + ".sgh", text(sw::write_zqvd(music_header(music)))},
       {std::string("snd/bgm/") + kTestMusicName + ".sgb", text(music)},
   };
 }
 
 CommonPack sysvoice_pack() {
-  return {"fpack/game/3000.fpk", {{"snd/sysvoice/00.sgd", text(sw::write_zqvd(bank("sysvoice", "voice", 8, true)))}}};
+  return {"fpack/game/3000.fpk", {{"snd/sysvoice/00.sgd", text(sw::write_zqvd(bank("sysvoice", "voice", 8, bank_tone_adpcm)))}}};
 }
 
 }  // namespace talvok::disc_writer

@@ -25,6 +25,15 @@ CommonPack sysvoice_pack();
 // 4 + entry % 5 blocks, the last marked as the end.
 std::string bank_tone_adpcm(int entry);
 
+// The voice bank of one fighter ("snd/se/chr/<code>/3001.sgd", the sound manager's voice slot
+// of the fighter's player): kVoiceEntries voices of voice set `voice_set` (0-3, one a fighter
+// of the demo), entry 0 hurt, 1 knocked out, 2 knocked out in the match's last round, 3 won.
+inline constexpr int kVoiceEntries = 4;
+std::string voice_bank(int voice_set);
+
+// A voice's wave: a tone whose pitch is its own among all the sets' entries.
+std::string voice_adpcm(int voice_set, int entry);
+
 // One tone's ADPCM blocks: `blocks` blocks of 28 samples, half a period high and half low, the
 // last block marked as the end.
 std::string square_tone_adpcm(int blocks, int shift);
