@@ -151,6 +151,7 @@ uint32_t address_of(const void* p) { return static_cast<uint32_t>(reinterpret_ca
 extern "C" {
 
 void shot_entries(void);
+void sound_bank_entries(void);
 
 // A fresh heap, task ring, battle record and object tables.
 uint32_t battle_start(void) {
@@ -430,6 +431,7 @@ void test_main(void) {
       reinterpret_cast<const void*>(ScoreFormulaC), reinterpret_cast<const void*>(BtlComboBonus)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
   shot_entries();
+  sound_bank_entries();
 }
 
 }  // extern "C"
