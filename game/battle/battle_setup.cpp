@@ -1,5 +1,6 @@
 #include "battle/battle_setup.h"
 
+#include "battle/battle_sound_banks.h"
 #include "battle/battle_state.h"
 #include "battle/player_entries.h"
 #include "core/base/sys_work.h"
@@ -152,6 +153,9 @@ void BtlSetupStep(int32_t step, int32_t a, int32_t b) {
       break;
     case kSetupExtraScript:
       setup_extra_script(a);
+      break;
+    case kSetupSound:
+      BtlLoadSoundBanks(a);
       break;
     default:
       break;

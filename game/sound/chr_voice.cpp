@@ -113,11 +113,13 @@ int32_t SndChrVoiceBank(const FighterObject* fighter) {
     f = linked(fighter);
     if (f == nullptr) return -1;
   }
-  if (f->character < 0 || f->character >= kChrVoiceCharacters || f->costume < 0 || f->costume >= kChrVoiceVariants)
-    return -1;
-  const int32_t group = is_assist(f) ? kAssistGroup : f->team;
+  return SndCharBank(f->character, f->costume, is_assist(f) ? kAssistGroup : f->team);
+}
+
+int32_t SndCharBank(int32_t character, int32_t costume, int32_t variant) {
+  if (character < 0 || character >= kChrVoiceCharacters || costume < 0 || costume >= kChrVoiceVariants) return -1;
   const auto& table = PlayerEntriesHaveExtra() != 0 ? ChrVoiceBanksExtra : ChrVoiceBanks;
-  return table[f->character][f->costume] + kChrVoiceGroupBanks * group;
+  return table[character][costume] + kChrVoiceGroupBanks * variant;
 }
 
 int32_t SndChrMapSoundId(const FighterObject* fighter, int32_t id) {

@@ -32,6 +32,10 @@ int SndChrVoiceRequest(FighterObject* fighter, int32_t voice, uint32_t flags, in
 void SndChrVoiceUpdate(FighterObject* fighter);
 void SndChrVoiceStopStream(FighterObject* fighter);
 void SndChrVoiceCancel(FighterObject* fighter);
+// The first bank of a character's costume in the table in use, plus 22 per variant (a player,
+// or 2 for a second character or an assist object); -1 for a character or costume outside the
+// tables.
+int32_t SndCharBank(int32_t character, int32_t costume, int32_t variant);
 // The fighter's voice bank; -1 for a partner object without partner and for a character or
 // variant outside the tables.
 int32_t SndChrVoiceBank(const FighterObject* fighter);

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "battle_scene_run.h"
 #include "kelprun/types.h"
 #include "shared/battle_match_frames.h"
-#include "shared/harness_frames.h"
 
 // The two-fighter scene played as a versus match on the booted kernel (battle_match_program.cpp)
 // over the harness's test disc, fighter 0's package firing its shot at each button press, the
@@ -20,12 +20,8 @@ struct MatchSetUp {
   std::vector<std::string> packages;  // of characters 1 and 2 (fighters 0 and 1)
 };
 
-struct MatchRun {
-  std::string stop_reason;
-  bool started = false;
-  std::vector<HarnessFrame> frames;
+struct MatchRun : battle_scene::SceneRecords {
   std::vector<BattleMatchFrame> match;
-  std::vector<kelprun::u64> ram_hashes;  // the guest's RAM at every vertical-blank wait
 };
 
 MatchRun run_match(const MatchSetUp& setup);

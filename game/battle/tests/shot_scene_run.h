@@ -2,9 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "battle_scene_run.h"
 #include "kelprun/types.h"
-#include "shared/battle_harness_frames.h"
-#include "shared/harness_frames.h"
 #include "shared/shot_scene_frames.h"
 
 // The two-fighter scene's shots on the booted kernel (shot_scene_program.cpp) over the
@@ -12,13 +11,8 @@
 // script (TALVOK_INPUT_SCRIPT).
 namespace shot_scene {
 
-struct SceneRun {
-  std::string stop_reason;
-  bool started = false;
-  std::vector<HarnessFrame> frames;
-  std::vector<HarnessBattleFrame> battle;
+struct SceneRun : battle_scene::SceneRecords {
   std::vector<ShotSceneFrame> shots;
-  std::vector<kelprun::u64> ram_hashes;  // the guest's RAM at every vertical-blank wait
 };
 
 // `packages`: those of characters 1 and 2 (fighters 0 and 1).

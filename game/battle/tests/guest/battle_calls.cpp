@@ -153,6 +153,7 @@ extern "C" {
 void shot_entries(void);
 void draw_entries(void);
 void face_files_entries(void);
+void sound_bank_entries(void);
 
 // A fresh heap, task ring, battle record and object tables.
 uint32_t battle_start(void) {
@@ -434,6 +435,7 @@ void test_main(void) {
   shot_entries();
   draw_entries();
   face_files_entries();
+  sound_bank_entries();
 }
 
 }  // extern "C"

@@ -12,17 +12,15 @@
 #include "battle/btl_gauge.h"
 #include "battle/btl_vitals.h"
 #include "battle/chr_color_flash.h"
-#include "battle/extra_volumes.h"
 #include "battle/hit_stop.h"
-#include "battle/param_sets.h"
 #include "fighters/chr_facing.h"
 #include "fighters/chr_slots.h"
-#include "fighters/chr_status.h"
 #include "guest_test.h"
 #include "sdk/ctrl.h"
 #include "sdk/system.h"
 #include "shared/fighter_object.h"
 #include "tests/guest/battle_harness/harness_battle_record.h"
+#include "tests/guest/battle_harness/harness_fighter_bodies.h"
 #include "tests/guest/battle_harness/harness_scene.h"
 
 // The run's frames and the frame drawn (-1 none), written by the test.
@@ -36,8 +34,8 @@ namespace {
 constexpr int32_t kWalk = 1, kWalkBack = 2;
 constexpr float kWalkSpeed = 0.05f, kWalkBackSpeed = -0.03f;
 constexpr uint32_t kRoundActing = 0x1;
-constexpr uint32_t kHurtSphere = 0x1, kPushedWhileStanding = 0x200;
-constexpr float kBodyRadius = 0.4f, kHurtRadius = 0.35f;
+constexpr uint32_t kHurtSphere = 0x1;
+constexpr float kBodyRadius = 0.4f;
 constexpr uint32_t kFlashRed = 0xFF3030FF, kFlashWhite = 0xFFFFFFFF;
 
 // The driver's frames: a hit (hit-stop 8 on both, 100 damage, gauge to both sides, the flash
@@ -46,25 +44,18 @@ constexpr uint32_t kFlashRed = 0xFF3030FF, kFlashWhite = 0xFFFFFFFF;
 constexpr int32_t kFirstHit = 50, kSecondHit = 80, kGains = 100, kFullGauge = 110;
 constexpr int32_t kHitStop = 8, kStop = 4, kStopDelay = 2;
 
-// Life 200 (300 for a side of one fighter), then the table's end.
-ParamSet sets[2][2] = {{{200, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0}, {0, 0, 0, 0, 0, 0, 0}},
-                       {{200, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0}, {0, 0, 0, 0, 0, 0, 0}}};
-
-
 // The character script's speeds for the action the chain chose: the walks along the facing.
 void speeds(FighterObject* f) {
   f->status[kFighterStatus540] |= kTrackTarget;
   f->speed_forward = f->action == kWalk ? kWalkSpeed : f->action == kWalkBack ? kWalkBackSpeed : 0.0f;
 }
 
-// The scripts' set-up of a fighter: its status slots, its parameter set, a hurt sphere and the
-// body sphere that keeps the fighters apart, on the root.
-void set_up(FighterObject* f, ParamSet* table) {
-  ChrStatusReset(f, 0);
-  ChrVitalsInit(f, table);
-  const SdkVec3 chest = {0.0f, 1.0f, 0.0f}, root = {0.0f, 0.0f, 0.0f};
-  VolAddSphereA(f, 0, &chest, kHurtSphere, kHurtRadius);
-  VolAddSphereB(f, 0, &root, kPushedWhileStanding, kBodyRadius);
+// Life 200 each; the hurt and body spheres as the fighters' scripts give them.
+constexpr HarnessFighterBodies kBodies = {{200, 200}, kHurtSphere, kBodyRadius, 0};
+
+void prepare() {
+  GameBattle.round_flags |= kRoundActing;
+  HarnessSetUpFighters(&kBodies);
 }
 
 void before_frame(int32_t n) {
@@ -97,17 +88,7 @@ void before_frame(int32_t n) {
 }  // namespace
 
 extern "C" void test_main(void) {
-  HarnessGameStartUp();
-  const HarnessSceneSpec spec = {{1, 2}, 3.02f, 0, 0.4f, nullptr, speeds, scene_drawn_frame, 1, before_frame,
+  const HarnessSceneSpec spec = {{1, 2}, 3.02f, 0, kBodyRadius, nullptr, speeds, scene_drawn_frame, 1, before_frame,
                                  HarnessRecordBattle};
-  int32_t started = HarnessSceneStart(&spec);
-  if (started != 0) {
-    GameBattle.round_flags |= kRoundActing;
-    for (int32_t p = 0; p < 2; ++p) set_up(ChrGetBySlot(p), sets[p]);
-    started = HarnessWaitFirstVblank();
-  }
-  result_put(static_cast<uint32_t>(started));
-  if (started == 0) return;
-  HarnessSceneRun(scene_frames);
-  result_put(static_cast<uint32_t>(HarnessFrameCount));
+  HarnessRunScene(&spec, prepare, scene_frames);
 }

@@ -27,8 +27,6 @@
 #include "core/spine/game_records.h"
 #include "fighters/chr_placement.h"
 #include "fighters/chr_slots.h"
-#include "fighters/chr_status.h"
-#include "files/entry_list.h"
 #include "guest_test.h"
 #include "sdk/ctrl.h"
 #include "sdk/string.h"
@@ -36,6 +34,7 @@
 #include "shared/battle_match_frames.h"
 #include "shared/fighter_object.h"
 #include "tests/guest/battle_harness/harness_battle_record.h"
+#include "tests/guest/battle_harness/harness_fighter_bodies.h"
 #include "tests/guest/battle_harness/harness_scene.h"
 
 // The run's frames, the options' round time (seconds, -1 none) and time option and the
@@ -54,8 +53,7 @@ namespace {
 constexpr int32_t kVersusMode = 6, kBattleScene = 12, kTwoRoundsToWin = 1;
 constexpr uint32_t kRoundActing = 0x1, kMergePads = 0x2, kPauseAllowed = 0x10;
 constexpr uint32_t kWonMark = 0x200, kLostMark = 0x100;
-constexpr uint32_t kInAttackPasses = 0x2, kPushedWhileStanding = 0x200;
-constexpr float kApart = 3.02f, kBodyRadius = 0.4f, kHurtRadius = 0.35f;
+constexpr float kApart = 3.02f, kBodyRadius = 0.4f;
 // The frames the flow waits after an undecided round before the next one starts.
 constexpr int32_t kBetweenRounds = 20;
 
@@ -63,21 +61,8 @@ enum Phase { kFighting, kBetween, kOver };
 Phase phase = kFighting;
 int32_t waited = 0;
 
-// Per fighter its life (the base the test gave), then the table's end.
-ParamSet sets[2][2] = {{{200, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0}, {0, 0, 0, 0, 0, 0, 0}},
-                       {{200, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0}, {0, 0, 0, 0, 0, 0, 0}}};
-
-// The scripts' set-up of a fighter: its status slots, its parameter set, a hurt sphere on the
-// chest, the body sphere, a place in the attack passes and an empty shot list.
-void set_up(FighterObject* f, ParamSet* table) {
-  ChrStatusReset(f, 0);
-  ChrVitalsInit(f, table);
-  const SdkVec3 chest = {0.0f, 1.0f, 0.0f}, root = {0.0f, 0.0f, 0.0f};
-  VolAddSphereA(f, 0, &chest, kSphereInListA, kHurtRadius);
-  VolAddSphereB(f, 0, &root, kPushedWhileStanding, kBodyRadius);
-  f->state_flags |= kInAttackPasses;
-  ListInitHead(reinterpret_cast<ListLink*>(ChrShotListHead(f)));
-}
+// Both fighters in the attack passes with their shots, their life the base the test gave.
+HarnessFighterBodies bodies = {{0, 0}, kSphereInListA, kBodyRadius, 1};
 
 // A round's start: both fighters back at their places facing each other with their life
 // restored, the round started and fought.
@@ -181,24 +166,17 @@ void after_frame(int32_t n) {
 
 void before_frame(int32_t) { TaskRunAll(); }
 
+void prepare() {
+  bodies.base_life[0] = scene_base_life[0];
+  bodies.base_life[1] = scene_base_life[1];
+  HarnessSetUpFighters(&bodies);
+  BattleMatchFrameCount = 0;
+  start_match();
+}
+
 }  // namespace
 
 extern "C" void test_main(void) {
-  HarnessGameStartUp();
   const HarnessSceneSpec spec = {{1, 2}, kApart, 0, kBodyRadius, nullptr, nullptr, -1, 1, before_frame, after_frame};
-  int32_t started = HarnessSceneStart(&spec);
-  if (started != 0) {
-    for (int32_t p = 0; p < 2; ++p) {
-      sets[p][0].base_life = scene_base_life[p];
-      set_up(ChrGetBySlot(p), sets[p]);
-    }
-    ShotPoolInit();
-    BattleMatchFrameCount = 0;
-    start_match();
-    started = HarnessWaitFirstVblank();
-  }
-  result_put(static_cast<uint32_t>(started));
-  if (started == 0) return;
-  HarnessSceneRun(scene_frames);
-  result_put(static_cast<uint32_t>(HarnessFrameCount));
+  HarnessRunScene(&spec, prepare, scene_frames);
 }

@@ -7,20 +7,17 @@
 #include <stdint.h>
 
 #include "battle/battle_state.h"
-#include "battle/btl_vitals.h"
-#include "battle/extra_volumes.h"
 #include "battle/pair_event.h"
-#include "battle/param_sets.h"
 #include "core/platform/pad_input.h"
 #include "core/spine/game_records.h"
 #include "fighters/chr_slots.h"
-#include "fighters/chr_status.h"
 #include "fighters/hit_set.h"
 #include "guest_test.h"
 #include "sdk/system.h"
 #include "shared/fighter_object.h"
 #include "shared/hit_flight_frames.h"
 #include "tests/guest/battle_harness/harness_battle_record.h"
+#include "tests/guest/battle_harness/harness_fighter_bodies.h"
 #include "tests/guest/battle_harness/harness_scene.h"
 
 // The run's frames and the frame drawn (-1 none), written by the test.
@@ -33,24 +30,14 @@ HitFlightFrame HitFlightFrames[kHarnessMaxFrames];
 namespace {
 
 constexpr uint32_t kRoundActing = 0x1;
-constexpr uint32_t kHurtSphere = 0x1, kPushedWhileStanding = 0x200;
-constexpr float kBodyRadius = 0.3f, kHurtRadius = 0.35f, kApart = 0.9f, kChest = 1.0f;
+constexpr uint32_t kHurtSphere = 0x1;
+constexpr float kBodyRadius = 0.3f, kApart = 0.9f, kChest = 1.0f;
 constexpr uint32_t kCross = 0x4000;
 constexpr int32_t kCapsules = 12;
 
-// Life 1000 each, then the table's end.
-ParamSet sets[2][2] = {{{1000, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0}, {0, 0, 0, 0, 0, 0, 0}},
-                       {{1000, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0}, {0, 0, 0, 0, 0, 0, 0}}};
+// Life 1000 each; the hurt and body spheres as the fighters' scripts give them.
+constexpr HarnessFighterBodies kBodies = {{1000, 1000}, kHurtSphere, kBodyRadius, 0};
 uint32_t held_before;
-
-
-void set_up(FighterObject* f, ParamSet* table) {
-  ChrStatusReset(f, 0);
-  ChrVitalsInit(f, table);
-  const SdkVec3 chest = {0.0f, kChest, 0.0f}, root = {0.0f, 0.0f, 0.0f};
-  VolAddSphereA(f, 0, &chest, kHurtSphere, kHurtRadius);
-  VolAddSphereB(f, 0, &root, kPushedWhileStanding, kBodyRadius);
-}
 
 // The options' damage and gauge rates as a new options record has them.
 void set_rates() {
@@ -124,21 +111,16 @@ void after_frame(int32_t n) {
   r.event_step = GameEventBlock.event.step;
 }
 
+void prepare() {
+  GameBattle.round_flags |= kRoundActing;
+  set_rates();
+  HarnessSetUpFighters(&kBodies);
+}
+
 }  // namespace
 
 extern "C" void test_main(void) {
-  HarnessGameStartUp();
   const HarnessSceneSpec spec = {{1, 2}, kApart, 0, kBodyRadius, nullptr, nullptr, scene_drawn_frame, 1, before_frame,
                                  after_frame};
-  int32_t started = HarnessSceneStart(&spec);
-  if (started != 0) {
-    GameBattle.round_flags |= kRoundActing;
-    set_rates();
-    for (int32_t p = 0; p < 2; ++p) set_up(ChrGetBySlot(p), sets[p]);
-    started = HarnessWaitFirstVblank();
-  }
-  result_put(static_cast<uint32_t>(started));
-  if (started == 0) return;
-  HarnessSceneRun(scene_frames);
-  result_put(static_cast<uint32_t>(HarnessFrameCount));
+  HarnessRunScene(&spec, prepare, scene_frames);
 }

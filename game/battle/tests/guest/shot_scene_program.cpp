@@ -10,17 +10,13 @@
 #include <stdint.h>
 
 #include "battle/battle_state.h"
-#include "battle/btl_vitals.h"
 #include "battle/extra_volumes.h"
-#include "battle/param_sets.h"
 #include "battle/shots/shot_object.h"
 #include "battle/shots/shot_pool.h"
 #include "battle/shots/shot_queries.h"
 #include "core/base/task.h"
 #include "fighters/chr_facing.h"
 #include "fighters/chr_slots.h"
-#include "fighters/chr_status.h"
-#include "files/entry_list.h"
 #include "guest_test.h"
 #include "sdk/ctrl.h"
 #include "sdk/string.h"
@@ -28,6 +24,7 @@
 #include "shared/fighter_object.h"
 #include "shared/shot_scene_frames.h"
 #include "tests/guest/battle_harness/harness_battle_record.h"
+#include "tests/guest/battle_harness/harness_fighter_bodies.h"
 #include "tests/guest/battle_harness/harness_scene.h"
 
 // The run's frames, written by the test; the shots' frames, read by it.
@@ -39,27 +36,15 @@ int32_t ShotSceneFrameCount;
 
 namespace {
 
-constexpr uint32_t kRoundActing = 0x1, kInAttackPasses = 0x2;
-constexpr uint32_t kPushedWhileStanding = 0x200;
-constexpr float kBodyRadius = 0.4f, kHurtRadius = 0.35f;
+constexpr uint32_t kRoundActing = 0x1;
+constexpr float kBodyRadius = 0.4f;
 constexpr uint32_t kWantsNotices = 0x400000;
 
-ParamSet sets[2][2] = {{{200, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0}, {0, 0, 0, 0, 0, 0, 0}},
-                       {{200, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0}, {0, 0, 0, 0, 0, 0, 0}}};
+// Life 200 each, in the attack passes with their shots.
+constexpr HarnessFighterBodies kBodies = {{200, 200}, kSphereInListA, kBodyRadius, 1};
 // Per shot id its effect link word and notice slot.
 uint32_t links[kShotPoolSize];
 int32_t notices[kShotPoolSize];
-
-
-void set_up(FighterObject* f, ParamSet* table) {
-  ChrStatusReset(f, 0);
-  ChrVitalsInit(f, table);
-  const SdkVec3 chest = {0.0f, 1.0f, 0.0f}, root = {0.0f, 0.0f, 0.0f};
-  VolAddSphereA(f, 0, &chest, kSphereInListA, kHurtRadius);
-  VolAddSphereB(f, 0, &root, kPushedWhileStanding, kBodyRadius);
-  f->state_flags |= kInAttackPasses;
-  ListInitHead(reinterpret_cast<ListLink*>(ChrShotListHead(f)));
-}
 
 template <typename Visit>
 void each_shot(Visit visit) {
@@ -122,21 +107,15 @@ void after_frame(int32_t n) {
   for (int32_t slot = 0; slot < 2; ++slot) r.damage[slot] = ChrGetBySlot(slot)->damage;
 }
 
+void prepare() {
+  GameBattle.round_flags |= kRoundActing;
+  HarnessSetUpFighters(&kBodies);
+  ShotSceneFrameCount = 0;
+}
+
 }  // namespace
 
 extern "C" void test_main(void) {
-  HarnessGameStartUp();
-  const HarnessSceneSpec spec = {{1, 2}, 3.02f, 0, 0.4f, nullptr, nullptr, -1, 1, before_frame, after_frame};
-  int32_t started = HarnessSceneStart(&spec);
-  if (started != 0) {
-    GameBattle.round_flags |= kRoundActing;
-    for (int32_t p = 0; p < 2; ++p) set_up(ChrGetBySlot(p), sets[p]);
-    ShotPoolInit();
-    ShotSceneFrameCount = 0;
-    started = HarnessWaitFirstVblank();
-  }
-  result_put(static_cast<uint32_t>(started));
-  if (started == 0) return;
-  HarnessSceneRun(scene_frames);
-  result_put(static_cast<uint32_t>(HarnessFrameCount));
+  const HarnessSceneSpec spec = {{1, 2}, 3.02f, 0, kBodyRadius, nullptr, nullptr, -1, 1, before_frame, after_frame};
+  HarnessRunScene(&spec, prepare, scene_frames);
 }

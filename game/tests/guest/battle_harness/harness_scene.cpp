@@ -18,6 +18,7 @@
 #include "files/pack_reader.h"
 #include "files/res_cache.h"
 #include "gamedata/gd_tables.h"
+#include "guest_test.h"
 #include "render3d/model/mdl_draw.h"
 #include "render3d/view/view_camera.h"
 #include "script/seq_vm.h"
@@ -179,6 +180,19 @@ int32_t HarnessWaitFirstVblank(void) {
   if (sceDisplayGetVcount() >= kFirstVblank) return 0;
   while (sceDisplayGetVcount() < kFirstVblank) sceDisplayWaitVblankStartCB();
   return 1;
+}
+
+void HarnessRunScene(const HarnessSceneSpec* spec, void (*prepare)(void), int32_t frames) {
+  HarnessGameStartUp();
+  int32_t started = HarnessSceneStart(spec);
+  if (started != 0) {
+    if (prepare != nullptr) prepare();
+    started = HarnessWaitFirstVblank();
+  }
+  result_put(static_cast<uint32_t>(started));
+  if (started == 0) return;
+  HarnessSceneRun(frames);
+  result_put(static_cast<uint32_t>(HarnessFrameCount));
 }
 
 }  // extern "C"

@@ -53,5 +53,10 @@ void HarnessSceneRun(int32_t frames);
 // After the start: waits out the vertical blanks before the scene's first frame; 0 when the
 // start already ran past them.
 int32_t HarnessWaitFirstVblank(void);
+// A scene program's whole run: the game's start-up, the scene's start, `prepare` (the
+// program's own set-up; null for none) and the wait for the first frame's vblank; the
+// result's first word is 1 when they went through (0: the start failed or ran past that
+// vblank), then `frames` frames run and their count follows.
+void HarnessRunScene(const HarnessSceneSpec* spec, void (*prepare)(void), int32_t frames);
 
 SDK_EXTERN_C_END
