@@ -29,6 +29,13 @@ struct LogCounts {
   uint64_t blocked_rows = 0, whiffed_rows = 0, dropped_rows = 0, guard_rows = 0;
 };
 
+// How often a text stands in the program's output.
+inline uint64_t count_of(const std::string& out, const std::string& text) {
+  uint64_t count = 0;
+  for (std::size_t at = out.find(text); at != std::string::npos; at = out.find(text, at + 1)) ++count;
+  return count;
+}
+
 inline int logged_action(const AiLogRow& row) { return static_cast<int>(std::stoul(row.action, nullptr, 16)); }
 
 // Whether the fighter's action became one of `actions` in the `ticks` rows after row i.
@@ -40,8 +47,11 @@ inline bool came_within(const std::vector<AiLogRow>& rows, std::size_t i, std::s
   return false;
 }
 
+// The counts of a log at 30 logic frames a second (the watches' ticks unscaled); the ghosts
+// are the trace's.
 inline LogCounts count_log(const std::vector<AiLogRow>& rows, const std::vector<RebuiltPlan>& plans, int tier,
-                           uint64_t ghosts, int scale = 1) {
+                           uint64_t ghosts) {
+  constexpr std::size_t scale = 1;
   LogCounts c;
   c.ticks = rows.size();
   for (const RebuiltPlan& plan : plans) {
@@ -132,10 +142,7 @@ inline std::optional<UnloggedCounts> match_stats_line(const std::string& out, in
 inline bool has_sides_line(const std::string& out, const std::string& text, const std::string& tier,
                            const LogCounts& c) {
   const auto seen = [&](int side) {
-    const std::string line = "[smart-ai] side " + std::to_string(side) + " switched partners";
-    uint64_t count = 0;
-    for (std::size_t at = out.find(line); at != std::string::npos; at = out.find(line, at + 1)) ++count;
-    return std::to_string(count);
+    return std::to_string(count_of(out, "[smart-ai] side " + std::to_string(side) + " switched partners"));
   };
   const std::regex line("\\[smart-ai\\] " + text + " \\(" + tier +
                         "\\): player side took [0-9]+ damage, CPU side took [0-9]+; frames guarding: player side "

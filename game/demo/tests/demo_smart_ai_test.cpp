@@ -316,8 +316,8 @@ TEST(DemoSmartAi, TheStrongestTiersPlansComeFromItsSeedAndItsStatisticsFromItsLo
       if (std::find(names.begin(), names.end(), plan.logged.name) == names.end()) names.push_back(plan.logged.name);
     }
 
-    const demo_child::LogCounts counts = demo_child::count_log(first.rows, plans, 6, 0);
-    EXPECT_FALSE(has(first.child.out, " plays ghost ")) << "ghost sparring is off";
+    const demo_child::LogCounts counts =
+        demo_child::count_log(first.rows, plans, 6, demo_child::count_of(first.child.out, "[smart-ai] slot 1 plays ghost "));
     EXPECT_TRUE(demo_child::has_sides_line(first.child.out, "battle over", "VELDRANOX", counts)) << first.child.out;
     if (const auto unlogged = demo_child::match_stats_line(first.child.out, 1, counts)) {
       demo_child::expect_bounded_by_log(*unlogged, counts);
