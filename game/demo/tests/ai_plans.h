@@ -25,14 +25,14 @@ struct LoggedPlan {
   std::vector<uint32_t> words;
 };
 
-// The plans the log's routes pressed: a press row is one whose reason is a route's name. A
-// route presses on while its last press is out or recovering; a new one starts only with the
-// fighter free (phase 0, an action below 48), so such a press begins a plan, as does a press
-// after a row that gives another reason.
 inline bool is_route_name(const std::string& why) {
   return why == "string" || why == "punish" || why == "frame trap" || why == "plus: press" || why == "hit confirm";
 }
 
+// The plans the log's routes pressed: a press row is one whose reason is a route's name. A
+// route presses on while its last press is out or recovering; a new one starts only with the
+// fighter free (phase 0, an action below 48), so such a press begins a plan, as does a press
+// after a row that gives another reason.
 inline std::vector<LoggedPlan> logged_press_runs(const std::vector<AiLogRow>& rows) {
   std::vector<LoggedPlan> runs;
   bool open = false;
@@ -107,7 +107,8 @@ struct RebuiltPlan {
 };
 
 inline std::vector<RebuiltPlan> rebuild_plans(const std::vector<AiLogRow>& rows, uint32_t slot, uint32_t fighter,
-                                              int tier, uint64_t search = 100000) {
+                                              int tier) {
+  constexpr uint64_t kSearch = 100000;  // draws tried for one plan
   std::vector<RebuiltPlan> plans;
   uint32_t state = talvok::init_ai_brain(slot, fighter).rng;
   uint64_t position = 0;  // draws taken from the stream so far
@@ -123,7 +124,7 @@ inline std::vector<RebuiltPlan> rebuild_plans(const std::vector<AiLogRow>& rows,
     while (from < run.words.size()) {
       std::optional<BuiltPlan> match;
       std::size_t n = 0;
-      for (uint64_t tried = 0; tried < search && !match; ++tried) {
+      for (uint64_t tried = 0; tried < kSearch && !match; ++tried) {
         const auto built = plan_from_state(state, run.name, tier, rows[run.first_row].spirit);
         n = 0;
         while (built && n < built->words.size() && from + n < run.words.size() &&
