@@ -20,6 +20,8 @@ struct AiLogRow {
   int frame = 0, slot = 0;
   uint32_t buttons = 0, phase = 0, opponent_phase = 0;
   std::string action, opponent_action, why;
+  uint32_t flags = 0;
+  float spirit = 0;
 };
 
 inline AiLogRow parse_ai_log_row(const std::string& line) {
@@ -30,7 +32,8 @@ inline AiLogRow parse_ai_log_row(const std::string& line) {
   EXPECT_EQ(fields.size(), 11u) << line;
   fields.resize(11);
   const auto hex = [&](int i) { return static_cast<uint32_t>(std::stoul(fields[i], nullptr, 16)); };
-  return {std::stoi(fields[0]), std::stoi(fields[1]), hex(2), hex(3), hex(5), fields[7], fields[8], fields[9]};
+  return {std::stoi(fields[0]), std::stoi(fields[1]), hex(2), hex(3), hex(5), fields[7], fields[8], fields[9], hex(4),
+          std::stof(fields[6])};
 }
 
 // The rows of the log's lines, the header first.

@@ -5,7 +5,8 @@
 // statistics count the log's ticks, and two runs log alike; at tier 0 the game's own AI plays
 // and nothing is logged. Against a scripted player its decisions come out as the computer's
 // actions (guards, strings, punishes, anti-airs, jumps; blocked strings and frame traps against
-// a guarding player), and such a battle's replay plays back tick for tick.
+// a guarding player), its plans are the route builder's from its seeded generator, its
+// statistics line says what its log counts, and such a battle's replay plays back tick for tick.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,11 +17,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "ai_log.h"
+#include "ai_log_stats.h"
+#include "ai_plans.h"
 #include "demo_child.h"
 #include "recorder_log.h"
 #include "shared/fighter_object.h"
@@ -56,6 +60,7 @@ void play_tier(AiRun& run, const char* tier, const std::vector<int>& frames = {}
   test_support::ChildEnvironment env = {{"TALVOK_INPUT_SCRIPT", input},
                                         {"TALVOK_DEV_AI_TIER", tier},
                                         {"TALVOK_DEV_AI_LOG", log.string()},
+                                        {"TALVOK_DEV_AI_TRACE", "1"},
                                         {"TALVOK_DEV_REC_LOG", rec_log.string()}};
   std::string dumps;
   for (int frame : frames) dumps += (dumps.empty() ? "" : ",") + std::to_string(frame) + "=" + run.memory(frame).string();
@@ -78,6 +83,24 @@ uint32_t computer_raw_word(const fs::path& dump) {
   };
   const uint32_t fighter = word(TALVOK_GUEST_OBJECT_SLOT_TABLE + 8 + 4);
   return fighter == 0 ? 0xDEADBEEFu : word(fighter + offsetof(FighterObject, input.pad_raw));
+}
+
+// The smart AI's lines of a run's output (set-up, trace, statistics).
+std::vector<std::string> smart_ai_lines(const std::string& out) {
+  std::vector<std::string> lines;
+  for (const std::string& line : lines_of(out)) {
+    if (line.rfind("[smart-ai] ", 0) == 0) lines.push_back(line);
+  }
+  return lines;
+}
+
+// The trace's lines of the game's CPU level routine.
+std::vector<std::string> cpu_level_lines(const std::string& out) {
+  std::vector<std::string> lines;
+  for (const std::string& line : smart_ai_lines(out)) {
+    if (line.rfind("[smart-ai] CPU level: ", 0) == 0) lines.push_back(line);
+  }
+  return lines;
 }
 
 // The first frame of each distinct word the brain pressed, at most `count`.
@@ -141,6 +164,10 @@ TEST(DemoSmartAi, AtTierZeroTheGamesOwnAiPlaysAndNothingIsLogged) {
   EXPECT_TRUE(has(run.child.out, "[smart-ai] CPU difficulty GAME'S OWN (forced)")) << run.child.out;
   EXPECT_TRUE(run.rows.empty()) << run.lines.size() << " lines";
   EXPECT_FALSE(has(run.child.out, "[smart-ai] slot ")) << run.child.out;
+  // The game's level stands: the level routine's calls are traced, none given a level.
+  const std::vector<std::string> levels = cpu_level_lines(run.child.out);
+  EXPECT_FALSE(levels.empty()) << run.child.out;
+  for (const std::string& line : levels) EXPECT_FALSE(has(line, ", given ")) << line;
   // The game's computer still fights: the pad's side is knocked out in the round.
   const std::regex took(R"(\[smart-ai\] battle over \(GAME'S OWN\): player side took ([0-9]+) damage)");
   std::smatch match;
@@ -264,6 +291,42 @@ TEST(DemoSmartAi, TheStrongestTiersStringsAreBlockedByAGuardAndFollowedByFrameTr
   std::smatch match;
   ASSERT_TRUE(std::regex_search(run.child.out, match, routes)) << run.child.out;
   EXPECT_GE(std::stoi(match[1]), d.blocked);
+}
+
+// Against both scripted players, two runs give the same log and the same smart AI lines; every
+// plan the log pressed is one the route builder makes from the brain's generator seeded by its
+// slot and traced fighter object, the plans drawn in order; the brain's statistics line says
+// what the log counts, and the CPU level given is the tier's.
+TEST(DemoSmartAi, TheStrongestTiersPlansComeFromItsSeedAndItsStatisticsFromItsLog) {
+  std::vector<std::string> names;
+  for (const std::string& input : {kPlayerFights, player_guards()}) {
+    AiRun first, second;
+    play_tier(first, "6", {}, input);
+    play_tier(second, "6", {}, input);
+    ASSERT_EQ(first.child.exit_code, 0) << first.child.out << first.child.err;
+    ASSERT_EQ(second.child.exit_code, 0) << second.child.out << second.child.err;
+    EXPECT_EQ(second.lines, first.lines);
+    EXPECT_EQ(smart_ai_lines(second.child.out), smart_ai_lines(first.child.out));
+    for (const std::string& line : cpu_level_lines(first.child.out)) EXPECT_TRUE(has(line, ", given 255 (")) << line;
+
+    const std::optional<uint32_t> fighter = demo_child::traced_cpu_fighter(first.child.out, 1);
+    ASSERT_TRUE(fighter.has_value()) << first.child.out;
+    const std::vector<demo_child::RebuiltPlan> plans = demo_child::rebuild_plans(first.rows, 1, *fighter, 6);
+    EXPECT_GE(plans.size(), 10u);
+    for (const auto& plan : plans) {
+      if (std::find(names.begin(), names.end(), plan.logged.name) == names.end()) names.push_back(plan.logged.name);
+    }
+
+    const demo_child::LogCounts counts =
+        demo_child::count_log(first.rows, plans, 6, demo_child::count_of(first.child.out, "[smart-ai] slot 1 plays ghost "));
+    EXPECT_TRUE(demo_child::has_sides_line(first.child.out, "battle over", "VELDRANOX", counts)) << first.child.out;
+    if (const auto unlogged = demo_child::match_stats_line(first.child.out, 1, counts)) {
+      demo_child::expect_bounded_by_log(*unlogged, counts);
+    }
+  }
+  for (const char* name : {"string", "punish", "frame trap"}) {
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+  }
 }
 
 // The fighting player's battle at the strongest tier, autosaved as a replay, plays back from
