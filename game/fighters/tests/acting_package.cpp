@@ -15,11 +15,12 @@ std::string float_of(float v) { return std::to_string(static_cast<kelprun::i32>(
 std::string n(int v) { return std::to_string(v); }
 
 constexpr const char* kForms =
-    "hold,0,0,\nwaitf,1,0,h\njmp,1,50,c\njz,1,51,c\nicmp,4,2,2\nitest,4,3,2\nior,4,23,2o\nfmov,8,1,2\n";
+    "hold,0,0,\nwaitf,1,0,h\njmp,1,50,c\njz,1,51,c\nimov,4,1,2\nicmp,4,2,2\nitest,4,3,2\nior,4,23,2o\nfmov,8,1,2\n";
 
 // Each frame: tracking kept on (+540 0x8000); once an action has just been committed (+540
-// 0x1000000) its speeds: forward +1372, and for the jump the forward speed carried (+1400),
-// the vertical speed (+1348) and gravity (+1352).
+// 0x1000000) its action state (+532) and speeds: forward +1372, and for the jump its airborne
+// state (+532 0x8, so that the chain does not start it again while the press lasts), the
+// forward speed carried (+1400), the vertical speed (+1348) and gravity (+1352).
 std::string speed_thread() {
   const auto speed = [](const char* label, float forward) {
     return std::string(label) + ":\n  fmov [h44+1372], #" + float_of(forward) + "\n  jmp next\n";
@@ -29,12 +30,14 @@ std::string speed_thread() {
          "  ior [h44+540], [h44+540], #0x8000\n"
          "  itest [h44+540], #0x1000000\n"
          "  jz next\n"
+         "  imov [h44+532], #0\n"
          "  icmp [h44+1512], #" + n(kWalk) + "\n  jz walk\n"
          "  icmp [h44+1512], #" + n(kWalkBack) + "\n  jz back\n"
          "  icmp [h44+1512], #" + n(kDash) + "\n  jz dash\n"
          "  icmp [h44+1512], #" + n(kJump) + "\n  jz jump\n" +
          speed("still", 0.0f) + speed("walk", kWalkSpeed) + speed("back", kBackSpeed) + speed("dash", kDashSpeed) +
          "jump:\n"
+         "  imov [h44+532], #" + n(kJumpState) + "\n"
          "  fmov [h44+1400], [h44+1372]\n"
          "  fmov [h44+1372], #" + float_of(0.0f) + "\n"
          "  fmov [h44+1348], #" + float_of(kJumpSpeed) + "\n"

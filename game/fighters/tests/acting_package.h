@@ -25,6 +25,7 @@ constexpr int kStandingProgram = 41, kWalkingProgram = 42;
 constexpr float kWalkSpeed = 0.05f, kBackSpeed = -0.04f, kDashSpeed = 0.12f;
 constexpr float kJumpSpeed = 0.25f, kGravity = -0.025f;
 constexpr kelprun::u32 kCommandFrames = 10;
+constexpr kelprun::u32 kJumpState = 0x8;  // +532 of the jump: airborne
 }  // namespace acting
 
 const ActingPackage& acting_package();

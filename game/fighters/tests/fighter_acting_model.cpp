@@ -59,10 +59,12 @@ struct Model {
     action_model::bind(programs, *host, -1);
   }
 
-  // The package script, before the passes: tracking kept, the committed action's speeds.
+  // The package script, before the passes: tracking kept, the committed action's state and
+  // speeds.
   void script() {
     s.s540 |= kTracking;
     if ((s.s540 & kNewAction) == 0) return;
+    s.s532 = s.action == kJump ? kJumpState : 0;
     switch (s.action) {
       case kWalk: s.forward = kWalkSpeed; break;
       case kWalkBack: s.forward = kBackSpeed; break;
@@ -85,12 +87,13 @@ struct Model {
     input_model::read_pad(world, input);
     input_model::input_from_pad(world, log, input);
     s.held = input.held, s.pressed = input.pressed;
-    matcher.held = input.held, matcher.pressed = input.pressed, matcher.s540 = s.s540;
+    matcher.held = input.held, matcher.pressed = input.pressed, matcher.s532 = s.s532, matcher.s540 = s.s540;
     matcher.short_latch = input.short_latch, matcher.long_latch = input.long_latch;
     command_model::match(command_model::World{}, matcher, commands);
     host->action = s.action;
     host->input.held = input.held, host->input.pressed = input.pressed;
     host->input.short_latch = input.short_latch, host->input.long_latch = input.long_latch;
+    host->status[kFighterStatus532] = s.s532;
     host->status[kFighterStatus540] = s.s540;
     action_model::run(programs, *host);
   }
@@ -102,8 +105,7 @@ struct Model {
   // the action programs rebound; else the button table's cross, the programs rebound. Either
   // leaves the fighter busy.
   int command_decision(uint32_t pressed) {
-    const bool aloft = s.airborne;
-    if (matcher.matched_action != -1 && !aloft && (s.s540 & kFree) != 0) {
+    if (matcher.matched_action != -1 && !aloft() && (s.s540 & kFree) != 0) {
       take(kFree, kBusy);
       const int action = matcher.matched_action;
       command_model::bind(matcher, commands, -1);
@@ -126,6 +128,9 @@ struct Model {
     }
   }
 
+  // In the air or in an airborne action.
+  bool aloft() const { return s.airborne || (s.s532 & kJumpState) != 0; }
+
   // The motion clock, the free state's refresh and the handlers in their order: the landing,
   // the command decision, the jump (a press or the long latch of one, on the ground) and the
   // stick's moves on the ground.
@@ -139,12 +144,12 @@ struct Model {
     }
     const int decided = command_decision(pressed);
     if (decided != -1) return decided;
-    if (((pressed | input.long_latch) & kJumpButton) != 0 && !s.airborne) {
+    if (((pressed | input.long_latch) & kJumpButton) != 0 && !aloft()) {
       s.s540 |= kFree;
       s.carried = 0.0f;
       return kJump;
     }
-    return s.airborne ? -1 : stick_move(held);
+    return aloft() ? -1 : stick_move(held);
   }
 
   void control_step() {

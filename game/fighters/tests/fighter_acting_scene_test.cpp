@@ -107,6 +107,35 @@ TEST(FighterActingScene, TheChainAnswersEachMoveOfTheScript) {
   EXPECT_GE(waiting, 3) << "the circle's decision stays in the ring until the stop's commit";
 }
 
+// The jump out of the walk carries the walk's speed through the air (+1400: the jump's
+// airborne state keeps the held button from starting it again) and lands in a slide of that
+// speed, which slows by 0.4 of it a frame until it stops.
+TEST(FighterActingScene, AWalkingJumpCarriesItsSpeedIntoTheLandingsSlide) {
+  const SceneRun& run = scene();
+  ASSERT_TRUE(run.started) << run.stop_reason;
+  std::size_t landed = 0;
+  int carrying = 0;
+  for (std::size_t n = 1; n < run.frames.size() && landed == 0; ++n) {
+    const HarnessFighterFrame& f = run.frames[n].fighters[0];
+    if ((f.s560 & kLanded) != 0) landed = n;
+    carrying += f.action == kJump && f.carried_speed == kWalkSpeed;
+  }
+  ASSERT_GT(landed, 0u) << "the jump lands";
+  EXPECT_GE(carrying, 15) << "the walk's speed carried through the jump";
+  const float slide = run.frames[landed].fighters[0].slide_speed;
+  EXPECT_EQ(slide, kWalkSpeed);
+  int sliding = 0;
+  float z = run.frames[landed].fighters[0].position[2];
+  for (std::size_t n = landed + 1; n < run.frames.size() && run.frames[n].fighters[0].slide_speed != 0.0f; ++n) {
+    const HarnessFighterFrame& f = run.frames[n].fighters[0];
+    EXPECT_LT(f.slide_speed, run.frames[n - 1].fighters[0].slide_speed) << "frame " << n;
+    EXPECT_GT(f.position[2], z) << "frame " << n << ": slides on";
+    z = f.position[2];
+    ++sliding;
+  }
+  EXPECT_EQ(sliding, 2) << "0.05, 0.03, 0.01, then stopped";
+}
+
 TEST(FighterActingScene, FighterOneStandsUntouched) {
   const SceneRun& run = scene();
   ASSERT_TRUE(run.started) << run.stop_reason;
