@@ -1,5 +1,7 @@
 #include "fighter_acting_model.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -21,7 +23,12 @@ constexpr int kStepAside = 6, kStop = 22;
 constexpr uint32_t kBase = 0x10000;  // where the model's package lies
 constexpr float kFrameStep = 1.0f / 60.0f;
 constexpr float kTargetZ = 1.5f;         // fighter 1 stands there
-constexpr uint32_t kBehind = 0x10000;    // +540: the target behind
+constexpr uint32_t kBehind = 0x10000;    // +540: the target beyond 90 degrees, the stick mirrored
+constexpr uint32_t kBeyond120 = 0x2000, kBeyond75 = 0x20000;
+constexpr int kHalfTurn = 32768, kTrackStep = 1092, kTrackAhead = 28946, kTrackBehind = 29126;
+
+int wrap16(int angle) { return static_cast<int16_t>(static_cast<uint16_t>(angle)); }
+int clamp(int v, int limit) { return v < -limit ? -limit : v > limit ? limit : v; }
 
 // The package's words as both models read them, from kBase.
 std::vector<uint32_t> package_words() {
@@ -79,11 +86,11 @@ struct Model {
     }
   }
 
-  // The control pass: the pad read into the input words (fighter 1 behind once crossed), the
-  // match and the action programs on them.
+  // The control pass: the pad read into the input words (mirrored while the last frame left
+  // fighter 1 behind), the match and the action programs on them.
   void control_pass(uint32_t pad) {
     world.pads[0].buttons = pad;
-    input.w540 = s.z > kTargetZ ? kBehind : 0;
+    input.w540 = s.s540 & kBehind;
     input_model::read_pad(world, input);
     input_model::input_from_pad(world, log, input);
     s.held = input.held, s.pressed = input.pressed;
@@ -152,8 +159,30 @@ struct Model {
     return aloft() ? -1 : stick_move(held);
   }
 
+  // Fighter 1's direction from fighter 0, both on the z axis (straight ahead when they meet).
+  int target_direction() const { return s.z > kTargetZ ? -kHalfTurn : 0; }
+
+  // The tracking turn toward fighter 1, at most 1092 a frame, toward its back when it is
+  // nearly behind.
+  void track() {
+    if ((s.s540 & kTracking) == 0) return;
+    const int d = wrap16(target_direction() - s.facing), size = std::abs(d);
+    if (size < kTrackAhead) s.facing = wrap16(s.facing + clamp(d, kTrackStep));
+    if (size > kTrackBehind) s.facing = wrap16(s.facing + clamp(wrap16(d - kHalfTurn), kTrackStep));
+  }
+
+  // The frame step's relative-direction bits of where fighter 1 stands now.
+  void relative_direction() {
+    const int d = std::abs(wrap16(target_direction() - s.facing));
+    s.s540 &= ~(kBeyond120 | kBehind | kBeyond75);
+    if (d >= 16385) s.s540 |= kBehind;
+    if (d >= 21846) s.s540 |= kBeyond120;
+    if (d >= 13654) s.s540 |= kBeyond75;
+  }
+
   void control_step() {
     s.s540 &= ~kNewAction;
+    track();
     s.chain_answer = chain(s.held, s.pressed);
     if (s.chain_answer == -1 || s.chain_answer == s.action) return;
     s.previous = s.action;
@@ -178,6 +207,7 @@ struct Model {
     apply_speeds(s);
     ground_step(s);
     s.s540 = (s.s540 & ~(0x4u | 0x8u)) | (s.airborne ? 0x4u : 0) | (s.descending ? 0x8u : 0);
+    relative_direction();
     commit();
     s.matched_action = matcher.matched_action;
     s.matched_frames = matcher.matched_frames;

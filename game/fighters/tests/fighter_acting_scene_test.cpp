@@ -48,10 +48,10 @@ const SceneRun& scene() {
 
 unsigned bits(float v) { return std::bit_cast<unsigned>(v); }
 
-TEST(FighterActingScene, FighterZeroFollowsTheChainsModelFrameByFrame) {
-  const SceneRun& run = scene();
+// Every frame of fighter 0 against the model's, bit-exact.
+void expect_follows_the_model(const SceneRun& run, unsigned frames) {
   ASSERT_TRUE(run.started) << run.stop_reason;
-  ASSERT_EQ(run.frames.size(), kFrames);
+  ASSERT_EQ(run.frames.size(), frames);
   const std::vector<ActingFrame> model = fighter_scene::acting_frames(run.frames);
   for (std::size_t n = 0; n < run.frames.size(); ++n) {
     const HarnessFighterFrame& f = run.frames[n].fighters[0];
@@ -77,8 +77,12 @@ TEST(FighterActingScene, FighterZeroFollowsTheChainsModelFrameByFrame) {
     ASSERT_EQ(f.position[0], 0.0f);
     ASSERT_EQ(bits(f.position[1]), bits(m.y)) << f.position[1];
     ASSERT_EQ(bits(f.position[2]), bits(m.z)) << f.position[2];
-    ASSERT_EQ(f.facing, 0) << "tracking keeps fighter 1 ahead";
+    ASSERT_EQ(f.facing, m.facing);
   }
+}
+
+TEST(FighterActingScene, FighterZeroFollowsTheChainsModelFrameByFrame) {
+  expect_follows_the_model(scene(), kFrames);
 }
 
 // The script reaches every handler the model follows: each answer of the chain on the frames
@@ -134,6 +138,34 @@ TEST(FighterActingScene, AWalkingJumpCarriesItsSpeedIntoTheLandingsSlide) {
     ++sliding;
   }
   EXPECT_EQ(sliding, 2) << "0.05, 0.03, 0.01, then stopped";
+}
+
+// Fighter 0 walks on through fighter 1 (the bodies do not push here): once past it, fighter 1
+// is behind (+540 0x2000, 0x10000, 0x20000 for both), so the next frame's stick reads mirrored
+// and the held right walks fighter 0 back; back in front, forward again. Tracking keeps both
+// facings (the target straight behind needs no turn), and the model holds throughout.
+TEST(FighterActingScene, WalkingPastFighterOneFlipsTheMirrorAndTheModelHolds) {
+  constexpr unsigned kCrossingFrames = 160;
+  constexpr unsigned kBeyond = 0x2000 | 0x10000 | 0x20000;
+  const SceneRun run = acting_run("700-4000:RIGHT", kCrossingFrames);
+  expect_follows_the_model(run, kCrossingFrames);
+  int behind = 0, mirrored = 0;
+  for (std::size_t n = 1; n < run.frames.size(); ++n) {
+    const HarnessFighterFrame& f = run.frames[n].fighters[0];
+    const HarnessFighterFrame& other = run.frames[n].fighters[1];
+    const bool past = f.position[2] > other.position[2];
+    ASSERT_EQ(f.s540 & kBeyond, past ? kBeyond : 0u) << "frame " << n;
+    ASSERT_EQ(other.s540 & kBeyond, past ? kBeyond : 0u) << "frame " << n;
+    ASSERT_EQ(other.facing, -32768) << "frame " << n;
+    behind += past;
+    if (f.pad_buttons == 0) continue;
+    const bool was_past = (run.frames[n - 1].fighters[0].s540 & kBeyond) != 0;
+    ASSERT_EQ(f.input_held & 0xC, was_past ? 0x4u : 0x8u) << "frame " << n << ": right reads back once past";
+    mirrored += was_past;
+  }
+  EXPECT_GE(behind, 20);
+  EXPECT_GE(mirrored, 20);
+  EXPECT_GT(run.frames.back().fighters[0].position[2], 1.3f) << "stays about fighter 1";
 }
 
 TEST(FighterActingScene, FighterOneStandsUntouched) {
