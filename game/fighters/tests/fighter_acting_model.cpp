@@ -17,8 +17,10 @@ using namespace fighter_assets::acting;
 using std::uint32_t;
 
 constexpr uint32_t kFree = 0x1, kBusy = 0x2, kAirJumpUsed = 0x10, kTracking = 0x8000, kNewAction = 0x1000000;
-constexpr uint32_t kDirections = 0xF, kJumpButton = 0x20, kCross = 0x80;
+constexpr uint32_t kDirections = 0xF, kJumpButton = 0x20, kCross = 0x80, kSquare = 0x10;
 constexpr uint32_t kKept540 = 0x53FF3EBF;  // what survives an action change of +540
+constexpr uint32_t kOutOfControl = 0x8FF3E020;  // +532: no refresh of the free state
+constexpr uint32_t kLimitedTurn = 0x4000, kAttackSetOpen = 0x1;
 constexpr int kStepAside = 6, kStop = 22;
 constexpr uint32_t kBase = 0x10000;  // where the model's package lies
 constexpr float kFrameStep = 1.0f / 60.0f;
@@ -71,7 +73,8 @@ struct Model {
   void script() {
     s.s540 |= kTracking;
     if ((s.s540 & kNewAction) == 0) return;
-    s.s532 = s.action == kJump ? kJumpState : 0;
+    s.s532 = s.action == kJump ? kJumpState : s.action == kHeavyAttack ? kAttackState : 0;
+    if (s.action == kHeavyAttack) host->attack_set.state |= kAttackSetOpen;
     switch (s.action) {
       case kWalk: s.forward = kWalkSpeed; break;
       case kWalkBack: s.forward = kBackSpeed; break;
@@ -107,11 +110,23 @@ struct Model {
 
   void take(uint32_t bits_cleared, uint32_t bits_set) { s.s540 = (s.s540 & ~bits_cleared) | bits_set; }
 
+  // The command decision in an attack: no command matches and no button is pressed there, so
+  // the action programs' decision once it is ready, read from the ring, with the committed
+  // action cleared so that the commit takes it.
+  int attack_decision() {
+    if (!action_model::ready(*host, 0)) return -1;
+    const int action = host->decisions[host->decision_read].action;
+    host->decision_read = (host->decision_read + 1) % 2;
+    s.committed = -1;
+    return action;
+  }
+
   // The command decision of a free fighter: the matched command when its condition tests
   // pass (for this ground command of start kind 1: on the ground and free), the commands and
-  // the action programs rebound; else the button table's cross, the programs rebound. Either
-  // leaves the fighter busy.
+  // the action programs rebound; else the button table's cross or square, the programs
+  // rebound. Either leaves the fighter busy.
   int command_decision(uint32_t pressed) {
+    if ((s.s532 & kAttackState) != 0) return attack_decision();
     if (matcher.matched_action != -1 && !aloft() && (s.s540 & kFree) != 0) {
       take(kFree, kBusy);
       const int action = matcher.matched_action;
@@ -119,10 +134,11 @@ struct Model {
       action_model::bind(programs, *host, -1);
       return action;
     }
-    if ((pressed & kCross) == 0) return -1;
+    const int button = (pressed & kCross) != 0 ? kAttack : (pressed & kSquare) != 0 ? kHeavyAttack : -1;
+    if (button == -1) return -1;
     action_model::bind(programs, *host, -1);
     take(kFree, kBusy);
-    return kAttack;
+    return button;
   }
 
   int stick_move(uint32_t held) const {
@@ -143,7 +159,7 @@ struct Model {
   // stick's moves on the ground.
   int chain(uint32_t held, uint32_t pressed) {
     s.action_time = s.action_time + kFrameStep;
-    s.s540 = (s.s540 | kFree) & ~kBusy;
+    s.s540 = (s.s532 & kOutOfControl) == 0 ? (s.s540 | kFree) & ~kBusy : s.s540 & ~kFree;
     if (s.landed) {
       stand_on_ground(s);
       take(kFree | kAirJumpUsed, kBusy);
@@ -164,8 +180,13 @@ struct Model {
 
   // The tracking turn toward fighter 1, at most 1092 a frame, toward its back when it is
   // nearly behind.
+  // An open attack set stops it (the package leaves +556 0x8000 clear).
   void track() {
     if ((s.s540 & kTracking) == 0) return;
+    if ((host->attack_set.state & kAttackSetOpen) != 0) {
+      s.s540 &= ~(kLimitedTurn | kTracking);
+      return;
+    }
     const int d = wrap16(target_direction() - s.facing), size = std::abs(d);
     if (size < kTrackAhead) s.facing = wrap16(s.facing + clamp(d, kTrackStep));
     if (size > kTrackBehind) s.facing = wrap16(s.facing + clamp(wrap16(d - kHalfTurn), kTrackStep));
@@ -196,6 +217,7 @@ struct Model {
     s.committed = s.action;
     s.action_time = 0.0f;
     s.s540 = (s.s540 & kKept540) | kNewAction;
+    host->attack_set.state = 0;
     action_model::bind(programs, *host, -1);
   }
 

@@ -168,6 +168,35 @@ TEST(FighterActingScene, WalkingPastFighterOneFlipsTheMirrorAndTheModelHolds) {
   EXPECT_GT(run.frames.back().fighters[0].position[2], 1.3f) << "stays about fighter 1";
 }
 
+// Square's attack puts fighter 0 in the attack state with its attack set open: on its first
+// frame the program of the attack leaves the follow-up in the ring and the chain's command
+// decision takes it at once (the window opens with the set), the commit takes the follow-up
+// over the cleared committed action, and the next frame the free fighter stands again. The
+// model holds throughout.
+TEST(FighterActingScene, TheAttacksProgramDecisionIsTakenInTheAttackState) {
+  constexpr unsigned kAttackFrames = 60;
+  const SceneRun run = acting_run("1000-1050:SQUARE", kAttackFrames);
+  expect_follows_the_model(run, kAttackFrames);
+  std::vector<int> actions;
+  std::size_t attack = 0;
+  for (std::size_t n = 1; n < run.frames.size(); ++n) {
+    const HarnessFighterFrame& f = run.frames[n].fighters[0];
+    if (f.action == run.frames[n - 1].fighters[0].action) continue;
+    actions.push_back(f.action);
+    if (f.action == kHeavyAttack) attack = n;
+  }
+  EXPECT_EQ(actions, (std::vector<int>{kHeavyAttack, kFollowUp, kStand}));
+  ASSERT_GT(attack, 0u);
+  ASSERT_LT(attack + 2, run.frames.size());
+  const HarnessFighterFrame& taken = run.frames[attack + 1].fighters[0];
+  EXPECT_EQ(taken.action, kFollowUp);
+  EXPECT_EQ(taken.committed_action, kFollowUp);
+  EXPECT_EQ(taken.previous_action, kHeavyAttack);
+  EXPECT_EQ(taken.decision_actions[0], kFollowUp) << "the decision came from the ring";
+  EXPECT_EQ(taken.s540 & 0x1, 0u) << "not free in the attack";
+  EXPECT_EQ(run.frames[attack + 2].fighters[0].action, kStand);
+}
+
 TEST(FighterActingScene, FighterOneStandsUntouched) {
   const SceneRun& run = scene();
   ASSERT_TRUE(run.started) << run.stop_reason;
