@@ -179,8 +179,8 @@ struct Model {
   int target_direction() const { return s.z > kTargetZ ? -kHalfTurn : 0; }
 
   // The tracking turn toward fighter 1, at most 1092 a frame, toward its back when it is
-  // nearly behind.
-  // An open attack set stops it (the package leaves +556 0x8000 clear).
+  // nearly behind; an open attack set stops the tracking (the package leaves +556 0x8000
+  // clear).
   void track() {
     if ((s.s540 & kTracking) == 0) return;
     if ((host->attack_set.state & kAttackSetOpen) != 0) {
@@ -211,7 +211,8 @@ struct Model {
     s.s540 |= kNewAction;
   }
 
-  // The commit of a new action: its clock restarted, +540 masked, the action programs rebound.
+  // The commit of a new action: its clock restarted, +540 masked, the attack set reset, the
+  // action programs rebound.
   void commit() {
     if (s.action == s.committed) return;
     s.committed = s.action;
