@@ -3,9 +3,11 @@
 // selection chain picks the actions and the commits take them. Driven by an input script on
 // pad 0 (a walk, a stop, a quarter circle and square, a jump forward, a walk back, a cross),
 // fighter 0 equals the host model of its frame (fighter_acting_model.cpp) frame by frame from
-// the pad words the guest read back; two runs leave the same RAM at every vertical blank; with
-// both fighters on pad 0 the top of their jumps out of a walk equals its golden; in the room,
-// the chain's walk back ends at the wall; the host's game-state reader finds both fighters.
+// the pad words the guest read back, as it does walking on past fighter 1 (the stick mirrored)
+// and in square's attack (its program's decision taken); the walking jump lands in a slide;
+// two runs leave the same RAM at every vertical blank; with both fighters on pad 0 the top of
+// their jumps equals its golden; in the room, the chain's walk back ends at the wall; the
+// host's game-state reader finds both fighters.
 #include <gtest/gtest.h>
 
 #include <bit>
