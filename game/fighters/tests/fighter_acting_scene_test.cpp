@@ -3,9 +3,11 @@
 // selection chain picks the actions and the commits take them. Driven by an input script on
 // pad 0 (a walk, a stop, a quarter circle and square, a jump forward, a walk back, a cross),
 // fighter 0 equals the host model of its frame (fighter_acting_model.cpp) frame by frame from
-// the pad words the guest read back; two runs leave the same RAM at every vertical blank; with
-// both fighters on pad 0 the top of their jumps out of a walk equals its golden; in the room,
-// the chain's walk back ends at the wall; the host's game-state reader finds both fighters.
+// the pad words the guest read back, as it does walking on past fighter 1 (the stick mirrored)
+// and in square's attack (its program's decision taken); the walking jump lands in a slide;
+// two runs leave the same RAM at every vertical blank; with both fighters on pad 0 the top of
+// their jumps equals its golden; in the room, the chain's walk back ends at the wall; the
+// host's game-state reader finds both fighters.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -48,10 +50,10 @@ const SceneRun& scene() {
 
 unsigned bits(float v) { return std::bit_cast<unsigned>(v); }
 
-TEST(FighterActingScene, FighterZeroFollowsTheChainsModelFrameByFrame) {
-  const SceneRun& run = scene();
+// Every frame of fighter 0 against the model's, bit-exact.
+void expect_follows_the_model(const SceneRun& run, unsigned frames) {
   ASSERT_TRUE(run.started) << run.stop_reason;
-  ASSERT_EQ(run.frames.size(), kFrames);
+  ASSERT_EQ(run.frames.size(), frames);
   const std::vector<ActingFrame> model = fighter_scene::acting_frames(run.frames);
   for (std::size_t n = 0; n < run.frames.size(); ++n) {
     const HarnessFighterFrame& f = run.frames[n].fighters[0];
@@ -77,8 +79,12 @@ TEST(FighterActingScene, FighterZeroFollowsTheChainsModelFrameByFrame) {
     ASSERT_EQ(f.position[0], 0.0f);
     ASSERT_EQ(bits(f.position[1]), bits(m.y)) << f.position[1];
     ASSERT_EQ(bits(f.position[2]), bits(m.z)) << f.position[2];
-    ASSERT_EQ(f.facing, 0) << "tracking keeps fighter 1 ahead";
+    ASSERT_EQ(f.facing, m.facing);
   }
+}
+
+TEST(FighterActingScene, FighterZeroFollowsTheChainsModelFrameByFrame) {
+  expect_follows_the_model(scene(), kFrames);
 }
 
 // The script reaches every handler the model follows: each answer of the chain on the frames
@@ -105,6 +111,92 @@ TEST(FighterActingScene, TheChainAnswersEachMoveOfTheScript) {
   EXPECT_EQ(changes, expected);
   EXPECT_TRUE(decisions.count(kStandingProgram) == 1 && decisions.count(kWalkingProgram) == 1);
   EXPECT_GE(waiting, 3) << "the circle's decision stays in the ring until the stop's commit";
+}
+
+// The jump out of the walk carries the walk's speed through the air (+1400: the jump's
+// airborne state keeps the held button from starting it again) and lands in a slide of that
+// speed, which slows by 0.4 of it a frame until it stops.
+TEST(FighterActingScene, AWalkingJumpCarriesItsSpeedIntoTheLandingsSlide) {
+  const SceneRun& run = scene();
+  ASSERT_TRUE(run.started) << run.stop_reason;
+  std::size_t landed = 0;
+  int carrying = 0;
+  for (std::size_t n = 1; n < run.frames.size() && landed == 0; ++n) {
+    const HarnessFighterFrame& f = run.frames[n].fighters[0];
+    if ((f.s560 & kLanded) != 0) landed = n;
+    carrying += f.action == kJump && f.carried_speed == kWalkSpeed;
+  }
+  ASSERT_GT(landed, 0u) << "the jump lands";
+  EXPECT_GE(carrying, 15) << "the walk's speed carried through the jump";
+  const float slide = run.frames[landed].fighters[0].slide_speed;
+  EXPECT_EQ(slide, kWalkSpeed);
+  int sliding = 0;
+  float z = run.frames[landed].fighters[0].position[2];
+  for (std::size_t n = landed + 1; n < run.frames.size() && run.frames[n].fighters[0].slide_speed != 0.0f; ++n) {
+    const HarnessFighterFrame& f = run.frames[n].fighters[0];
+    EXPECT_LT(f.slide_speed, run.frames[n - 1].fighters[0].slide_speed) << "frame " << n;
+    EXPECT_GT(f.position[2], z) << "frame " << n << ": slides on";
+    z = f.position[2];
+    ++sliding;
+  }
+  EXPECT_EQ(sliding, 2) << "0.05, 0.03, 0.01, then stopped";
+}
+
+// Fighter 0 walks on through fighter 1 (the bodies do not push here): once past it, fighter 1
+// is behind (+540 0x2000, 0x10000, 0x20000 for both), so the next frame's stick reads mirrored
+// and the held right walks fighter 0 back; back in front, forward again. Tracking keeps both
+// facings (the target straight behind needs no turn), and the model holds throughout.
+TEST(FighterActingScene, WalkingPastFighterOneFlipsTheMirrorAndTheModelHolds) {
+  constexpr unsigned kCrossingFrames = 160;
+  constexpr unsigned kBeyond = 0x2000 | 0x10000 | 0x20000;
+  const SceneRun run = acting_run("700-4000:RIGHT", kCrossingFrames);
+  expect_follows_the_model(run, kCrossingFrames);
+  int behind = 0, mirrored = 0;
+  for (std::size_t n = 1; n < run.frames.size(); ++n) {
+    const HarnessFighterFrame& f = run.frames[n].fighters[0];
+    const HarnessFighterFrame& other = run.frames[n].fighters[1];
+    const bool past = f.position[2] > other.position[2];
+    ASSERT_EQ(f.s540 & kBeyond, past ? kBeyond : 0u) << "frame " << n;
+    ASSERT_EQ(other.s540 & kBeyond, past ? kBeyond : 0u) << "frame " << n;
+    ASSERT_EQ(other.facing, -32768) << "frame " << n;
+    behind += past;
+    if (f.pad_buttons == 0) continue;
+    const bool was_past = (run.frames[n - 1].fighters[0].s540 & kBeyond) != 0;
+    ASSERT_EQ(f.input_held & 0xC, was_past ? 0x4u : 0x8u) << "frame " << n << ": right reads back once past";
+    mirrored += was_past;
+  }
+  EXPECT_GE(behind, 20);
+  EXPECT_GE(mirrored, 20);
+  EXPECT_GT(run.frames.back().fighters[0].position[2], 1.3f) << "stays about fighter 1";
+}
+
+// Square's attack puts fighter 0 in the attack state with its attack set open: on its first
+// frame the program of the attack leaves the follow-up in the ring and the chain's command
+// decision takes it at once (the window opens with the set), the commit takes the follow-up
+// over the cleared committed action, and the next frame the free fighter stands again. The
+// model holds throughout.
+TEST(FighterActingScene, TheAttacksProgramDecisionIsTakenInTheAttackState) {
+  constexpr unsigned kAttackFrames = 60;
+  const SceneRun run = acting_run("1000-1050:SQUARE", kAttackFrames);
+  expect_follows_the_model(run, kAttackFrames);
+  std::vector<int> actions;
+  std::size_t attack = 0;
+  for (std::size_t n = 1; n < run.frames.size(); ++n) {
+    const HarnessFighterFrame& f = run.frames[n].fighters[0];
+    if (f.action == run.frames[n - 1].fighters[0].action) continue;
+    actions.push_back(f.action);
+    if (f.action == kHeavyAttack) attack = n;
+  }
+  EXPECT_EQ(actions, (std::vector<int>{kHeavyAttack, kFollowUp, kStand}));
+  ASSERT_GT(attack, 0u);
+  ASSERT_LT(attack + 2, run.frames.size());
+  const HarnessFighterFrame& taken = run.frames[attack + 1].fighters[0];
+  EXPECT_EQ(taken.action, kFollowUp);
+  EXPECT_EQ(taken.committed_action, kFollowUp);
+  EXPECT_EQ(taken.previous_action, kHeavyAttack);
+  EXPECT_EQ(taken.decision_actions[0], kFollowUp) << "the decision came from the ring";
+  EXPECT_EQ(taken.s540 & 0x1, 0u) << "not free in the attack";
+  EXPECT_EQ(run.frames[attack + 2].fighters[0].action, kStand);
 }
 
 TEST(FighterActingScene, FighterOneStandsUntouched) {

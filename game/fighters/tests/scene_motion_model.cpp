@@ -47,7 +47,7 @@ void apply_speeds(Motion& s) {
     s.vertical += s.gravity * 1.0f;
   }
   dz += s.forward * 1.0f;
-  if (s.airborne && s.carried != 0.0f) dz += s.carried * 1.0f;
+  if ((s.airborne || (s.s532 & 0x18) != 0) && s.carried != 0.0f) dz += s.carried * 1.0f;
   if (s.slide != 0.0f || s.slide_change != 0.0f) {
     dz += s.slide * 1.0f;
     if (s.slide == 0.0f) {

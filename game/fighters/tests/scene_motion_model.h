@@ -11,6 +11,7 @@ struct Motion {
   float forward = 0.0f, vertical = 0.0f, carried = 0.0f, slide = 0.0f;
   float gravity = 0.0f, slide_change = 0.0f, previous_y = 0.0f;
   bool airborne = false, descending = false, landed = false;
+  unsigned s532 = 0;  // the action state: its bits 0x8 and 0x10 carry the speed on the ground too
 };
 
 // Before the frame moves anyone: the height the ground step compares with.
