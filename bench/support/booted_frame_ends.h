@@ -12,6 +12,7 @@
 #include <string>
 
 #include "booted_game_frames.h"
+#include "cpu_seconds.h"
 #include "talvok/gpu/gpu_frame.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/surface.h"
@@ -23,12 +24,13 @@ namespace bench_support {
 
 // An iteration's time is that of the frame ends of its `frames` frames. Counters: a frame end
 // ("frame_end_ms", and as a share of the game's frame, "load"), of which the host's own count of
-// its picture filters ("filters_ms"), the whole frame with its picture ("frame_ms"), and the
-// frame ends timed a run.
+// its picture filters ("filters_ms"), the CPU time of all the process's threads during it
+// ("cpu_ms", which over "frame_end_ms" is the cores kept busy), the whole frame with its
+// picture ("frame_ms"), and the frame ends timed a run.
 template <typename Ready>
 void time_booted_frame_ends(benchmark::State& state, kelprun::u32 frames, int render_scale, Ready ready) {
   using Clock = std::chrono::steady_clock;
-  double end_seconds = 0, frame_seconds = 0, filter_ms = 0;
+  double end_seconds = 0, frame_seconds = 0, filter_ms = 0, cpu_seconds = 0;
   kelprun::u64 ends = 0, presents = 0;
   for (auto _ : state) {
     TimedFrames timed;
@@ -42,10 +44,12 @@ void time_booted_frame_ends(benchmark::State& state, kelprun::u32 frames, int re
         const talvok::HostState& host = talvok::host_state();
         const kelprun::u64 presented = host.frames_presented;
         const double filtered_ms = host.filter_ms_total;
+        const double cpu_start = process_cpu_seconds();
         const auto start = Clock::now();
         talvok::frame_end(rt, address, stride, format);
         if (!timed.open) return;
         run_end_seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        cpu_seconds += process_cpu_seconds() - cpu_start;
         ++ends;
         if (host.frames_presented != presented) ++presents;
         filter_ms += host.filter_ms_total - filtered_ms;
@@ -68,6 +72,7 @@ void time_booted_frame_ends(benchmark::State& state, kelprun::u32 frames, int re
   }
   const double runs = static_cast<double>(state.iterations());
   state.counters["frame_end_ms"] = end_seconds * 1000.0 / static_cast<double>(ends);
+  state.counters["cpu_ms"] = cpu_seconds * 1000.0 / static_cast<double>(ends);
   state.counters["filters_ms"] = filter_ms / static_cast<double>(ends);
   state.counters["load"] = end_seconds / static_cast<double>(ends) / kGameSecondsPerFrame;
   state.counters["frame_ms"] = frame_seconds * 1000.0 / (runs * frames);
