@@ -47,6 +47,8 @@ void BM_DemoBattleFrameEnd(benchmark::State& state) {
   unsetenv("TALVOK_INPUT_SCRIPT");
   state.counters["target_ms"] = 6.0;
 }
-BENCHMARK(BM_DemoBattleFrameEnd)->ArgName("threads")->Arg(8)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_DemoBattleFrameEnd)
+    ->ArgName("threads")->Arg(8)->Arg(1)
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 }  // namespace
