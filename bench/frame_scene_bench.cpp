@@ -13,8 +13,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <iostream>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,9 +26,8 @@
 #include "talvok/gpu/surface.h"
 #include "talvok/gpu/window_calls.h"
 #include "talvok/host/host_state.h"
-#include "talvok/host/host_window_install.h"
-#include "talvok/platform/recording_host_window.h"
 #include "talvok/settings/settings_state.h"
+#include "unrecorded_window.h"
 
 namespace {
 
@@ -112,14 +109,6 @@ void BM_PassShot1920x1080(benchmark::State& state) {
 }
 BENCHMARK(BM_PassShot1920x1080)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The test window, keeping no copy of what it is shown: the real window's upload to the screen
-// needs a display and is the platform's.
-class UnrecordedWindow : public talvok::platform::RecordingHostWindow {
- public:
-  void present(const kelprun::u32*, int, int, const talvok::platform::WindowRect&,
-               talvok::platform::ScaleFilter) override {}
-};
-
 // What the frame ends of a windowed run took.
 struct FrameEnds {
   std::vector<double> presented_ms;  // each frame end that presented a picture, wall time
@@ -141,11 +130,7 @@ FrameEnds windowed_frame_ends(bool film) {
         talvok::SettingsState& settings = *talvok::gpu_state().captures.settings;
         settings.live.graphics = true;
         settings.live.alt_art = film;
-        talvok::HostWindowEnvironment environment;
-        environment.window = "1";
-        talvok::init_host(runtime, settings, environment, [] { return std::make_unique<UnrecordedWindow>(); },
-                          std::cout);
-        talvok::install_host_window(runtime);
+        bench_support::open_unrecorded_window(runtime);
         talvok::set_frame_end([&ends](kelprun::Runtime& run, kelprun::u32 address, kelprun::u32 stride,
                                       kelprun::u32 format) {
           talvok::restart_pacing();

@@ -1,6 +1,6 @@
-// The built EBOOT.BIN booted in-process on the synthetic disc, host time of its headless
-// main-loop frames (no picture): from the first paced frame at which `ready` holds, the
-// frames until `frames` later; each iteration is a fresh boot.
+// The built EBOOT.BIN booted in-process on the synthetic disc, host time of its main-loop
+// frames: from the first paced frame at which `ready` holds, the frames until `frames` later;
+// each iteration is a fresh boot.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -15,40 +15,58 @@
 namespace bench_support {
 
 inline constexpr double kGameSecondsPerFrame = 2.0 * 1001.0 / 60000.0;
+// The stop reason of a boot whose timed frames have all run.
+inline constexpr const char* kFramesTimed = "frames timed";
 
-// `ready(memory)` is asked at every paced frame until it holds; the iteration's time is that
-// of the `frames` frames after it; "game_ms_per_frame" is the game time one frame stands for.
-template <typename Ready>
-void time_booted_game_frames(benchmark::State& state, kelprun::u32 frames, Ready ready) {
+// The timed frames of one boot, open from the frame at which they start until the last.
+struct TimedFrames {
+  bool open = false;
+  std::chrono::steady_clock::time_point start{};
+  double seconds = 0;  // wall time from the opening frame to the last
+};
+
+// One fresh boot: `install_more()` runs after the guest services (to set further frame hooks),
+// then `timed` opens at the first paced frame at which `ready(memory)` holds and closes
+// `frames` frames later, which stops the run with kFramesTimed. The run's stop reason.
+template <typename Ready, typename InstallMore>
+std::string boot_timing_frames(kelprun::u32 frames, Ready ready, TimedFrames& timed, InstallMore install_more) {
   using Clock = std::chrono::steady_clock;
   constexpr kelprun::u32 kFrameCounter = TALVOK_GUEST_SYS_WORK + 0x44;
   constexpr kelprun::u32 kSysFlags = TALVOK_GUEST_SYS_WORK + 0xA40;
   constexpr kelprun::u32 kPacedFrames = 0x2000;
-  for (auto _ : state) {
-    Clock::time_point start{};
-    double seconds = 0;
-    bool started = false;
-    kelprun::u32 first = 0;
-    const std::string stop = test_support::boot_test_disc([&] {
-      talvok::set_determinism_frame_hook([&](kelprun::Runtime& rt, kelprun::AllegrexContext&) {
-        if ((rt.memory.load32(kSysFlags) & kPacedFrames) == 0) return;
-        const kelprun::u32 frame = rt.memory.load32(kFrameCounter);
-        if (!started) {
-          if (!ready(rt.memory)) return;
-          started = true;
-          first = frame;
-          start = Clock::now();
-        } else if (frame == first + frames) {
-          seconds = std::chrono::duration<double>(Clock::now() - start).count();
-          rt.record_error("frames timed");
-        }
-      });
+  kelprun::u32 first = 0;
+  bool started = false;
+  return test_support::boot_test_disc([&] {
+    install_more();
+    talvok::set_determinism_frame_hook([&](kelprun::Runtime& rt, kelprun::AllegrexContext&) {
+      if ((rt.memory.load32(kSysFlags) & kPacedFrames) == 0) return;
+      const kelprun::u32 frame = rt.memory.load32(kFrameCounter);
+      if (!started) {
+        if (!ready(rt.memory)) return;
+        started = timed.open = true;
+        first = frame;
+        timed.start = Clock::now();
+      } else if (timed.open && frame == first + frames) {
+        timed.seconds = std::chrono::duration<double>(Clock::now() - timed.start).count();
+        timed.open = false;
+        rt.record_error(kFramesTimed);
+      }
     });
-    if (stop != "frames timed") {
+  });
+}
+
+// The headless frames (no picture): an iteration's time is that of its `frames` frames;
+// "game_ms_per_frame" is the game time one frame stands for.
+template <typename Ready>
+void time_booted_game_frames(benchmark::State& state, kelprun::u32 frames, Ready ready) {
+  for (auto _ : state) {
+    TimedFrames timed;
+    const std::string stop = boot_timing_frames(frames, ready, timed, [] {});
+    if (stop != kFramesTimed) {
       state.SkipWithError(stop.c_str());
       break;
     }
-    state.SetIterationTime(seconds);
+    state.SetIterationTime(timed.seconds);
   }
   state.SetItemsProcessed(state.iterations() * frames);
   state.counters["game_ms_per_frame"] = kGameSecondsPerFrame * 1000.0;
