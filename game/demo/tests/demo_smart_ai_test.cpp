@@ -250,13 +250,15 @@ void expect_kinds(const Decisions& d, std::initializer_list<const char*> kinds) 
 const std::string kPlayerFights = demo_child::kFreeBattleStart +
                                   ",8300-8700:RIGHT,9000-9100:SQUARE,10000-10100:SQUARE,11000-11100:SQUARE,12000-12100:UP,"
                                   "13000-13100:SQUARE,14000-14100:UP,14500-14600:SQUARE,15000-15100:SQUARE,16500-16600:SQUARE";
-// The player's fighter walks up to the computer's and holds back, again and again (0.4 s and
-// 0.6 s): it guards the attacks that come while it holds back.
+// The player's fighter steps toward the computer's and holds back, again and again (0.3 s and
+// 0.5 s): short steps keep it within the computer's reach whatever the brain draws, so the
+// attacks that come while it holds back are guarded. The steps alternate, so should the
+// computer's fighter stand on the other side, the other half guards.
 std::string player_guards() {
   std::string input = demo_child::kFreeBattleStart;
-  for (int t = 8300; t < 16000; t += 1000) {
-    input += "," + std::to_string(t) + "-" + std::to_string(t + 400) + ":RIGHT," + std::to_string(t + 400) + "-" +
-             std::to_string(t + 1000) + ":LEFT";
+  for (int t = 8300; t < 16000; t += 800) {
+    input += "," + std::to_string(t) + "-" + std::to_string(t + 300) + ":RIGHT," + std::to_string(t + 300) + "-" +
+             std::to_string(t + 800) + ":LEFT";
   }
   return input;
 }
