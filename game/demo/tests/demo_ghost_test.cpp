@@ -89,7 +89,7 @@ std::vector<uint32_t> doubled(const std::vector<uint32_t>& words) {
   return ticks;
 }
 
-// Where `part` first stands in `whole` word for word; whole.size() when nowhere.
+// Where `part` first stands in `whole` word for word from `from` on; whole.size() when nowhere.
 std::size_t find_run(const std::vector<uint32_t>& whole, const std::vector<uint32_t>& part, std::size_t from = 0) {
   return static_cast<std::size_t>(
       std::search(whole.begin() + static_cast<long>(std::min(from, whole.size())), whole.end(), part.begin(),

@@ -4,8 +4,8 @@
 // brain stored is the fighter's raw pad word that frame, its presses come out as actions, the
 // statistics count the log's ticks, and two runs log alike; at tier 0 the game's own AI plays
 // and nothing is logged. Against a scripted player its decisions come out as the computer's
-// actions (guards or a sidestep, strings, punishes, anti-airs; blocked strings and frame traps against
-// a guarding player), its plans are the route builder's from its seeded generator, its
+// actions (guards or a sidestep, strings, punishes, anti-airs; blocked strings and frame traps
+// against a guarding player), its plans are the route builder's from its seeded generator, its
 // statistics line says what its log counts, and such a battle's replay plays back tick for tick.
 #include <gtest/gtest.h>
 
