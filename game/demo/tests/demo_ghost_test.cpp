@@ -89,9 +89,21 @@ std::vector<uint32_t> doubled(const std::vector<uint32_t>& words) {
   return ticks;
 }
 
-// Where `part` first stands in `whole` word for word; whole.size() when nowhere.
-std::size_t find_run(const std::vector<uint32_t>& whole, const std::vector<uint32_t>& part) {
-  return static_cast<std::size_t>(std::search(whole.begin(), whole.end(), part.begin(), part.end()) - whole.begin());
+// Where `part` first stands in `whole` word for word from `from` on; whole.size() when nowhere.
+std::size_t find_run(const std::vector<uint32_t>& whole, const std::vector<uint32_t>& part, std::size_t from = 0) {
+  return static_cast<std::size_t>(
+      std::search(whole.begin() + static_cast<long>(std::min(from, whole.size())), whole.end(), part.begin(),
+                  part.end()) -
+      whole.begin());
+}
+
+// Every place `part` stands in `whole` word for word, one after the other.
+std::vector<std::size_t> find_runs(const std::vector<uint32_t>& whole, const std::vector<uint32_t>& part) {
+  std::vector<std::size_t> runs;
+  for (std::size_t at = find_run(whole, part); at < whole.size(); at = find_run(whole, part, at + part.size())) {
+    runs.push_back(at);
+  }
+  return runs;
 }
 
 float as_float(uint32_t word) { return std::bit_cast<float>(word); }
@@ -188,17 +200,31 @@ TEST(DemoGhost, TheStrongestTierSparsWithAGhostOnTheComputersFighterInTheFreeBat
   EXPECT_TRUE(has(run.child.out, "[smart-ai] CPU difficulty VELDRANOX (forced), ghost sparring on")) << run.child.out;
   EXPECT_TRUE(has(run.child.out, "[smart-ai] slot 1 plays ghost spar\n")) << run.child.out;
 
-  // The computer's fighter holds the ghost's words, each on two ticks, as the brain gave them.
+  // Each time the brain plays the ghost the computer's fighter holds its words, each on two
+  // ticks, as the brain gave them.
   const std::vector<uint32_t> held = run.held(), ticks = doubled(spar);
-  const std::size_t at = find_run(held, ticks);
-  ASSERT_LT(at, held.size()) << "the ghost's words are not held in a row";
-  for (std::size_t i = at; i < at + ticks.size(); ++i) {
-    const auto* row = run.ai_row(run.computer[i].frame);
-    ASSERT_NE(row, nullptr) << "frame " << run.computer[i].frame;
-    EXPECT_EQ(row->buttons, held[i]) << "frame " << run.computer[i].frame;
+  const std::vector<std::size_t> plays = find_runs(held, ticks);
+  ASSERT_FALSE(plays.empty()) << "the ghost's words are not held in a row";
+  for (std::size_t at : plays) {
+    for (std::size_t i = at; i < at + ticks.size(); ++i) {
+      const auto* row = run.ai_row(run.computer[i].frame);
+      ASSERT_NE(row, nullptr) << "frame " << run.computer[i].frame;
+      EXPECT_EQ(row->buttons, held[i]) << "frame " << run.computer[i].frame;
+    }
   }
-  EXPECT_TRUE(run.attack_started(at + tick_of(spar, kCross))) << "the kick";
-  EXPECT_TRUE(run.jumped(at + tick_of(spar, kUp))) << "the jump";
+  // The brain may start a ghost while its fighter is still in the air (a sidestep is the
+  // disc's jump), where the kick cannot start: every play whose kick comes with the fighter on
+  // the ground kicks, there is at least one, and the ghost's jump comes out in a play.
+  std::size_t grounded = 0, jumps = 0;
+  for (std::size_t at : plays) {
+    if (run.jumped(at + tick_of(spar, kUp))) ++jumps;
+    const std::size_t kick = at + tick_of(spar, kCross);
+    if (as_float(run.computer[kick].y) > 0.0f) continue;
+    ++grounded;
+    EXPECT_TRUE(run.attack_started(kick)) << "the kick at frame " << run.computer[kick].frame;
+  }
+  EXPECT_GT(grounded, 0u) << "no play kicks on the ground";
+  EXPECT_GT(jumps, 0u) << "no play's jump came out";
 }
 
 // The training player's own ghost: recorded from GPU frame 560 to 860 while it walks up,

@@ -4,8 +4,8 @@
 // brain stored is the fighter's raw pad word that frame, its presses come out as actions, the
 // statistics count the log's ticks, and two runs log alike; at tier 0 the game's own AI plays
 // and nothing is logged. Against a scripted player its decisions come out as the computer's
-// actions (guards, strings, punishes, anti-airs, jumps; blocked strings and frame traps against
-// a guarding player), its plans are the route builder's from its seeded generator, its
+// actions (guards or a sidestep, strings, punishes, anti-airs; blocked strings and frame traps
+// against a guarding player), its plans are the route builder's from its seeded generator, its
 // statistics line says what its log counts, and such a battle's replay plays back tick for tick.
 #include <gtest/gtest.h>
 
@@ -175,19 +175,22 @@ TEST(DemoSmartAi, AtTierZeroTheGamesOwnAiPlaysAndNothingIsLogged) {
   EXPECT_GT(std::stoi(match[1]), 0);
 }
 
-constexpr uint32_t kUp = 0x1, kBack = 0x4, kSquare = 0x10, kCircle = 0x40, kCross = 0x80;
+constexpr uint32_t kUp = 0x1, kDown = 0x2, kBack = 0x4, kSquare = 0x10, kCircle = 0x40, kCross = 0x80;
+// The disc's fighter's action while it holds down.
+constexpr const char* kDownAction = "6";
 
 // The decisions of a run's log, each checked against both fighters' state in its frame (the
 // recorder log's): every logged word is the word the computer's fighter holds; a guard holds
 // back while the player's attack is under way; a string, punish or frame trap that presses the
 // punch or the kick while the fighter is free (its set idle, on the ground) starts the attack;
 // an anti-air presses circle while the player is in the air (the disc's fighter has no move for
-// circle alone); a fresh press of up (the disc's sidestep is its jump) while free jumps; a frame
+// circle alone); a sidestep's fresh press of up or down alone while free comes out: up (the
+// disc's sidestep is its jump) jumps, down takes the fighter's down action; a frame
 // trap comes after a blocked route. (The disc's pad fighter keeps the
 // guarding play state once it has guarded, so blocks are counted apart while it holds back.)
 struct Decisions {
   std::vector<std::string> kinds;  // the log's reasons, each once
-  int guards = 0, attacks = 0, anti_airs = 0, jumps = 0, blocked = 0, blocked_holding_back = 0, frame_traps = 0;
+  int guards = 0, attacks = 0, anti_airs = 0, sidesteps = 0, blocked = 0, blocked_holding_back = 0, frame_traps = 0;
 };
 
 Decisions check_decisions(const AiRun& run) {
@@ -198,6 +201,8 @@ Decisions check_decisions(const AiRun& run) {
   };
   Decisions d;
   uint32_t previous = 0;
+  // A press in the battle's last ticks has no log left to come out in.
+  const int last_seen = run.rows.empty() ? 0 : run.rows.back().frame - 10;
   for (const LogRow& row : run.rows) {
     SCOPED_TRACE("frame " + std::to_string(row.frame) + " " + row.why);
     const auto* computer = fighter_row(1, row.frame);
@@ -215,7 +220,8 @@ Decisions check_decisions(const AiRun& run) {
       ++d.guards;
       EXPECT_EQ(row.buttons, kBack);
       EXPECT_NE(row.opponent_phase, 0u) << "the player's attack is under way";
-    } else if (attack && (row.buttons & (kSquare | kCross)) != 0 && row.phase == 0 && computer->y == 0) {
+    } else if (attack && (row.buttons & (kSquare | kCross)) != 0 && row.phase == 0 && computer->y == 0 &&
+               row.frame <= last_seen) {
       ++d.attacks;
       EXPECT_TRUE(demo_child::attack_started(run.rows, row.frame)) << "the attack did not start";
     } else if (row.why == "anti-air") {
@@ -226,12 +232,21 @@ Decisions check_decisions(const AiRun& run) {
       ++d.blocked;
       if ((player->held & kBack) != 0) ++d.blocked_holding_back;
     }
-    if ((row.buttons & kUp) != 0 && (previous & kUp) == 0 && row.phase == 0 && computer->y == 0) {
-      ++d.jumps;
-      const bool jumped = std::any_of(run.fighters.begin(), run.fighters.end(), [&](const auto& r) {
-        return r.slot == 1 && r.frame > row.frame && r.frame <= row.frame + 10 && std::bit_cast<float>(r.y) > 0.0f;
-      });
-      EXPECT_TRUE(jumped) << "up pressed, no jump";
+    const bool fresh = row.buttons != previous;
+    if (fresh && (row.buttons == kUp || row.buttons == kDown) && row.phase == 0 && computer->y == 0 &&
+        row.frame <= last_seen) {
+      ++d.sidesteps;
+      if (row.buttons == kUp) {
+        const bool jumped = std::any_of(run.fighters.begin(), run.fighters.end(), [&](const auto& r) {
+          return r.slot == 1 && r.frame > row.frame && r.frame <= row.frame + 10 && std::bit_cast<float>(r.y) > 0.0f;
+        });
+        EXPECT_TRUE(jumped) << "up pressed, no jump";
+      } else {
+        const bool down = std::any_of(run.rows.begin(), run.rows.end(), [&](const LogRow& r) {
+          return r.frame > row.frame && r.frame <= row.frame + 10 && r.action == kDownAction;
+        });
+        EXPECT_TRUE(down) << "down pressed, no down action";
+      }
     }
     previous = row.buttons;
     if (row.why == "frame trap") {
@@ -246,35 +261,43 @@ void expect_kinds(const Decisions& d, std::initializer_list<const char*> kinds) 
   for (const char* kind : kinds) EXPECT_NE(std::find(d.kinds.begin(), d.kinds.end(), kind), d.kinds.end()) << kind;
 }
 
-// The player's fighter walks up to the computer's, punches now and then and jumps twice.
+// The player's fighter walks up to the computer's, punches now and then and jumps seven
+// times, at moments apart, so some jump finds the computer's fighter free whatever it drew.
 const std::string kPlayerFights = demo_child::kFreeBattleStart +
-                                  ",8300-8700:RIGHT,9000-9100:SQUARE,10000-10100:SQUARE,11000-11100:SQUARE,12000-12100:UP,"
-                                  "13000-13100:SQUARE,14000-14100:UP,14500-14600:SQUARE,15000-15100:SQUARE,16500-16600:SQUARE";
-// The player's fighter walks up to the computer's and holds back, again and again (0.4 s and
-// 0.6 s): it guards the attacks that come while it holds back.
+                                  ",8300-8700:RIGHT,9000-9100:SQUARE,10000-10100:SQUARE,10500-10600:UP,11000-11100:SQUARE,"
+                                  "12000-12100:UP,13000-13100:SQUARE,14000-14100:UP,14500-14600:SQUARE,15000-15100:SQUARE,"
+                                  "15500-15600:UP,16500-16600:SQUARE,17200-17300:UP,18000-18100:UP,18800-18900:UP";
+// The player's fighter steps toward the computer's and holds back, again and again (0.3 s and
+// 0.5 s): short steps keep it within the computer's reach whatever the brain draws, so the
+// attacks that come while it holds back are guarded. The steps alternate, so should the
+// computer's fighter stand on the other side, the other half guards.
 std::string player_guards() {
   std::string input = demo_child::kFreeBattleStart;
-  for (int t = 8300; t < 16000; t += 1000) {
-    input += "," + std::to_string(t) + "-" + std::to_string(t + 400) + ":RIGHT," + std::to_string(t + 400) + "-" +
-             std::to_string(t + 1000) + ":LEFT";
+  for (int t = 8300; t < 16000; t += 800) {
+    input += "," + std::to_string(t) + "-" + std::to_string(t + 300) + ":RIGHT," + std::to_string(t + 300) + "-" +
+             std::to_string(t + 800) + ":LEFT";
   }
   return input;
 }
 
-// The strongest tier against the player who fights: it guards, strings, punishes, anti-airs and
-// jumps, and its attacks hit while the player's do not.
+// The strongest tier against the player who fights: it defends, strings, punishes, anti-airs
+// and sidesteps, each coming out as its action. The disc's pad fighter stays in its recovery
+// from one attack to the next, never free again, so the brain's defence decision at the
+// player's first attack in reach holds for the battle: it guards (most draws at this tier) or
+// it sidesteps. Who takes the damage is the draws' and not asserted.
 TEST(DemoSmartAi, TheStrongestTiersDecisionsComeOutAsTheComputersActions) {
   AiRun run;
   play_tier(run, "6", {}, kPlayerFights);
   ASSERT_EQ(run.child.exit_code, 0) << run.child.out << run.child.err;
   const Decisions d = check_decisions(run);
-  expect_kinds(d, {"guard", "string", "punish", "anti-air"});
-  EXPECT_GE(d.guards, 6);
+  expect_kinds(d, {"string", "punish", "anti-air"});
+  if (std::find(d.kinds.begin(), d.kinds.end(), "sidestep") == d.kinds.end()) {
+    expect_kinds(d, {"guard"});
+    EXPECT_GE(d.guards, 6);
+  }
   EXPECT_GE(d.attacks, 5);
   EXPECT_GE(d.anti_airs, 1);
-  EXPECT_GE(d.jumps, 1);
-  EXPECT_GT(demo_child::damage_taken(run.child.out, "player"), 0) << run.child.out;
-  EXPECT_EQ(demo_child::damage_taken(run.child.out, "CPU"), 0) << run.child.out;
+  EXPECT_GE(d.sidesteps, 1);
 }
 
 // Against the player who guards: its strings are blocked and frame traps follow.
