@@ -18,6 +18,7 @@
 #include "fighter_acting_model.h"
 #include "fighter_scene.h"
 #include "scene_golden.h"
+#include "scene_host_positions.h"
 
 namespace {
 
@@ -223,13 +224,7 @@ TEST(FighterActingScene, TwoRunsLeaveTheSameRamAtEveryVblank) {
 TEST(FighterActingScene, TheHostReadsTheFightersWhereTheyStand) {
   const SceneRun& run = scene();
   ASSERT_FALSE(run.frames.empty()) << run.stop_reason;
-  for (int slot = 0; slot < 2; ++slot) {
-    const HarnessFighterFrame& f = run.frames.back().fighters[slot];
-    ASSERT_TRUE(run.positions_read[slot]) << "slot " << slot;
-    EXPECT_EQ(run.positions[slot].x, f.position[0]) << "slot " << slot;
-    EXPECT_EQ(run.positions[slot].y, f.position[1]) << "slot " << slot;
-    EXPECT_EQ(run.positions[slot].z, f.position[2]) << "slot " << slot;
-  }
+  fighter_scene::expect_host_read_positions(run);
 }
 
 // In the room the chain keeps fighter 0 walking back (action 2) into the wall at z -4.5: the

@@ -15,6 +15,7 @@
 #include "fighter_scene.h"
 #include "fighter_scene_model.h"
 #include "scene_golden.h"
+#include "scene_host_positions.h"
 
 namespace {
 
@@ -104,12 +105,9 @@ TEST(FighterScene, FighterOneStandsAndSeesItsTargetCross) {
 TEST(FighterScene, TheHostReadsTheFightersWhereTheyStand) {
   const SceneRun& run = scene();
   ASSERT_FALSE(run.frames.empty());
+  fighter_scene::expect_host_read_positions(run);
   for (int slot = 0; slot < 2; ++slot) {
     const HarnessFighterFrame& f = run.frames.back().fighters[slot];
-    ASSERT_TRUE(run.positions_read[slot]) << "slot " << slot;
-    EXPECT_EQ(run.positions[slot].x, f.position[0]) << "slot " << slot;
-    EXPECT_EQ(run.positions[slot].y, f.position[1]) << "slot " << slot;
-    EXPECT_EQ(run.positions[slot].z, f.position[2]) << "slot " << slot;
     EXPECT_NEAR(run.positions[slot].facing, (f.facing & 0xFFFF) * 6.283185307179586 / 65536.0, 1e-4) << "slot " << slot;
   }
   EXPECT_GT(run.positions[0].z, run.positions[1].z) << "fighter 0 ended past fighter 1";
