@@ -5,8 +5,9 @@
 // statistics count the log's ticks, and two runs log alike; at tier 0 the game's own AI plays
 // and nothing is logged. Against a scripted player its decisions come out as the computer's
 // actions (guards or a sidestep, strings, punishes, anti-airs; blocked strings and frame traps
-// against a guarding player), its plans are the route builder's from its seeded generator, its
-// statistics line says what its log counts, and such a battle's replay plays back tick for tick.
+// against a guarding player; Ruzi Bursts out of the player's throws with the gauge the damage
+// filled), its plans are the route builder's from its seeded generator, its statistics line
+// says what its log counts, and such a battle's replay plays back tick for tick.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -71,18 +72,22 @@ void play_tier(AiRun& run, const char* tier, const std::vector<int>& frames = {}
   run.fighters = demo_child::recorder_log_rows(rec_log);
 }
 
-// The computer's fighter's raw pad word in a memory dump (slot 1 of the object slot table).
-uint32_t computer_raw_word(const fs::path& dump) {
+// A word of a fighter (by its object slot: 0 the player's, 1 the computer's) in a memory dump.
+uint32_t fighter_word_in(const fs::path& dump, int slot, std::size_t offset) {
   std::ifstream in(dump, std::ios::binary);
   const std::vector<char> bytes(std::istreambuf_iterator<char>(in), {});
   auto word = [&](uint32_t address) {
     uint32_t value = 0;
-    const std::size_t offset = address - 0x08800000u;
-    if (offset + 4 <= bytes.size()) std::memcpy(&value, bytes.data() + offset, 4);
+    const std::size_t at = address - 0x08800000u;
+    if (at + 4 <= bytes.size()) std::memcpy(&value, bytes.data() + at, 4);
     return value;
   };
-  const uint32_t fighter = word(TALVOK_GUEST_OBJECT_SLOT_TABLE + 8 + 4);
-  return fighter == 0 ? 0xDEADBEEFu : word(fighter + offsetof(FighterObject, input.pad_raw));
+  const uint32_t fighter = word(TALVOK_GUEST_OBJECT_SLOT_TABLE + 8 * slot + 4);
+  return fighter == 0 ? 0xDEADBEEFu : word(fighter + static_cast<uint32_t>(offset));
+}
+
+uint32_t computer_raw_word(const fs::path& dump) {
+  return fighter_word_in(dump, 1, offsetof(FighterObject, input.pad_raw));
 }
 
 // The smart AI's lines of a run's output (set-up, trace, statistics).
@@ -378,7 +383,18 @@ TEST(DemoSmartAi, TheStrongestTierBurstsOutOfAKnockDownWithTheGaugeTheBattleFill
   play_tier(second, "6", burst_frames, player_throws());
   ASSERT_EQ(second.child.exit_code, 0) << second.child.out << second.child.err;
   EXPECT_EQ(second.lines, first.lines);
-  for (int frame : burst_frames) EXPECT_EQ(computer_raw_word(second.memory(frame)), kBurstButton) << "frame " << frame;
+  for (int frame : burst_frames) {
+    EXPECT_EQ(computer_raw_word(second.memory(frame)), kBurstButton) << "frame " << frame;
+    // The player's gauge (it never bursts) holds at least its shares of the round's damage: 1 %
+    // of a gauge a point taken, 0.5 % a point dealt (more at low life), up to the full 3.0.
+    const fs::path dump = second.memory(frame);
+    const auto damage = [&](int slot) {
+      return static_cast<float>(fighter_word_in(dump, slot, offsetof(FighterObject, damage)));
+    };
+    const float player_gauge = std::bit_cast<float>(fighter_word_in(dump, 0, offsetof(FighterObject, gauge)));
+    EXPECT_GE(player_gauge, std::min(3.0f, 0.01f * damage(0) + 0.005f * damage(1)) - 0.01f)
+        << "frame " << frame << ": took " << damage(0) << ", dealt " << damage(1);
+  }
 }
 
 // Against both scripted players, two runs give the same log and the same smart AI lines; every
