@@ -5,6 +5,7 @@
 // (one plan's draws after the last one's), behind the roll that starts a plan of its name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <regex>
@@ -18,21 +19,35 @@
 
 namespace demo_child {
 
-// A plan as the log shows it: its name, the row of its first press and its pressed words.
+// A plan as the log shows it: its name, the rows of its first and last presses and its words.
 struct LoggedPlan {
   std::string name;
   std::size_t first_row = 0;
   std::vector<uint32_t> words;
+  std::size_t last_row = 0;
 };
 
 inline bool is_route_name(const std::string& why) {
   return why == "string" || why == "punish" || why == "frame trap" || why == "plus: press" || why == "hit confirm";
 }
 
+// A route's special ender (0x50, 0x48 or 0x42) comes after its steps (at most two, string
+// steps or the low opener) once the last one hit, and may wait out its recovery: pressed while
+// free, it carries on the plan before it while that plan has only such steps. 0x42 also opens
+// plans, so it carries on only when the hit shows: the gauge rose from the plan's last press
+// (a share of the damage dealt) or is full.
+inline bool carries_on(const LoggedPlan& plan, const std::vector<AiLogRow>& rows, std::size_t i) {
+  const uint32_t word = rows[i].buttons;
+  if (word != 0x50 && word != 0x48 && word != 0x42) return false;
+  if (plan.words.empty() || plan.words.size() > 2) return false;
+  if (!std::all_of(plan.words.begin(), plan.words.end(), [](uint32_t w) { return w == 0x80 || w == 0x42; })) return false;
+  return word != 0x42 || rows[i].spirit > rows[plan.last_row].spirit || rows[i].spirit >= 2.99f;
+}
+
 // The plans the log's routes pressed: a press row is one whose reason is a route's name. A
 // route presses on while its last press is out or recovering; a new one starts only with the
-// fighter free (phase 0, an action below 48), so such a press begins a plan, as does a press
-// after a row that gives another reason.
+// fighter free (phase 0, an action below 48), so such a press begins a plan unless it is the
+// open plan's ender, as does a press after a row that gives another reason.
 inline std::vector<LoggedPlan> logged_press_runs(const std::vector<AiLogRow>& rows) {
   std::vector<LoggedPlan> runs;
   bool open = false;
@@ -44,9 +59,12 @@ inline std::vector<LoggedPlan> logged_press_runs(const std::vector<AiLogRow>& ro
       continue;
     }
     const bool free = row.phase == 0 && std::stoul(row.action, nullptr, 16) < 48;
-    if (!open || free || runs.back().name != row.why) runs.push_back({row.why, i, {}});
+    if (!open || runs.back().name != row.why || (free && !carries_on(runs.back(), rows, i))) {
+      runs.push_back({row.why, i, {}, i});
+    }
     open = true;
     runs.back().words.push_back(row.buttons);
+    runs.back().last_row = i;
   }
   return runs;
 }

@@ -5,8 +5,9 @@
 // statistics count the log's ticks, and two runs log alike; at tier 0 the game's own AI plays
 // and nothing is logged. Against a scripted player its decisions come out as the computer's
 // actions (guards or a sidestep, strings, punishes, anti-airs; blocked strings and frame traps
-// against a guarding player), its plans are the route builder's from its seeded generator, its
-// statistics line says what its log counts, and such a battle's replay plays back tick for tick.
+// against a guarding player; Ruzi Bursts out of the player's throws with the gauge the damage
+// filled), its plans are the route builder's from its seeded generator, its statistics line
+// says what its log counts, and such a battle's replay plays back tick for tick.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -71,18 +72,22 @@ void play_tier(AiRun& run, const char* tier, const std::vector<int>& frames = {}
   run.fighters = demo_child::recorder_log_rows(rec_log);
 }
 
-// The computer's fighter's raw pad word in a memory dump (slot 1 of the object slot table).
-uint32_t computer_raw_word(const fs::path& dump) {
+// A word of a fighter (by its object slot: 0 the player's, 1 the computer's) in a memory dump.
+uint32_t fighter_word_in(const fs::path& dump, int slot, std::size_t offset) {
   std::ifstream in(dump, std::ios::binary);
   const std::vector<char> bytes(std::istreambuf_iterator<char>(in), {});
   auto word = [&](uint32_t address) {
     uint32_t value = 0;
-    const std::size_t offset = address - 0x08800000u;
-    if (offset + 4 <= bytes.size()) std::memcpy(&value, bytes.data() + offset, 4);
+    const std::size_t at = address - 0x08800000u;
+    if (at + 4 <= bytes.size()) std::memcpy(&value, bytes.data() + at, 4);
     return value;
   };
-  const uint32_t fighter = word(TALVOK_GUEST_OBJECT_SLOT_TABLE + 8 + 4);
-  return fighter == 0 ? 0xDEADBEEFu : word(fighter + offsetof(FighterObject, input.pad_raw));
+  const uint32_t fighter = word(TALVOK_GUEST_OBJECT_SLOT_TABLE + 8 * slot + 4);
+  return fighter == 0 ? 0xDEADBEEFu : word(fighter + static_cast<uint32_t>(offset));
+}
+
+uint32_t computer_raw_word(const fs::path& dump) {
+  return fighter_word_in(dump, 1, offsetof(FighterObject, input.pad_raw));
 }
 
 // The smart AI's lines of a run's output (set-up, trace, statistics).
@@ -314,6 +319,82 @@ TEST(DemoSmartAi, TheStrongestTiersStringsAreBlockedByAGuardAndFollowedByFrameTr
   std::smatch match;
   ASSERT_TRUE(std::regex_search(run.child.out, match, routes)) << run.child.out;
   EXPECT_GE(std::stoi(match[1]), d.blocked);
+}
+
+// The player's fighter walks at the computer's all battle, pressing circle every 0.4 s: the
+// throws that catch the computer free (its attack whiffed, not guarding) knock it down.
+std::string player_throws() {
+  std::string input = demo_child::kFreeBattleStart + ",8300-19000:RIGHT";
+  for (int t = 8600; t < 19000; t += 400) input += "," + std::to_string(t) + "-" + std::to_string(t + 100) + ":CIRCLE";
+  return input;
+}
+
+constexpr uint32_t kBurstButton = 0x2000000, kDownFlag = 0x100000;
+constexpr int kBurstAction = 54, kBurstWatch = 10;
+
+// The strongest tier knocked down by the player's throws: the damage fills the computer's
+// gauge (the log's spirit, +656: a share of what it takes and deals), and down with a gauge of
+// 1.0 or more it presses the burst button, which comes out as the Ruzi Burst (action 54): the
+// fighter is up at once and 1.0 of its gauge is spent. The press is the fighter's raw word
+// that tick, and the statistics line counts the bursts and those seen as the log shows them.
+TEST(DemoSmartAi, TheStrongestTierBurstsOutOfAKnockDownWithTheGaugeTheBattleFilled) {
+  AiRun first;
+  play_tier(first, "6", {}, player_throws());
+  ASSERT_EQ(first.child.exit_code, 0) << first.child.out << first.child.err;
+  const std::vector<LogRow>& rows = first.rows;
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.front().spirit, 0.0f) << "the battle starts with an empty gauge";
+  for (const LogRow& row : rows) EXPECT_LE(row.spirit, 3.0f) << "frame " << row.frame;
+
+  std::vector<int> burst_frames;
+  int came_out = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].why != "ruzi burst") continue;
+    SCOPED_TRACE("burst at frame " + std::to_string(rows[i].frame));
+    burst_frames.push_back(rows[i].frame);
+    EXPECT_EQ(rows[i].buttons, kBurstButton);
+    EXPECT_NE(rows[i].flags & kDownFlag, 0u) << "pressed while down";
+    EXPECT_GE(rows[i].spirit, 0.8f);
+    std::size_t j = i + 1;
+    while (j < rows.size() && j <= i + kBurstWatch && demo_child::logged_action(rows[j]) != kBurstAction) ++j;
+    if (j >= rows.size() || j > i + kBurstWatch) continue;
+    ++came_out;
+    EXPECT_GE(rows[i].spirit, 1.0f) << "a burst without the gauge for it";
+    EXPECT_EQ(rows[j].flags & kDownFlag, 0u) << "the burst ends the down";
+    float lowest = rows[j].spirit;
+    for (std::size_t k = j; k < rows.size() && k <= j + 3; ++k) lowest = std::min(lowest, rows[k].spirit);
+    EXPECT_LE(lowest, rows[i].spirit - 0.4f) << "the burst spends the gauge";
+  }
+  ASSERT_GE(came_out, 1) << "no Ruzi Burst came out";
+  const auto first_burst = std::find_if(rows.begin(), rows.end(), [](const LogRow& r) { return r.why == "ruzi burst"; });
+  EXPECT_TRUE(std::any_of(rows.begin(), first_burst, [](const LogRow& r) { return r.spirit >= 1.0f; }))
+      << "the gauge filled before the first burst";
+
+  const std::optional<uint32_t> fighter = demo_child::traced_cpu_fighter(first.child.out, 1);
+  ASSERT_TRUE(fighter.has_value()) << first.child.out;
+  const std::vector<demo_child::RebuiltPlan> plans = demo_child::rebuild_plans(rows, 1, *fighter, 6);
+  const demo_child::LogCounts counts = demo_child::count_log(rows, plans, 6, 0);
+  if (const auto unlogged = demo_child::match_stats_line(first.child.out, 1, counts)) {
+    demo_child::expect_bounded_by_log(*unlogged, counts);
+  }
+
+  // Again with the memory dumped at each press: the same log, the burst word the fighter's.
+  AiRun second;
+  play_tier(second, "6", burst_frames, player_throws());
+  ASSERT_EQ(second.child.exit_code, 0) << second.child.out << second.child.err;
+  EXPECT_EQ(second.lines, first.lines);
+  for (int frame : burst_frames) {
+    EXPECT_EQ(computer_raw_word(second.memory(frame)), kBurstButton) << "frame " << frame;
+    // The player's gauge (it never bursts) holds at least its shares of the round's damage: 1 %
+    // of a gauge a point taken, 0.5 % a point dealt (more at low life), up to the full 3.0.
+    const fs::path dump = second.memory(frame);
+    const auto damage = [&](int slot) {
+      return static_cast<float>(fighter_word_in(dump, slot, offsetof(FighterObject, damage)));
+    };
+    const float player_gauge = std::bit_cast<float>(fighter_word_in(dump, 0, offsetof(FighterObject, gauge)));
+    EXPECT_GE(player_gauge, std::min(3.0f, 0.01f * damage(0) + 0.005f * damage(1)) - 0.01f)
+        << "frame " << frame << ": took " << damage(0) << ", dealt " << damage(1);
+  }
 }
 
 // Against both scripted players, two runs give the same log and the same smart AI lines; every

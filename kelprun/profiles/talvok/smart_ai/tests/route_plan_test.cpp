@@ -218,6 +218,19 @@ TEST_F(RouteRun, ASpiritArtPressesAtOnceAndComesOutAs192Or193) {
             expected({{&AiStats::routes, 1}, {&AiStats::spirit_arts, 1}, {&AiStats::spirit_arts_out, 1}}));
 }
 
+TEST_F(RouteRun, ASpiritArtThatComesOutAsAnotherMoveCountsAsNoEnderOut) {
+  begin(fighter_where(1, [](ModelRng& m) { return m.percent() < 90 && m.percent() < 50; }), 1.0f,
+        {5, true, false, "punish", true});
+  EXPECT_EQ(step(0, 0), 0x90u);
+  EXPECT_EQ(step(2, 16), 0u) << "out as the fighter's punch";
+  EXPECT_EQ(step(2, 16), 0u);
+  EXPECT_EQ(step(1, 16), 0u);
+  set_flags(kPlayer, 0x100000);
+  EXPECT_EQ(step(1, 16), 0u);
+  EXPECT_FALSE(brain.route_active);
+  EXPECT_EQ(counters(brain.stats), expected({{&AiStats::routes, 1}, {&AiStats::spirit_arts, 1}}));
+}
+
 // A confirmed route of three hitting presses, at a tier and seed; the outcome's name.
 std::string confirmed_run(RouteRun& run, u32 fighter) {
   run.set_damage(kPlayer, 0);

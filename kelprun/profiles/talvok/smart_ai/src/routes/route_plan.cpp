@@ -57,8 +57,8 @@ void watch_press(AiRoute& route, const kelprun::GuestMemory& memory, u32 opponen
     if (route.came_out && route.ender_pressed) {
       if (own_action == 192 || own_action == 193) {
         ++stats.spirit_arts_out;
-      } else {
-        ++stats.special_enders_out;
+      } else if (!is_spirit_art(route.ender)) {
+        ++stats.special_enders_out;  // a spirit art that came out as another move is neither
       }
     }
   }
