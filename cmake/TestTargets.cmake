@@ -32,7 +32,7 @@ set(_talvok_test_sources_apart
     talvok_live_view_tests talvok_local_play_tests talvok_menu_pictures_tests
     talvok_merge_tests talvok_mesh_pack_tests talvok_netplay_tests
     talvok_overlay_tests talvok_psf_tests talvok_replay_menu_tests talvok_training_tests
-    talvok_utility_tests talvok_viewer_tests talvok_vulkan_tests)
+    talvok_utility_tests)
 
 # talvok_apply_test_compile_options(<directory>): every executable at or below the folder
 # that links GoogleTest takes the options and the unity batches.
