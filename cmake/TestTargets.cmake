@@ -32,7 +32,7 @@ set(_talvok_test_sources_apart
     talvok_live_view_tests
     talvok_merge_tests talvok_netplay_tests
     talvok_training_tests
-    talvok_utility_tests)
+   )
 
 # talvok_apply_test_compile_options(<directory>): every executable at or below the folder
 # that links GoogleTest takes the options and the unity batches.
