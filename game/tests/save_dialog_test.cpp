@@ -32,9 +32,6 @@ Block key_bytes() {
   return key;
 }
 
-void put32(Block& b, u32 at, u32 v) {
-  for (u32 i = 0; i < 4; ++i) b[at + i] = static_cast<u8>(v >> (8 * i));
-}
 u32 get32(const Block& b, u32 at) {
   return static_cast<u32>(b[at]) | static_cast<u32>(b[at + 1]) << 8 | static_cast<u32>(b[at + 2]) << 16 |
          static_cast<u32>(b[at + 3]) << 24;

@@ -17,6 +17,12 @@ using kelprun::u8;
 namespace symbols = recompiled_game_save_calls::symbols;
 
 constexpr u32 kMathSeed = 16;  // GameMath's random seed
+constexpr u32 kOptionsBytes = 7012;  // GameOptions
+
+// A little-endian word into a byte image.
+inline void put32(std::vector<u8>& bytes, u32 at, u32 value) {
+  for (u32 i = 0; i < 4; ++i) bytes[at + i] = static_cast<u8>(value >> (8 * i));
+}
 
 // A platform dialog as the tests drive it: a start copies the request and initialises the
 // dialog (status 1, shown as 2 after one read); an update finishes it (3) with the answer words written into the request; a

@@ -16,7 +16,6 @@ constexpr u32 kValue16 = offsetof(SaveRecord, value16);
 constexpr u32 kSetups = offsetof(SaveRecord, setups);
 constexpr u32 kItemSlots = offsetof(SaveRecord, item_slots);
 constexpr u32 kUnlocks = offsetof(SaveRecord, unlock_flags);
-constexpr u32 kOptionsBytes = 7012;
 
 class SaveImageTest : public ::testing::Test {
  public:

@@ -14,7 +14,6 @@
 namespace save_test {
 namespace {
 
-constexpr u32 kOptionsBytes = 7012;
 constexpr u32 kByCharacterBytes = 4416, kOverallBytes = 160;
 
 class SaveRecordTest : public ::testing::Test {
@@ -27,9 +26,6 @@ class SaveRecordTest : public ::testing::Test {
 void put16(std::vector<u8>& bytes, u32 at, u32 value) {
   bytes[at] = static_cast<u8>(value);
   bytes[at + 1] = static_cast<u8>(value >> 8);
-}
-void put32(std::vector<u8>& bytes, u32 at, u32 value) {
-  for (u32 i = 0; i < 4; ++i) bytes[at + i] = static_cast<u8>(value >> (8 * i));
 }
 void set_bit(std::vector<u8>& bytes, u32 at, u32 n) { bytes[at + n / 8] |= static_cast<u8>(1u << (n % 8)); }
 

@@ -9,11 +9,11 @@
 
 #include "kelprun/dispatch.h"
 #include "kelprun/runtime.h"
+#include "test_guest_layout.h"
 
 namespace kelprun {
 namespace {
 
-constexpr u32 k32MiB = 0x2000000;
 constexpr u32 kUnitBase = 0x08804000;
 constexpr u32 kUnitSize = 0x4000;
 constexpr u32 kEntry = kUnitBase;            // registered entry of unit 0

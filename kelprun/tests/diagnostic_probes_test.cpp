@@ -9,11 +9,11 @@
 #include "kelprun/dispatch.h"
 #include "kelprun/run_diagnostics.h"
 #include "kelprun/runtime.h"
+#include "test_guest_layout.h"
 
 namespace kelprun {
 namespace {
 
-constexpr u32 k32MiB = 0x2000000;
 constexpr u32 kFirst = 0x08804000;
 constexpr u32 kSecond = 0x08804100;
 constexpr u32 kNowhere = 0x08FF0000;

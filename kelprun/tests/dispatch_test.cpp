@@ -7,12 +7,10 @@
 #include <vector>
 
 #include "kelprun/runtime.h"
+#include "test_guest_layout.h"
 
 namespace kelprun {
 namespace {
-
-constexpr u32 k32MiB = 0x2000000;
-constexpr u32 kStart = 0x08804000;
 
 class DispatchTest : public ::testing::Test {
  protected:
@@ -38,12 +36,12 @@ bool throw_memory(Runtime& rt, AllegrexContext&) {
 
 TEST_F(DispatchTest, ChainOfCallsThatSetPcStopsAtTheFirstGap) {
   Runtime rt(k32MiB);
-  for (u32 i = 0; i < 3; ++i) rt.register_function(kStart + 4 * i, step_next, "f");
-  rt.register_function(kStart + 12, jump_nowhere, "g");
-  run_loop(rt, kStart, ~0ull);
+  for (u32 i = 0; i < 3; ++i) rt.register_function(kBase + 4 * i, step_next, "f");
+  rt.register_function(kBase + 12, jump_nowhere, "g");
+  run_loop(rt, kBase, ~0ull);
   EXPECT_EQ(rt.context.v0(), 3u);
   EXPECT_EQ(rt.error_text(), "No recompiled function registered at 0x08900000");
-  EXPECT_EQ(last_dispatch_pc(), kStart + 12);
+  EXPECT_EQ(last_dispatch_pc(), kBase + 12);
 }
 
 TEST_F(DispatchTest, StopReasons) {
@@ -63,8 +61,8 @@ TEST_F(DispatchTest, StopReasons) {
   for (const Case& c : cases) {
     if (c.strict) setenv("KELPRUN_STRICT_PC_PROGRESS", "", 1);
     Runtime rt(k32MiB);
-    for (u32 i = 0; i < 8; ++i) rt.register_function(kStart + 4 * i, c.fn, "stay_fn");
-    run_loop(rt, kStart, c.max);
+    for (u32 i = 0; i < 8; ++i) rt.register_function(kBase + 4 * i, c.fn, "stay_fn");
+    run_loop(rt, kBase, c.max);
     EXPECT_EQ(rt.error_text(), c.expected) << c.name;
     EXPECT_EQ(rt.stopped(), c.expected[0] != '\0') << c.name;
     unsetenv("KELPRUN_STRICT_PC_PROGRESS");
@@ -83,9 +81,9 @@ TEST_F(DispatchTest, ReportArithmeticAndUnsupported) {
 
 TEST_F(DispatchTest, GuestMemoryErrorIsRethrownAsError) {
   Runtime rt(k32MiB);
-  rt.register_function(kStart, throw_memory, "f");
+  rt.register_function(kBase, throw_memory, "f");
   try {
-    run_loop(rt, kStart, 10);
+    run_loop(rt, kBase, 10);
     FAIL();
   } catch (const Error& e) {
     EXPECT_NE(std::string(e.what()).find("Guest memory access outside PSP RAM/EDRAM at 0x00010000"),
@@ -126,13 +124,13 @@ TEST_F(DispatchTest, SliceSurplusCarriesOver) {
 
 TEST_F(DispatchTest, SliceCallbackRunsAfterThe4096thDispatch) {
   Runtime rt(k32MiB);
-  for (u32 i = 0; i < 5000; ++i) rt.register_function(kStart + 4 * i, step_next, "f");
+  for (u32 i = 0; i < 5000; ++i) rt.register_function(kBase + 4 * i, step_next, "f");
   set_slice_callback(same_thread_slice, 4096);
   g_slice_calls = 0;
-  run_loop(rt, kStart, 4095);
+  run_loop(rt, kBase, 4095);
   EXPECT_EQ(g_slice_calls, 0);
   rt.slice_counter = 0;
-  run_loop(rt, kStart, 4096);
+  run_loop(rt, kBase, 4096);
   EXPECT_EQ(g_slice_calls, 1);
 }
 
@@ -196,11 +194,11 @@ TEST_F(DispatchTest, NestedDispatchStopsAtTheDepthLimit) {
     setenv("KELPRUN_CHAIN_DEPTH", c.chain_depth, 1);
     Runtime rt(k32MiB);
     unsetenv("KELPRUN_CHAIN_DEPTH");
-    rt.register_unit(0, kStart, 0x4000, recursing_entry, nullptr);
-    rt.register_function(kStart, recursing_entry, "recomp_unit_0000");
+    rt.register_unit(0, kBase, 0x4000, recursing_entry, nullptr);
+    rt.register_function(kBase, recursing_entry, "recomp_unit_0000");
     g_depths.clear();
     set_before_dispatch_hook(record_before);
-    rt.context.pc() = kStart;
+    rt.context.pc() = kBase;
     dispatch_by_pc(rt, rt.context, nullptr);
     EXPECT_EQ(rt.context.v0(), c.calls) << c.chain_depth;
     EXPECT_EQ(g_depths.size(), c.calls);  // no hook at the limit
@@ -219,9 +217,9 @@ TEST_F(DispatchTest, NestedDispatchNoticesAThreadSwitch) {
   Runtime rt(k32MiB);
   rt.dispatch_counting_on = 1;
   set_slice_callback(same_thread_slice, 4096);
-  rt.register_unit(0, kStart, 0x4000, switching_entry, nullptr);
-  rt.register_function(kStart, switching_entry, "recomp_unit_0000");
-  rt.context.pc() = kStart;
+  rt.register_unit(0, kBase, 0x4000, switching_entry, nullptr);
+  rt.register_function(kBase, switching_entry, "recomp_unit_0000");
+  rt.context.pc() = kBase;
   EXPECT_FALSE(dispatch_by_pc(rt, rt.context, nullptr));
   EXPECT_EQ(rt.slice_counter, 1u);
   EXPECT_EQ(rt.accounted_dispatches, 1u);
@@ -231,10 +229,10 @@ TEST_F(DispatchTest, NestedDispatchNoticesAThreadSwitch) {
 
 TEST_F(DispatchTest, NestedDispatchRefusesWhatIsNotUnitCode) {
   Runtime rt(k32MiB);
-  rt.register_function(kStart, step_next, "sceCtrl::0x1F4011E6");  // a stub: not unit code
+  rt.register_function(kBase, step_next, "sceCtrl::0x1F4011E6");  // a stub: not unit code
   struct Case {
     u32 pc;
-  } cases[] = {{kStart}, {kStart + 2}, {0x0A000000}, {0x00000004}};
+  } cases[] = {{kBase}, {kBase + 2}, {0x0A000000}, {0x00000004}};
   for (const Case& c : cases) {
     rt.context.pc() = c.pc;
     EXPECT_FALSE(dispatch_by_pc(rt, rt.context, nullptr)) << std::hex << c.pc;
@@ -252,7 +250,7 @@ bool marking_entry(Runtime&, AllegrexContext& ctx) {
 // address, units of another size, and an overridden unit's functions through the flat table.
 TEST_F(DispatchTest, NestedDispatchFindsUnitCodeByEveryWay) {
   enum class Units { sixteen_kib, eight_kib, overridden };
-  constexpr u32 kUnit = kStart + 0x4000;  // slot 1 of units based at kStart
+  constexpr u32 kUnit = kBase + 0x4000;  // slot 1 of units based at kBase
   struct Case {
     Units units;
     u32 pc;
@@ -262,12 +260,12 @@ TEST_F(DispatchTest, NestedDispatchFindsUnitCodeByEveryWay) {
       {Units::sixteen_kib, kUnit + 0x20, true},  // inside the unit: its entry dispatches
       {Units::sixteen_kib, kUnit | 0x40000000, true},
       {Units::sixteen_kib, kUnit | 0x80000000, true},
-      {Units::sixteen_kib, kStart - 0x4000, false},
-      {Units::sixteen_kib, kStart + 512 * 0x4000, false},
+      {Units::sixteen_kib, kBase - 0x4000, false},
+      {Units::sixteen_kib, kBase + 512 * 0x4000, false},
       {Units::eight_kib, kUnit, true},
       {Units::eight_kib, kUnit | 0xA0000000, true},
-      {Units::eight_kib, kStart - 0x2000, false},
-      {Units::eight_kib, kStart + 0x8000, false},  // slot 4; shifted as 16 KiB it were slot 2
+      {Units::eight_kib, kBase - 0x2000, false},
+      {Units::eight_kib, kBase + 0x8000, false},  // slot 4; shifted as 16 KiB it were slot 2
       {Units::overridden, kUnit, true},
       {Units::overridden, kUnit | 0x40000000, true},
       {Units::overridden, kUnit + 0x20, false},  // no function there, and no unit entry
@@ -275,7 +273,7 @@ TEST_F(DispatchTest, NestedDispatchFindsUnitCodeByEveryWay) {
   for (const Case& c : cases) {
     Runtime rt(k32MiB);
     const u32 size = c.units == Units::eight_kib ? 0x2000 : 0x4000;
-    rt.register_unit(kUnit / size - kStart / size, kUnit, size, marking_entry, nullptr);
+    rt.register_unit(kUnit / size - kBase / size, kUnit, size, marking_entry, nullptr);
     rt.register_function(kUnit, marking_entry, "recomp_unit_0001");
     if (c.units == Units::overridden) rt.register_function(kUnit + 0x100, step_next, "sceCtrl::0x1F4011E6");
     rt.context.pc() = c.pc;
@@ -296,10 +294,10 @@ bool body_fn(Runtime&, AllegrexContext& ctx, u32 entry, MemoryView*) {
 
 TEST_F(DispatchTest, DispatchUsesTheBodyWhenGivenAView) {
   Runtime rt(k32MiB);
-  rt.register_unit(0, kStart, 0x4000, body_called_entry, body_fn);
-  rt.register_function(kStart, body_called_entry, "recomp_unit_0000");
+  rt.register_unit(0, kBase, 0x4000, body_called_entry, body_fn);
+  rt.register_function(kBase, body_called_entry, "recomp_unit_0000");
   auto* fake_view = reinterpret_cast<MemoryView*>(&rt);
-  rt.context.pc() = kStart;
+  rt.context.pc() = kBase;
   EXPECT_TRUE(dispatch_by_pc(rt, rt.context, fake_view));
   EXPECT_EQ(rt.context.v1(), 100u);
   EXPECT_TRUE(dispatch_by_pc(rt, rt.context, nullptr));
@@ -321,7 +319,7 @@ bool returning_entry(Runtime&, AllegrexContext& ctx) {
 // A watch list narrows the hooks to its targets, exactly: a target sharing the filter bit of a
 // watched one is not seen; a mirror of a watched target is, under the address it was called at.
 TEST_F(DispatchTest, HooksSeeOnlyTheWatchedTargets) {
-  constexpr u32 kLeaf = kStart + 0x40;
+  constexpr u32 kLeaf = kBase + 0x40;
   constexpr u32 kSameFilterBit = kLeaf + 4 * DispatchState::kWatchFilterBits;
   std::vector<u32> too_many(DispatchState::kWatchedTargets + 1, 0x08900000);
   struct Case {
@@ -341,15 +339,15 @@ TEST_F(DispatchTest, HooksSeeOnlyTheWatchedTargets) {
   for (const Case& c : cases) {
     reset_dispatch_state();
     Runtime rt(k32MiB);
-    rt.register_unit(0, kStart, 0x4000, returning_entry, nullptr);
-    rt.register_function(kStart, returning_entry, "recomp_unit_0000");
+    rt.register_unit(0, kBase, 0x4000, returning_entry, nullptr);
+    rt.register_function(kBase, returning_entry, "recomp_unit_0000");
     g_before_calls.clear();
     g_after_calls.clear();
     set_before_dispatch_hook(note_before);
     set_after_dispatch_hook(note_after);
     set_dispatch_watch(c.watched);
     rt.context.pc() = c.pc;
-    rt.context.ra() = kStart + 0x100;
+    rt.context.ra() = kBase + 0x100;
     EXPECT_TRUE(dispatch_by_pc(rt, rt.context, nullptr)) << c.what;
     EXPECT_EQ(rt.context.v0(), 1u) << c.what;
     const std::vector<std::pair<u32, u32>> calls =

@@ -11,11 +11,11 @@
 #include "kelprun/memory_view.h"
 #include "kelprun/runtime.h"
 #include "support/scoped_environment.h"
+#include "test_guest_layout.h"
 
 namespace kelprun {
 namespace {
 
-constexpr u32 kStart = 0x08804000;
 constexpr u32 kNested = 0x08808000;
 
 bool load_outside(Runtime& rt, AllegrexContext& ctx) {
@@ -38,7 +38,7 @@ bool jump_outside(Runtime&, AllegrexContext& ctx) {
   return true;
 }
 
-// A unit at kStart calls the one at kNested, which loads outside.
+// A unit at kBase calls the one at kNested, which loads outside.
 bool call_nested(Runtime& rt, AllegrexContext& ctx) {
   ctx.pc() = kNested;
   MemoryView view = make_memory_view(rt);
@@ -56,14 +56,14 @@ struct Stop {
 Stop run(RecompiledFunction fn, bool nested) {
   reset_dispatch_state();
   Runtime rt(0x2000000);
-  rt.register_unit(0, kStart, 0x4000, nested ? call_nested : fn, nullptr);
-  rt.register_function(kStart, nested ? call_nested : fn, "recomp_unit_0000");
+  rt.register_unit(0, kBase, 0x4000, nested ? call_nested : fn, nullptr);
+  rt.register_function(kBase, nested ? call_nested : fn, "recomp_unit_0000");
   rt.register_unit(1, kNested, 0x4000, fn, nullptr);
   rt.register_function(kNested, fn, "recomp_unit_0001");
   rt.context.a0() = 0x12345678;
   Stop stop{};
   try {
-    run_loop(rt, kStart, 10);
+    run_loop(rt, kBase, 10);
   } catch (const Error& error) {
     stop.thrown = error.what();
   }
@@ -71,8 +71,8 @@ Stop run(RecompiledFunction fn, bool nested) {
   stop.pc = rt.context.pc();
   stop.call_depth = rt.call_depth;
   // The process and the thread go on: the next run works.
-  rt.register_function(kStart + 0x100, jump_outside, "after");
-  run_loop(rt, kStart + 0x100, 10);
+  rt.register_function(kBase + 0x100, jump_outside, "after");
+  run_loop(rt, kBase + 0x100, 10);
   EXPECT_EQ(rt.error_text(), "No recompiled function registered at 0x00010000");
   return stop;
 }
@@ -129,10 +129,10 @@ TEST(GuestFaults, DiagnosticLoopStopsAlike) {
     environment.set("KELPRUN_TRACE_ON_ERROR", "1");
     reset_dispatch_state();
     Runtime rt(0x2000000);
-    rt.register_function(kStart, load_outside, "f");
+    rt.register_function(kBase, load_outside, "f");
     testing::internal::CaptureStderr();
     try {
-      run_loop(rt, kStart, 10);
+      run_loop(rt, kBase, 10);
     } catch (const Error& error) {
       thrown[checked] = error.what();
     }
@@ -163,33 +163,33 @@ TEST(GuestFaults, GuardedVideoPageRunsItsHandler) {
       return true;
     });
     rt.memory.arm_guard_pages(0x3000, GuestMemory::kGuardPageSize);
-    rt.register_function(kStart, [](Runtime& r, AllegrexContext& ctx) {
+    rt.register_function(kBase, [](Runtime& r, AllegrexContext& ctx) {
       const MemoryView view = make_memory_view(r);
       ctx.v0() = load8(view, 0x44003010);  // an uncached view of a video mirror
       store8(view, 0x44003011, 0x77);
       ctx.pc() = 0x00010000;
       return true;
     }, "f");
-    run_loop(rt, kStart, 10);
+    run_loop(rt, kBase, 10);
     EXPECT_EQ(rt.context.v0(), 0x5Au);
     EXPECT_EQ(touched, std::vector<u32>{0x3010});
     EXPECT_FALSE(rt.memory.guard_page_armed(0x3000));
     EXPECT_EQ(rt.memory.unguarded_video()[0x3011], 0x77);
     // Guarded again, the page faults again.
     rt.memory.arm_guard_pages(0x3000, GuestMemory::kGuardPageSize);
-    run_loop(rt, kStart, 10);
+    run_loop(rt, kBase, 10);
     EXPECT_EQ(touched.size(), 2u);
     // A range of three pages: a word across the first two faults on each of them, once; the
     // third stays guarded until touched.
     touched.clear();
     rt.memory.arm_guard_pages(0x3000, 3 * GuestMemory::kGuardPageSize);
-    rt.register_function(kStart + 4, [](Runtime& r, AllegrexContext& ctx) {
+    rt.register_function(kBase + 4, [](Runtime& r, AllegrexContext& ctx) {
       const MemoryView view = make_memory_view(r);
       store32(view, 0x04003FFE, 0xA1B2C3D4);
       ctx.pc() = 0x00010000;
       return true;
     }, "g");
-    run_loop(rt, kStart + 4, 10);
+    run_loop(rt, kBase + 4, 10);
     EXPECT_EQ(touched.size(), 2u);
     EXPECT_TRUE(rt.memory.guard_page_armed(0x5000));
     EXPECT_EQ(rt.memory.load32(0x04003FFE), 0xA1B2C3D4u);
@@ -215,13 +215,13 @@ TEST(GuestFaults, WordPairOnAGuardedPageMergesTheUpdatedWord) {
       return true;
     });
     rt.memory.arm_guard_pages(0x3000, GuestMemory::kGuardPageSize);
-    rt.register_function(kStart, [](Runtime& r, AllegrexContext& ctx) {
+    rt.register_function(kBase, [](Runtime& r, AllegrexContext& ctx) {
       const MemoryView view = make_memory_view(r);
       store_word_left(view, 0x04003011, 0xAABBCCDD);
       ctx.pc() = 0x00010000;
       return true;
     }, "f");
-    run_loop(rt, kStart, 10);
+    run_loop(rt, kBase, 10);
     EXPECT_EQ(touched, std::vector<u32>{0x3010});
     EXPECT_EQ(rt.memory.load32(0x04003010), 0x4433AABBu);
   }

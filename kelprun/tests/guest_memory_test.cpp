@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "kelprun/error.h"
+#include "test_guest_layout.h"
 
 namespace kelprun {
 namespace {
 
-constexpr u32 k32MiB = 0x2000000;
 constexpr u32 k64MiB = 0x4000000;
 
 std::string outside_message(u32 address) {

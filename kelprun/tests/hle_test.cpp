@@ -8,11 +8,10 @@
 #include "kelprun/dispatch.h"
 #include "kelprun/error.h"
 #include "kelprun/runtime.h"
+#include "test_guest_layout.h"
 
 namespace kelprun {
 namespace {
-
-constexpr u32 k32MiB = 0x2000000;
 
 class HleTest : public ::testing::Test {
  protected:

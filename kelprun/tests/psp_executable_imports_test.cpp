@@ -8,15 +8,13 @@
 #include "kelprun/guest_memory.h"
 #include "kelprun/psp_executable.h"
 #include "support/elf_builder.h"
+#include "test_guest_layout.h"
 
 namespace kelprun {
 namespace {
 
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
-
-constexpr u32 kBase = 0x08804000;
-constexpr u32 k32MiB = 0x2000000;
 
 test_support::PspExecutableSpec spec_with(std::vector<test_support::PspImportSpec> imports) {
   test_support::PspExecutableSpec spec;

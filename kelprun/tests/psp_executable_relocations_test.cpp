@@ -5,6 +5,7 @@
 #include "kelprun/guest_memory.h"
 #include "kelprun/psp_executable.h"
 #include "support/elf_builder.h"
+#include "test_guest_layout.h"
 
 namespace kelprun {
 namespace {
@@ -13,10 +14,9 @@ using test_support::PspRelocation;
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
 
-constexpr u32 k32MiB = 0x2000000;
 constexpr u32 kLoadBase = 0x08900000;
-constexpr u32 kText = kLoadBase;            // segment 0 at virtual address 0
-constexpr u32 kData = kLoadBase + 0x200;    // segment 1 at virtual address 0x200
+constexpr u32 kTextSegment = kLoadBase;            // segment 0 at virtual address 0
+constexpr u32 kDataSegment = kLoadBase + 0x200;    // segment 1 at virtual address 0x200
 constexpr u32 kUnsupportedType = 7;         // R_MIPS_GPREL16
 
 struct Word {
@@ -99,38 +99,38 @@ TEST(ApplyPspRelocations, RelocatesEachSupportedTypeAndCountsTheRest) {
     u32 value;
   };
   const Expected expected[] = {
-      {"R_MIPS_26 adds base >> 2 to the low 26 bits", kText + 0x00, 0x0C000000 | (0x10 + (kText >> 2))},
-      {"R_MIPS_HI16 carries the borrow of the first LO16", kText + 0x04, 0x3C040890},
-      {"R_MIPS_LO16 of the pair", kText + 0x08, 0x24848210},
-      {"second R_MIPS_LO16 of the pair", kText + 0x0C, 0x8C8581F0},
-      {"unpaired R_MIPS_HI16 writes nothing", kText + 0x10, 0x3C060123},
-      {"R_MIPS_LO16 on its own", kText + 0x14, 0x24C681F0},
-      {"unsupported type writes nothing", kText + 0x18, 0x8F880010},
-      {"bad address base writes nothing", kText + 0x1C, 0x0C000020},
-      {"R_MIPS_32", kData + 0x00, kText + 0x40},
-      {"R_MIPS_32 on the last record of a word", kData + 0x10, 0x08 + kData},
+      {"R_MIPS_26 adds base >> 2 to the low 26 bits", kTextSegment + 0x00, 0x0C000000 | (0x10 + (kTextSegment >> 2))},
+      {"R_MIPS_HI16 carries the borrow of the first LO16", kTextSegment + 0x04, 0x3C040890},
+      {"R_MIPS_LO16 of the pair", kTextSegment + 0x08, 0x24848210},
+      {"second R_MIPS_LO16 of the pair", kTextSegment + 0x0C, 0x8C8581F0},
+      {"unpaired R_MIPS_HI16 writes nothing", kTextSegment + 0x10, 0x3C060123},
+      {"R_MIPS_LO16 on its own", kTextSegment + 0x14, 0x24C681F0},
+      {"unsupported type writes nothing", kTextSegment + 0x18, 0x8F880010},
+      {"bad address base writes nothing", kTextSegment + 0x1C, 0x0C000020},
+      {"R_MIPS_32", kDataSegment + 0x00, kTextSegment + 0x40},
+      {"R_MIPS_32 on the last record of a word", kDataSegment + 0x10, 0x08 + kDataSegment},
   };
   for (const Expected& e : expected) {
     SCOPED_TRACE(e.what);
     EXPECT_EQ(memory.load32(e.address), e.value);
   }
-  EXPECT_EQ(memory.load32(kData + 0x06), kText + 0x10);
+  EXPECT_EQ(memory.load32(kDataSegment + 0x06), kTextSegment + 0x10);
   // The pair really reaches base of segment 1 + sign-extended 0x8010.
-  EXPECT_EQ((memory.load32(kText + 0x04) << 16) + static_cast<u32>(static_cast<i16>(0x8210)),
-            kData - 0x7FF0);
+  EXPECT_EQ((memory.load32(kTextSegment + 0x04) << 16) + static_cast<u32>(static_cast<i16>(0x8210)),
+            kDataSegment - 0x7FF0);
 }
 
 TEST(ApplyPspRelocations, APlainExecutableIgnoresItsRelocationSections) {
   GuestMemory memory(k32MiB);
   test_support::ElfBuilder plain(kElfTypeExecutable, 0);
-  plain.add_segment({.virtual_address = kText, .data = words_to_bytes(0x100, kTextWords)});
+  plain.add_segment({.virtual_address = kTextSegment, .data = words_to_bytes(0x100, kTextWords)});
   plain.add_psp_relocations(".rel.text", records());
   const PspExecutable loaded = module(plain);
   const RelocationStats stats = load_psp_segments(loaded, memory, kLoadBase);
   EXPECT_EQ(stats.total + stats.applied_32 + stats.applied_26 + stats.applied_hi16 + stats.applied_lo16 +
                 stats.unsupported + stats.invalid,
             0u);
-  for (const Word& w : kTextWords) EXPECT_EQ(memory.load32(kText + w.offset), w.value);
+  for (const Word& w : kTextWords) EXPECT_EQ(memory.load32(kTextSegment + w.offset), w.value);
   EXPECT_EQ(apply_psp_relocations(loaded, memory, kLoadBase).total, 0u);
 }
 

@@ -6,6 +6,7 @@
 #include "kelprun/error.h"
 #include "kelprun/psp_executable.h"
 #include "support/elf_builder.h"
+#include "test_guest_layout.h"
 
 namespace kelprun {
 namespace {
@@ -15,7 +16,6 @@ using test_support::section_header_offset;
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
 
-constexpr u32 kBase = 0x08804000;
 constexpr u8 kSttObject = 1;
 constexpr u8 kStbLocal = 0;
 constexpr u8 kStbGlobal = 1;

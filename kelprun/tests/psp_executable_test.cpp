@@ -10,6 +10,7 @@
 #include "kelprun/guest_memory.h"
 #include "support/elf_builder.h"
 #include "support/temp_dir.h"
+#include "test_guest_layout.h"
 
 namespace kelprun {
 namespace {
@@ -30,8 +31,6 @@ using test_support::section_header_offset;
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
 
-constexpr u32 kBase = 0x08804000;
-constexpr u32 k32MiB = 0x2000000;
 const std::string kPath = "game/EBOOT.BIN";
 const std::string kTruncated = "Truncated ELF structure in game/EBOOT.BIN";
 

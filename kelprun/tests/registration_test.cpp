@@ -5,11 +5,10 @@
 
 #include "kelprun/dispatch.h"
 #include "kelprun/runtime.h"
+#include "test_guest_layout.h"
 
 namespace kelprun {
 namespace {
-
-constexpr u32 k32MiB = 0x2000000;
 
 bool fn_a(Runtime&, AllegrexContext&) { return true; }
 bool fn_b(Runtime&, AllegrexContext&) { return true; }

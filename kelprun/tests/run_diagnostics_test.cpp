@@ -10,17 +10,17 @@
 #include "kelprun/dispatch.h"
 #include "kelprun/runtime.h"
 #include "support/captured_run.h"
+#include "test_guest_layout.h"
 
 namespace kelprun {
 namespace {
 
 using C = AllegrexContext;
 
-constexpr u32 k32MiB = 0x2000000;
-constexpr u32 kA = 0x08804000;
-constexpr u32 kB = 0x08804100;
-constexpr u32 kC = 0x08804200;
-constexpr u32 kCycle[6] = {kA, kB, kB, kC, kC, kC};
+constexpr u32 kFuncA = 0x08804000;
+constexpr u32 kFuncB = 0x08804100;
+constexpr u32 kFuncC = 0x08804200;
+constexpr u32 kCycle[6] = {kFuncA, kFuncB, kFuncB, kFuncC, kFuncC, kFuncC};
 constexpr u32 kNowhere = 0x08FF0000;
 
 const char* const kVariables[] = {
@@ -80,9 +80,9 @@ bool go_nowhere(Runtime&, AllegrexContext& ctx) {
 bool stay(Runtime&, AllegrexContext&) { return true; }
 
 void register_cycle(Runtime& rt) {
-  rt.register_function(kA, cycle, "cycle_a");
-  rt.register_function(kB, cycle, "cycle_b");
-  rt.register_function(kC, cycle, "cycle_c");
+  rt.register_function(kFuncA, cycle, "cycle_a");
+  rt.register_function(kFuncB, cycle, "cycle_b");
+  rt.register_function(kFuncC, cycle, "cycle_c");
 }
 
 using test_support::lines_of;
@@ -171,7 +171,7 @@ TEST_F(RunDiagnosticsTest, InvalidTracePcLeavesThePlainLoop) {
     set("KELPRUN_TRACE_PC", c.trace_pc);
     Runtime rt(k32MiB);
     register_cycle(rt);
-    const auto lines = run_captured(rt, kA, 4);
+    const auto lines = run_captured(rt, kFuncA, 4);
     const bool progress = !lines.empty() && lines[0] == "[progress] dispatch=2 pc=0x08804100";
     EXPECT_EQ(progress, c.plain) << c.trace_pc;
     EXPECT_EQ(rt.error_text(), "Dispatch limit reached at 0x08804200") << c.trace_pc;
@@ -222,7 +222,7 @@ TEST_F(RunDiagnosticsTest, ProfileWindow) {
     set("KELPRUN_PROFILE_DISPATCH_COUNT", c.count);
     Runtime rt(k32MiB);
     register_cycle(rt);
-    EXPECT_EQ(run_captured(rt, kA, c.cap), c.lines) << c.start;
+    EXPECT_EQ(run_captured(rt, kFuncA, c.cap), c.lines) << c.start;
     EXPECT_EQ(rt.error_text(), c.error) << c.start;
     EXPECT_EQ(rt.context.v1(), std::stoull(c.lines[0].substr(c.lines[0].find("executed=") + 9)))
         << "every executed step ran the guest once";
@@ -251,7 +251,7 @@ TEST_F(RunDiagnosticsTest, SwitchesAreTheRuntimesFromItsStart) {
     register_cycle(rt);
     if (c.env_after) set("KELPRUN_PROGRESS_EVERY", "2");
     if (c.settings != 0) rt.run_settings.progress_every = c.settings;
-    const auto lines = run_captured(rt, kA, 4);
+    const auto lines = run_captured(rt, kFuncA, 4);
     const std::vector<std::string> expected =
         c.progress ? std::vector<std::string>{"[progress] dispatch=2 pc=0x08804100",
                                               "[progress] dispatch=4 pc=0x08804200"}
@@ -265,11 +265,11 @@ TEST_F(RunDiagnosticsTest, SwitchesAreTheRuntimesFromItsStart) {
 // run only: the strict pc check stops the second run, not the first.
 TEST_F(RunDiagnosticsTest, SettingsChangedBetweenRunsReachTheNextRun) {
   Runtime rt(k32MiB);
-  rt.register_function(kA, stay, "stuck");
-  run_loop(rt, kA, 3);
+  rt.register_function(kFuncA, stay, "stuck");
+  run_loop(rt, kFuncA, 3);
   EXPECT_EQ(rt.error_text(), "Dispatch limit reached at 0x08804000");
   rt.run_settings.strict_pc = true;
-  run_loop(rt, kA, 3);
+  run_loop(rt, kFuncA, 3);
   EXPECT_EQ(rt.error_text(), "Recompiled function returned without changing PC: stuck at 0x08804000");
 }
 
@@ -323,7 +323,7 @@ TEST_F(RecentDispatchTest, RingAndProfileAtTheDispatchLimit) {
         std::to_string(last - c.first + 1)};
     for (const std::string& line : records(c.first, last)) expected.push_back(line);
     for (const std::string& line : c.profile) expected.push_back(line);
-    EXPECT_EQ(run_captured(rt, kA, c.cap), expected) << c.cap;
+    EXPECT_EQ(run_captured(rt, kFuncA, c.cap), expected) << c.cap;
     EXPECT_EQ(rt.error_text(), c.error) << c.cap;
   }
 }
@@ -334,14 +334,14 @@ TEST_F(RecentDispatchTest, NoEndReportsAfterAStopOrWithCapZero) {
   {
     Runtime rt(k32MiB);
     prepare(rt);
-    rt.register_function(kB, go_nowhere, "exit");
-    EXPECT_TRUE(run_captured(rt, kA, 100).empty());
+    rt.register_function(kFuncB, go_nowhere, "exit");
+    EXPECT_TRUE(run_captured(rt, kFuncA, 100).empty());
     EXPECT_EQ(rt.error_text(), "No recompiled function registered at 0x08FF0000");
   }
   {
     Runtime rt(k32MiB);
     prepare(rt);
-    EXPECT_TRUE(run_captured(rt, kA, 0).empty());
+    EXPECT_TRUE(run_captured(rt, kFuncA, 0).empty());
     EXPECT_FALSE(rt.stopped());
   }
 }
@@ -363,7 +363,7 @@ TEST_F(RecentDispatchTest, RingOnACrash) {
     testing::internal::CaptureStderr();
     std::string message;
     try {
-      run_loop(rt, kA, 1000);
+      run_loop(rt, kFuncA, 1000);
     } catch (const Error& e) {
       message = e.what();
     }
@@ -395,7 +395,7 @@ TEST_F(RecentDispatchTest, SameCrashReportInEveryModeWithoutTheRing) {
     testing::internal::CaptureStderr();
     std::string message;
     try {
-      run_loop(rt, kA, 1000);
+      run_loop(rt, kFuncA, 1000);
     } catch (const Error& e) {
       message = e.what();
     }
@@ -426,9 +426,9 @@ TEST_F(RunDiagnosticsTest, UnchangedPc) {
     set("KELPRUN_STRICT_PC_PROGRESS");
     set(c.trace_on_error ? "KELPRUN_TRACE_ON_ERROR" : "KELPRUN_HEAP_DIAG");
     Runtime rt(k32MiB);
-    rt.register_function(kA, stay, "stuck");
+    rt.register_function(kFuncA, stay, "stuck");
     for (u32 i = 1; i < 32; ++i) rt.context.gpr(i) = i;
-    EXPECT_EQ(run_captured(rt, kA, 10), c.lines);
+    EXPECT_EQ(run_captured(rt, kFuncA, 10), c.lines);
     EXPECT_EQ(rt.error_text(),
               "Recompiled function returned without changing PC: stuck at 0x08804000");
     clear_environment();
@@ -437,7 +437,7 @@ TEST_F(RunDiagnosticsTest, UnchangedPc) {
 
 bool turn_trace_on(Runtime&, AllegrexContext& ctx) {
   setenv("KELPRUN_TRACE", "", 1);
-  ctx.pc() = kB;
+  ctx.pc() = kFuncB;
   return true;
 }
 
@@ -446,7 +446,7 @@ TEST_F(RunDiagnosticsTest, TraceLinePerDispatch) {
   Runtime rt(k32MiB);
   register_cycle(rt);
   rt.context.sp() = 0x09FFFF00;
-  EXPECT_EQ(run_captured(rt, kA, 3),
+  EXPECT_EQ(run_captured(rt, kFuncA, 3),
             (std::vector<std::string>{
                 "[dispatch] 0x08804000 cycle_a a0=0x00000000 a1=0x00000000 a2=0x00000000 "
                 "a3=0x00000000 sp=0x09FFFF00 ra=0x00000000",
@@ -459,9 +459,9 @@ TEST_F(RunDiagnosticsTest, TraceLinePerDispatch) {
 TEST_F(RunDiagnosticsTest, TraceIsReadAtEveryStep) {
   set("KELPRUN_TRACE_ON_ERROR");
   Runtime rt(k32MiB);
-  rt.register_function(kA, turn_trace_on, "switch");
-  rt.register_function(kB, go_nowhere, "exit");
-  EXPECT_EQ(run_captured(rt, kA, 10),
+  rt.register_function(kFuncA, turn_trace_on, "switch");
+  rt.register_function(kFuncB, go_nowhere, "exit");
+  EXPECT_EQ(run_captured(rt, kFuncA, 10),
             (std::vector<std::string>{"[dispatch] 0x08804100 exit a0=0x00000000 a1=0x00000000 "
                                       "a2=0x00000000 a3=0x00000000 sp=0x00000000 ra=0x00000000"}));
   EXPECT_EQ(rt.error_text(), "No recompiled function registered at 0x08FF0000");
@@ -499,7 +499,7 @@ TEST_F(RunDiagnosticsTest, TracePc) {
     rt.memory.copy_in(0x08900200, longest);
     const u8 end_text[] = {'a', 'b', 'c', 0};
     rt.memory.copy_in(0x09FFFFFC, end_text);
-    rt.register_function(kA, go_nowhere, "open");
+    rt.register_function(kFuncA, go_nowhere, "open");
     rt.register_function(kNowhere - 4, go_nowhere, "other");
     for (u32 i = 0; i < 4; ++i) rt.context.gpr(C::kS0 + i) = 0x10 + i;
     rt.context.a0() = c.a0;
@@ -510,7 +510,7 @@ TEST_F(RunDiagnosticsTest, TracePc) {
     std::snprintf(head, sizeof head, ("[trace-pc] 0x08804000 open" + regs).c_str(), c.a0, c.a1);
     const std::string tail =
         c.tail != nullptr ? c.tail : " a0str=\"" + std::string(255, 'B') + "\"";
-    EXPECT_EQ(run_captured(rt, kA, 5), std::vector<std::string>{head + tail}) << c.label;
+    EXPECT_EQ(run_captured(rt, kFuncA, 5), std::vector<std::string>{head + tail}) << c.label;
     clear_environment();
   }
 }

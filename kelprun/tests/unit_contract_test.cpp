@@ -1,4 +1,5 @@
 #include "kelprun/unit_contract.h"
+#include "test_guest_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,6 @@ namespace {
 //   C (unit 2): D; returns v0 + 100
 //   D (unit 0): the add import (v0 = a0 + a1 with a1 = 7) -> result[2]
 //   L (unit 1): jumps through a register to itself forever, counting in v0
-constexpr u32 k32MiB = 0x2000000;
 constexpr u32 kUnit0 = 0x08804000;
 constexpr u32 kUnit1 = 0x08808000;
 constexpr u32 kUnit2 = 0x0880C000;

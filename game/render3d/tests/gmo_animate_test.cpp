@@ -15,8 +15,6 @@ namespace {
 
 namespace aw = talvok::asset_writer;
 
-enum BoneField : u32 { kFlags, kVisibility, kMorphWeights, kMorphCount, kAnimated, kTranslation, kRotation,
-                       kScale, kLocal, kWorld, kPendingScale, kMorphIndex, kBlendMatrices };
 constexpr u32 kSettleAndRebuild = 3;
 constexpr u32 kValues = GmoDrawGuest::kData + 0x10000;
 

@@ -20,6 +20,10 @@ using kelprun::u32;
 using kelprun::u8;
 namespace symbols = recompiled_game_gmo_draw_calls::symbols;
 
+// The fields of a bone, by the index the test program's draw_bone_field takes.
+enum BoneField : u32 { kFlags, kVisibility, kMorphWeights, kMorphCount, kAnimated, kTranslation, kRotation,
+                       kScale, kLocal, kWorld, kPendingScale, kMorphIndex, kBlendMatrices };
+
 u32 bits(float value);
 float from_bits(u32 bits);
 // The GE's 24-bit form of a float.

@@ -13,7 +13,6 @@ namespace {
 
 namespace aw = talvok::asset_writer;
 
-enum BoneField : u32 { kWorld = 9, kBlendMatrices = 12 };
 constexpr u32 kFormat = 0x10000000 | 0x11C;  // 16 bytes a vertex, no indices
 constexpr u32 kWeightsFormat = 0x18000000 | 0x11C | 1u << 9 | 1u << 14;  // two weights (8-bit)
 

@@ -16,6 +16,9 @@ namespace layouts_test {
 
 using kelprun::u32;
 
+// The value a test script stores behind the form under test: it ran on past it.
+inline constexpr u32 kMarker = 0x600D;
+
 constexpr u32 kPartBytes = 944;
 constexpr u32 kLayoutHeader = 16;
 

@@ -14,8 +14,6 @@
 namespace layouts_test {
 namespace {
 
-constexpr u32 kMarker = 0x600D;
-
 std::vector<std::vector<std::string>> form_rows() {
   std::ifstream in(COMMAND_FORMS);
   std::vector<std::vector<std::string>> rows;

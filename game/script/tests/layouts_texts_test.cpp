@@ -18,7 +18,6 @@ namespace {
 namespace aw = talvok::asset_writer;
 namespace symbols = recompiled_game_script_layouts::symbols;
 
-constexpr u32 kMarker = 0x600D;
 constexpr u32 kSlotCount = 4;
 
 std::vector<kelprun::u8> small_gim() {

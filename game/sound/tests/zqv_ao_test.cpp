@@ -13,8 +13,8 @@
 namespace zqv_test {
 namespace {
 
-constexpr u32 kData = ZqvGuest::kScratch;
-constexpr u32 kMemory = ZqvGuest::kScratch + 0x10000;
+constexpr u32 kAoData = ZqvGuest::kScratch;
+constexpr u32 kAoMemory = ZqvGuest::kScratch + 0x10000;
 constexpr int kBlock = 256;
 
 class ZqvAoTest : public ::testing::Test {
@@ -37,8 +37,8 @@ class ZqvAoTest : public ::testing::Test {
   i32 write(i32 id, const std::vector<int16_t>& samples, bool wait = false) {
     std::vector<kelprun::u8> bytes(samples.size() * 2);
     std::memcpy(bytes.data(), samples.data(), bytes.size());
-    g.runtime().memory.copy_in(kData, bytes);
-    return g.icall(symbols::sym_zqvAoWrite, {u32(id), kData, u32(bytes.size()), wait ? 1u : 0u});
+    g.runtime().memory.copy_in(kAoData, bytes);
+    return g.icall(symbols::sym_zqvAoWrite, {u32(id), kAoData, u32(bytes.size()), wait ? 1u : 0u});
   }
   // Mixes one block of `frames` over what the block holds; the block afterwards.
   std::vector<int16_t> mix(int frames, bool untouched, i32* flag = nullptr) {
@@ -81,7 +81,7 @@ TEST_F(ZqvAoTest, OpenChecksItsArguments) {
   EXPECT_EQ(open(-1, 1, 64), -1);
   EXPECT_EQ(last_message(), "empty AO slot\n");
   g.call(symbols::sym_zqvAoClose, {0, 0});
-  EXPECT_EQ(open(-1, 2, 64, kMemory), 0) << "the closed slot again, on the caller's memory";
+  EXPECT_EQ(open(-1, 2, 64, kAoMemory), 0) << "the closed slot again, on the caller's memory";
 }
 
 TEST_F(ZqvAoTest, UnknownIdsReportWithTheOperation) {

@@ -19,7 +19,7 @@ constexpr u32 kSlots = TALVOK_GUEST_OBJECT_SLOT_TABLE;
 constexpr u32 kObjectA = 0x09000000;
 constexpr u32 kObjectB = 0x09010000;
 
-struct Memory {
+struct SlotMemory {
   kelprun::GuestMemory memory{0x2000000};
   void slot(u32 n, u32 in_use, u32 object) {
     memory.store32(kSlots + 8 * n, in_use);
@@ -29,7 +29,7 @@ struct Memory {
 };
 
 TEST(GameState, TheSideTakesItsTagPartnerOnlyWhenThatOneIsInPlay) {
-  Memory m;
+  SlotMemory m;
   m.slot(0, 1, kObjectA);  // in use but off the field
   m.slot(2, 1, kObjectB);
   EXPECT_EQ(side_active_slot(m.memory, 0), 0u) << "neither in play: the side itself";
@@ -56,7 +56,7 @@ TEST(GameState, ABattleIsOnWhenSlotsZeroAndOneAreBothInUse) {
       {2, 1, false},
   };
   for (const Case& c : cases) {
-    Memory m;
+    SlotMemory m;
     m.slot(0, c.in_use0, kObjectA);
     m.slot(1, c.in_use1, kObjectB);
     m.slot(2, 1, kObjectA);  // the tag slots do not make a battle
@@ -65,7 +65,7 @@ TEST(GameState, ABattleIsOnWhenSlotsZeroAndOneAreBothInUse) {
 }
 
 TEST(GameState, ATrainingBattleIsModeEightWithSlotZeroInUse) {
-  Memory m;
+  SlotMemory m;
   EXPECT_FALSE(training_battle_active(m.memory));
   m.memory.store32(TALVOK_GUEST_GAME_MODE_WORD, 8);
   EXPECT_FALSE(training_battle_active(m.memory));
@@ -86,7 +86,7 @@ TEST(GameState, FighterPositionsAreFiniteAndWithinTenThousand) {
                         {std::numeric_limits<float>::quiet_NaN(), false},
                         {std::numeric_limits<float>::infinity(), false}};
   for (const Case& c : cases) {
-    Memory m;
+    SlotMemory m;
     m.slot(1, 1, kObjectA);
     m.store_float(kObjectA + 1280, 1.5f);
     m.store_float(kObjectA + 1284, 2.0f);
@@ -100,7 +100,7 @@ TEST(GameState, FighterPositionsAreFiniteAndWithinTenThousand) {
       EXPECT_NEAR(p.facing, M_PI / 2, 1e-6);
     }
   }
-  Memory empty;
+  SlotMemory empty;
   FighterPosition p;
   EXPECT_FALSE(fighter_position(empty.memory, 0, p));
   EXPECT_FALSE(fighter_position(empty.memory, 7, p));
@@ -122,7 +122,7 @@ TEST(GameState, ASidesFighterObjectLiesWhollyInUserRam) {
       {"the first user address", 1, 0x08800000, true},
   };
   for (const Case& c : cases) {
-    Memory m;
+    SlotMemory m;
     m.slot(1, c.in_use, c.object);
     const std::optional<u32> object = side_fighter_object(m.memory, 1);
     EXPECT_EQ(object.has_value(), c.found) << c.label;
@@ -134,7 +134,7 @@ TEST(GameState, ASidesFighterObjectLiesWhollyInUserRam) {
 
 // The gauge's two words are read and the shown one written; a gauge past the end of RAM is none.
 TEST(GameState, TheSpiritGaugeIsReadAndShownWithinMemory) {
-  Memory m;
+  SlotMemory m;
   m.store_float(kObjectA + 652, 12.5f);
   m.store_float(kObjectA + 656, 3);
   const std::optional<SpiritGauge> gauge = spirit_gauge(m.memory, kObjectA);
@@ -149,7 +149,7 @@ TEST(GameState, TheSpiritGaugeIsReadAndShownWithinMemory) {
 }
 
 TEST(GameState, ModeWordButtonWordAndCpuControlReadTheirRecords) {
-  Memory m;
+  SlotMemory m;
   EXPECT_EQ(game_mode_word(m.memory), 0u);
   m.memory.store32(TALVOK_GUEST_GAME_MODE_WORD, 8);
   EXPECT_EQ(game_mode_word(m.memory), 8u);

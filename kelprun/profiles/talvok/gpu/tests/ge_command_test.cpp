@@ -48,7 +48,7 @@ std::vector<u32> clut_load(u32 source, u32 blocks) {
           word(GE_CMD_CLUT_LOAD, blocks)};
 }
 
-const CommandCase kCases[] = {
+const CommandCase kCommandCases[] = {
     {"ThirteenWorldWordsFillTwelveAndDropTheLast", {}, upload(GE_CMD_WORLD_MATRIX_INDEX, 13),
      [](const GpuState& g) {
        for (u32 i = 0; i < 12; ++i) EXPECT_EQ(g.matrices.world_matrix[i], element(i)) << i;
@@ -171,7 +171,7 @@ TEST_P(GeCommands, Execute) {
   c.check(gpu_state());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GeCommands, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Cases, GeCommands, ::testing::ValuesIn(kCommandCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GeTest, TextureRegisterRangesMarkTheTextureStale) {

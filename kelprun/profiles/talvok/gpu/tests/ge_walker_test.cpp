@@ -23,7 +23,7 @@ struct WalkCase {
   u32 vertex_address = 0;
 };
 
-const WalkCase kCases[] = {
+const WalkCase kWalkCases[] = {
     {"SelfJump", kListArea, [](GeListBuilder& b) { b.jump(kListArea); },
      "GE list 0 at 0x08100000: no END within 16777216 commands", kGeListRunning, kListArea},
     {"JumpOutsideMemory", kListArea, [](GeListBuilder& b) { b.jump(0x0A000000); },
@@ -195,7 +195,7 @@ TEST_P(GeWalk, BothReadersAgree) {
   EXPECT_EQ(checked.commands, span.commands);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GeWalk, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Cases, GeWalk, ::testing::ValuesIn(kWalkCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GeTest, CommandLimitIsAParameter) {

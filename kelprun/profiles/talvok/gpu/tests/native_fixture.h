@@ -8,6 +8,7 @@
 
 #include "kelprun/runtime.h"
 #include "talvok/gpu/draw_list.h"
+#include "talvok/gpu/surface_id.h"
 #include "talvok/settings/settings_state.h"
 
 // The GPU layer with the Vulkan renderer started off screen on mesa's software device (pinned by
@@ -16,6 +17,9 @@
 namespace talvok::native_test {
 
 using kelprun::u32;
+
+// The colour buffer the native tests draw into.
+inline constexpr u32 kColour = surface_id(0x04000000);
 
 // A list of draws over a target, its buffers' starting contents included.
 struct NativeCase {

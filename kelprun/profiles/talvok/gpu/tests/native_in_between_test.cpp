@@ -19,7 +19,6 @@
 namespace talvok::native_test {
 namespace {
 
-constexpr u32 kColour = surface_id(0x04000000);
 constexpr u16 kRed = 0x801F;
 constexpr u16 kBlue = 0xFC00;
 

@@ -30,7 +30,6 @@ using raster_test::rectangle;
 using raster_test::triangle;
 using raster_test::vertex;
 
-constexpr u32 kColour = surface_id(0x04000000);
 constexpr u32 kDepth = surface_id(0x04088000);
 
 constexpr std::size_t kOutside = 250 * 480 + 400;  // a pixel no test triangle covers

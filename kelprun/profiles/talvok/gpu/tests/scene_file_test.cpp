@@ -15,14 +15,14 @@
 namespace talvok {
 namespace {
 
-struct Drawn {
+struct DrawnScene {
   std::vector<kelprun::u8> colour;
   std::vector<kelprun::u16> depth;
   RasterCounters counters;
 };
 
-Drawn draw(const test_support::DrawSceneFile& scene, int scale, const SpanPaths& paths, int threads) {
-  Drawn d;
+DrawnScene draw(const test_support::DrawSceneFile& scene, int scale, const SpanPaths& paths, int threads) {
+  DrawnScene d;
   const std::size_t pixels = static_cast<std::size_t>(scene.width) * scale * scene.height * scale;
   d.colour.assign(pixels * (scene.format == 3 ? 4 : 2), 0x33);
   d.depth.assign(pixels, 0);
@@ -43,7 +43,7 @@ TEST(SceneFiles, SceneADrawsTheSameOnEveryPathAndThreadCount) {
   ASSERT_TRUE(scene.has_value()) << error;
   EXPECT_EQ(scene->draws.size(), 16u);
   const CpuFeatures cpu = probe_cpu_features();
-  const Drawn one = draw(*scene, 1, SpanPaths{false, false, cpu.sse41, false}, 1);
+  const DrawnScene one = draw(*scene, 1, SpanPaths{false, false, cpu.sse41, false}, 1);
   EXPECT_EQ(one.counters.pixels_written, 8u * 480 * 272) << "every layer covers the screen once";
   struct Case {
     bool sixteen, eight, four;
@@ -55,7 +55,7 @@ TEST(SceneFiles, SceneADrawsTheSameOnEveryPathAndThreadCount) {
       GTEST_LOG_(INFO) << "the processor lacks a span path; skipped";
       continue;
     }
-    const Drawn wide = draw(*scene, 1, SpanPaths{c.eight, c.four, cpu.sse41, c.sixteen}, c.threads);
+    const DrawnScene wide = draw(*scene, 1, SpanPaths{c.eight, c.four, cpu.sse41, c.sixteen}, c.threads);
     EXPECT_EQ(wide.colour, one.colour) << c.sixteen << c.eight << c.four << c.threads;
     EXPECT_EQ(wide.depth, one.depth);
     EXPECT_EQ(wide.counters.pixels_tested, one.counters.pixels_tested);
@@ -75,7 +75,7 @@ TEST(SceneFiles, SceneBIsSceneAOnAn8888Target) {
   for (std::size_t i = 0; i < a->draws.size(); ++i) {
     EXPECT_EQ(std::memcmp(&a->draws[i].vertices, &b->draws[i].vertices, sizeof a->draws[i].vertices), 0) << i;
   }
-  const Drawn drawn = draw(*b, 1, SpanPaths{}, 4);
+  const DrawnScene drawn = draw(*b, 1, SpanPaths{}, 4);
   EXPECT_EQ(drawn.counters.pixels_written, 8u * 480 * 272);
 }
 

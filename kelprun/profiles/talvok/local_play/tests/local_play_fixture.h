@@ -11,6 +11,9 @@
 
 namespace talvok::testing {
 
+// The team screen script's word that holds the team code.
+inline constexpr kelprun::u32 kTeamCode = TALVOK_GUEST_TEAM_SCREEN_SCRIPT + 24;
+
 inline constexpr kelprun::u32 kPml = 0x004C4D50;
 inline constexpr kelprun::u32 kLno = 0x004F4E4C;
 inline constexpr kelprun::u32 kScreenTask = 0x09800000;

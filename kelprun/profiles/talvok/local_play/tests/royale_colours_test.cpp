@@ -11,7 +11,7 @@ using kelprun::u32;
 using testing::kScreenRecord;
 using testing::kSetupRecord;
 
-constexpr u32 kTeamCode = TALVOK_GUEST_TEAM_SCREEN_SCRIPT + 24;
+using testing::kTeamCode;
 u32 entry(u32 n) { return TALVOK_GUEST_PLAYER_ENTRIES + 440 * n; }
 u32 count_word(u32 character) { return TALVOK_GUEST_CHAR_COSTUME_COUNTS + 4 * character; }
 u32 row_word(u32 row) { return TALVOK_GUEST_ROYALE_COLOUR_ROWS + 372 * row; }

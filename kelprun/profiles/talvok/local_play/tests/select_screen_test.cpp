@@ -15,7 +15,7 @@ using testing::kScreenRecord;
 constexpr u32 kStageCode = TALVOK_GUEST_STAGE_SELECT_SCRIPT + 24;
 constexpr u32 kStageRegion = TALVOK_GUEST_STAGE_SCRIPT_REGION + 0x1000;
 constexpr u32 kBeforeStage = TALVOK_GUEST_MENU_SCRIPTS_BEFORE_STAGE + 0x100;
-constexpr u32 kTeamCode = TALVOK_GUEST_TEAM_SCREEN_SCRIPT + 24;
+using testing::kTeamCode;
 
 class SelectScreen : public testing::LocalPlayTest {
  protected:

@@ -7,13 +7,7 @@
 namespace talvok {
 namespace {
 
-struct CueSeen {
-  double time;
-  std::string word;
-  std::vector<std::string> args;
-  int line;
-  bool operator==(const CueSeen&) const = default;
-};
+using viewer_testing::CueSeen;
 
 class CommandLineCuesTest : public testing::Test {
  protected:

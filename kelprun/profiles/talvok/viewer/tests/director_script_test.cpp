@@ -11,16 +11,9 @@
 namespace talvok {
 namespace {
 
+using viewer_testing::CueSeen;
 using viewer_testing::ScopedEnv;
 using viewer_testing::TempFolder;
-
-struct CueSeen {
-  double time;
-  std::string word;
-  std::vector<std::string> args;
-  int line;
-  bool operator==(const CueSeen&) const = default;
-};
 
 std::vector<CueSeen> seen(const std::vector<DirectorCue>& cues) {
   std::vector<CueSeen> out;

@@ -11,8 +11,7 @@ namespace talvok {
 namespace {
 
 using viewer_testing::TempFolder;
-
-constexpr u32 kSlots = 0x08A40B40;
+using viewer_testing::kSlots;
 constexpr u32 kFighters = 0x08C00000;
 
 // The replay module's viewer battle as the frame step sees it.

@@ -8,7 +8,7 @@
 namespace talvok {
 namespace {
 
-constexpr u32 kSlots = 0x08A40B40;
+using viewer_testing::kSlots;
 constexpr u32 kFighter = 0x08C00000;
 
 class ViewerHudTest : public testing::Test {

@@ -16,6 +16,19 @@
 
 namespace talvok::viewer_testing {
 
+// The replay module's fighter slots (a flag and a fighter's address each), as the viewer reads
+// them.
+inline constexpr kelprun::u32 kSlots = 0x08A40B40;
+
+// A director cue as a test compares it: its time, word, arguments and script line.
+struct CueSeen {
+  double time;
+  std::string word;
+  std::vector<std::string> args;
+  int line;
+  bool operator==(const CueSeen&) const = default;
+};
+
 // A fresh folder under the test's temporary folder, removed at the end.
 class TempFolder {
  public:

@@ -17,7 +17,7 @@ using ::testing::internal::CaptureStdout;
 using ::testing::internal::GetCapturedStdout;
 
 constexpr int kSize = 32;
-constexpr u32 kSurface = 0x04000000;
+constexpr u32 kMsaaSurface = 0x04000000;
 constexpr u16 kRed = 0x801F;   // opaque red as the PSP stores it
 constexpr u16 kBlue = 0xFC00;  // opaque blue
 
@@ -88,7 +88,7 @@ class Job {
     j.width = j.height = kSize;
     j.colour_pixels = colour.data();
     j.depth_pixels = depth != nullptr ? depth->data() : nullptr;
-    j.colour_surface = kSurface;
+    j.colour_surface = kMsaaSurface;
     j.colour_download = true;
     j.depth_download = depth != nullptr;
     j.states = states_.data();
@@ -255,7 +255,7 @@ std::vector<u16> depth_read_back(int samples) {
   std::vector<u16> colour(kSize * kSize, 0);
   EXPECT_TRUE(vulkan_draw_native(job.record(colour, nullptr)));
   std::vector<u16> depth(kSize * kSize, 0);
-  EXPECT_TRUE(vulkan_read_surface(own_depth_id(kSurface), depth.data(), depth.size() * 2));
+  EXPECT_TRUE(vulkan_read_surface(own_depth_id(kMsaaSurface), depth.data(), depth.size() * 2));
   vulkan_drop_surfaces();
   return depth;
 }
@@ -302,13 +302,13 @@ TEST_F(MsaaJobs, TwoSamplesAskedOfAFourSampleDeviceDrawTwoAndChangingTheCountRem
   std::vector<u16> colour(kSize * kSize, 0);
   const Job cleared({full_clear(65535), rectangle(4, 4, 8, 8, 0, kRed)});
   ASSERT_TRUE(vulkan_draw_native(cleared.record(colour, nullptr)));
-  EXPECT_EQ(vulkan_state().surfaces.at(kSurface).twin_samples, 2);
+  EXPECT_EQ(vulkan_state().surfaces.at(kMsaaSurface).twin_samples, 2);
   set_samples(4);
   const Job inside({rectangle(10, 10, 12, 12, 0, kBlue)});
   ASSERT_TRUE(vulkan_draw_native(inside.record(colour, nullptr)));
   EXPECT_EQ(vulkan_state().msaa.not_twins, 1u) << "the twins hold the picture with 2 samples, not 4";
   ASSERT_TRUE(vulkan_draw_native(cleared.record(colour, nullptr)));
-  EXPECT_EQ(vulkan_state().surfaces.at(kSurface).twin_samples, 4);
+  EXPECT_EQ(vulkan_state().surfaces.at(kMsaaSurface).twin_samples, 4);
   EXPECT_EQ(vulkan_state().msaa.drawn, 2u);
 }
 

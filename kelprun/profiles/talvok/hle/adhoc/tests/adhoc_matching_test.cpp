@@ -14,7 +14,6 @@ namespace {
 using kelprun::i32;
 using kelprun::u8;
 
-const AdhocProduct kProduct = {'U', 'L', 'T', 'E', 'S', 'T', '0', '1', 0};
 
 struct Seen {
   i32 event;

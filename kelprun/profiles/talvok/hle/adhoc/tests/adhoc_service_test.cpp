@@ -34,7 +34,6 @@ using kelprun::u8;
 constexpr u32 kBuffer = 0x08900000;  // the game's buffers
 constexpr u32 kProductRecord = 0x08901000;
 constexpr u32 kHandler = 0x08880000;  // a guest function's address; it never runs here
-const AdhocProduct kProduct = {'U', 'L', 'T', 'E', 'S', 'T', '0', '1', 0};
 
 // The copy under test is station 0 of an air whose station 1 the test plays by hand.
 class AdhocServiceTest : public ::testing::Test {

@@ -21,7 +21,6 @@ using kelprun::u16;
 using kelprun::u32;
 using kelprun::u8;
 
-const AdhocProduct kProduct = {'U', 'L', 'T', 'E', 'S', 'T', '0', '1', 0};
 
 void join(AirBench& air, int n, const char* group, const AdhocProduct& product = kProduct) {
   air[n].ctl_init(product);

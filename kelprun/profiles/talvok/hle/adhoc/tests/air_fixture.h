@@ -10,6 +10,9 @@
 
 namespace talvok {
 
+// The product code the stations of the tests play.
+inline const AdhocProduct kProduct = {'U', 'L', 'T', 'E', 'S', 'T', '0', '1', 0};
+
 // Stations of one process on real loopback sockets, on ports of their own for each test
 // process; each station has its own virtual clock, the wall clock is the fixture's.
 class AirBench {

@@ -13,8 +13,6 @@
 namespace talvok::test {
 namespace {
 
-constexpr u32 kBpf = 280;
-
 test_support::AtracWaveSpec whole_file() {
   test_support::AtracWaveSpec spec;
   spec.bytes_per_frame = kBpf;

@@ -10,8 +10,6 @@
 namespace talvok::test {
 namespace {
 
-constexpr u32 kBpf = 0x118;  // 280 bytes
-
 // ATRAC3plus, stereo, frames 0..count-1, fact giving `samples` samples after the first-sample
 // offset of 2048 (so the first sample is 2048 + 368 and frame 0 is discarded).
 test_support::AtracWaveSpec plus_file(u32 count, u32 samples) {

@@ -18,6 +18,9 @@ using kelprun::u32;
 using kelprun::u64;
 using kelprun::u8;
 
+// The bytes of one frame of the tests' streams.
+inline constexpr u32 kBpf = 280;
+
 inline constexpr const char* kAtrac = "sceAtrac3plus";
 inline constexpr u32 kGetAtracID = 0x780F88D1;
 inline constexpr u32 kReleaseAtracID = 0x61EB33F5;

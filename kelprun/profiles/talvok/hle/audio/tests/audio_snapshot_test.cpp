@@ -15,7 +15,7 @@
 namespace talvok::test {
 namespace {
 
-constexpr u32 kBlock = 0x08B00000;
+constexpr u32 kSnapshotBlock = 0x08B00000;
 
 // What a stretch of the run gave: the sink's blocks, every grain mixed, and the results and
 // times the threads saw.
@@ -59,13 +59,13 @@ TEST_F(AudioSnapshotTest, RestoredRunGivesTheSameSoundBitForBit) {
   call(kSas, kSasSetSimpleADSR, {kCore, 0, kFullWord1, 0x1FC0 | 0x20 | 12});  // exponential release
   std::vector<i16> block(512);
   for (u32 i = 0; i < block.size(); ++i) block[i] = static_cast<i16>(i * 50 - 12000);
-  write_samples(kBlock, block);
+  write_samples(kSnapshotBlock, block);
   call(kAudio, kChReserve, {0, 256, 0});
-  call(kAudio, kOutputBlocking, {0, 0x8000, kBlock});
+  call(kAudio, kOutputBlocking, {0, 0x8000, kSnapshotBlock});
   const i32 second = spawn_thread("second");
   mix();  // user_main waits for the engine; the second thread runs
   ASSERT_EQ(current_thread_id(), second);
-  call(kAudio, kOutputBlocking, {0, 0x6000, kBlock});  // busy: it waits
+  call(kAudio, kOutputBlocking, {0, 0x6000, kSnapshotBlock});  // busy: it waits
   ASSERT_EQ(current_thread_id(), 257);
   call(kSas, kSasSetKeyOff, {kCore, 0});
   ASSERT_EQ(audio_state().channels[0].waiting_thread, static_cast<u32>(second));

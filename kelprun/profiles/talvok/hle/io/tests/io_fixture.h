@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "kelprun/runtime.h"
 #include "support/temp_dir.h"
@@ -11,6 +12,8 @@ namespace talvok::test {
 
 using kelprun::u32;
 using kelprun::u64;
+
+inline std::vector<kelprun::u8> bytes_of(const std::string& s) { return {s.begin(), s.end()}; }
 
 inline constexpr const char* kIo = "IoFileMgrForUser";
 inline constexpr u32 kOpen = 0x109F50BC, kRead = 0x6A638D83, kLseek = 0x27EB27B8,

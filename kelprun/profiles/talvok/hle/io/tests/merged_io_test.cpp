@@ -36,8 +36,6 @@ std::string title_script(bool with_old_words) {
   return script;
 }
 
-std::vector<u8> bytes_of(const std::string& s) { return {s.begin(), s.end()}; }
-
 class MergedIoTest : public IoTest {
  protected:
   void SetUp() override {

@@ -14,8 +14,6 @@ namespace {
 using disc_writer::write_fpk;
 using kelprun::u8;
 
-std::vector<u8> bytes_of(const std::string& s) { return {s.begin(), s.end()}; }
-
 constexpr const char* kTitle = "disc0:/PSP_GAME/USRDIR/data/fpack/2d/title/0000.fpk";
 
 class PackReadsTest : public IoTest {

@@ -15,7 +15,6 @@
 namespace talvok::test {
 namespace {
 
-constexpr u32 kEntry = 0x08804000;
 using Ctx = kelprun::AllegrexContext;
 
 using BootTest = KernelTest;

@@ -6,11 +6,8 @@ namespace talvok::test {
 namespace {
 
 constexpr u32 kNoFlag = 0x8002019A;
-constexpr u32 kTimeout = 0x800201A8;
 constexpr u32 kPollFailed = 0x800201AF;
-constexpr u32 kDeleted = 0x800201B5;
-constexpr const char* kThreadMan = "ThreadManForUser";
-constexpr u32 kCreate = 0x55C20A00;
+constexpr u32 kCreateEventFlag = 0x55C20A00;
 constexpr u32 kPoll = 0x30FD48F0;
 constexpr u32 kWait = 0x402FCF22;
 
@@ -20,7 +17,7 @@ using EventFlagTest = GuestScenarioTest;
 
 TEST_F(EventFlagTest, SetWakesSatisfiedWaitersInPriorityOrderWithTheBitsTheyFound) {
   boot_scenario();
-  call(kThreadMan, kCreate, {w.string("flag"), 0x200, 0});
+  call(kThreadMan, kCreateEventFlag, {w.string("flag"), 0x200, 0});
   const u32 flag = v0();
   const u32 out_a = variable(~0u), out_b = variable(~0u), out_c = variable(~0u);
   const u32 out_d = variable(~0u), out_poll = variable(~0u), out_main = variable(~0u);
@@ -100,7 +97,7 @@ TEST_F(EventFlagTest, PollAndImmediateWaitApplyModeAndClearing) {
     for (const u32 nid : {kPoll, kWait}) {
       if (nid == kWait && c.result != 0) continue;  // an unsatisfied wait would block
       reboot();
-      call(kThreadMan, kCreate, {0, 0, c.bits});
+      call(kThreadMan, kCreateEventFlag, {0, 0, c.bits});
       const u32 flag = v0();
       const u32 out = variable(0xDEAD);
       call(kThreadMan, nid, {flag, c.pattern, c.mode, out, 0});

@@ -5,12 +5,10 @@
 namespace talvok::test {
 namespace {
 
-constexpr u32 kTimeout = 0x800201A8;
 constexpr u32 kNoMemory = 0x80020190;
 constexpr u32 kIllegalSize = 0x800201B7;
 constexpr u32 kIllegalArgument = 0x800200D2;
-constexpr const char* kThreadMan = "ThreadManForUser";
-constexpr u32 kCreate = 0xC07BB470;
+constexpr u32 kCreateFpl = 0xC07BB470;
 constexpr u32 kAllocate = 0xE7282CB6;
 constexpr u32 kPartitionLow = 0x08A3F200;
 
@@ -18,7 +16,7 @@ using FixedPoolTest = GuestScenarioTest;
 
 TEST_F(FixedPoolTest, BlocksComeRoundRobinThenTheCallerTimesOutOrBlocks) {
   boot_scenario();
-  call(kThreadMan, kCreate, {w.string("fpl"), 2, 0, 10, 3, 0});
+  call(kThreadMan, kCreateFpl, {w.string("fpl"), 2, 0, 10, 3, 0});
   const u32 pool = v0();
   ASSERT_EQ(pool, 258u);
   const FixedPool& record = kernel().fixed_pools.at(258);
@@ -88,7 +86,7 @@ TEST_F(FixedPoolTest, CreationChecksAndBoundsRefuseWhatWouldWrap) {
       for (std::size_t i = 1; i < c.option.size(); ++i) variable(c.option[i]);
     }
     const auto blocks_before = kernel().partition.blocks;
-    call(kThreadMan, kCreate, {name, c.partition, c.attributes, c.block_size, c.count, option});
+    call(kThreadMan, kCreateFpl, {name, c.partition, c.attributes, c.block_size, c.count, option});
     EXPECT_EQ(v0(), c.result) << c.what;
     if (c.result == 258) {
       EXPECT_EQ(kernel().fixed_pools.at(258).block_size, c.block_size_after) << c.what;
@@ -101,11 +99,11 @@ TEST_F(FixedPoolTest, CreationChecksAndBoundsRefuseWhatWouldWrap) {
 
 TEST_F(FixedPoolTest, UnservedPartitionsStopTheRunAndTopPoolsSitHigh) {
   boot_scenario();
-  call(kThreadMan, kCreate, {w.string("top"), 2, 0x4000, 0x100, 4, 0});
+  call(kThreadMan, kCreateFpl, {w.string("top"), 2, 0x4000, 0x100, 4, 0});
   const FixedPool& pool = kernel().fixed_pools.at(static_cast<i32>(v0()));
   // Below the interrupt stack and user_main's stack at the top of the partition.
   EXPECT_EQ(pool.base, 0x09FBC000u - 0x400);
-  call(kThreadMan, kCreate, {w.string("p"), 3, 0, 16, 1, 0});
+  call(kThreadMan, kCreateFpl, {w.string("p"), 3, 0, 16, 1, 0});
   EXPECT_EQ(rt.error_text(), "sceKernelCreateFpl in partition 3 is not implemented");
 }
 

@@ -13,6 +13,17 @@ inline constexpr u32 kImageEnd = 0x08A3F123;
 inline constexpr u32 kGp = 0x08A38000;
 inline constexpr u64 kClockBaseSeconds = 1700000000;
 inline constexpr const char* kBootArgument = "disc0:/PSP_GAME/SYSDIR/EBOOT.BIN";
+// Where the tests' code starts and their guest scratch memory lies.
+inline constexpr u32 kEntry = 0x08804000;
+inline constexpr u32 kWork = 0x08A20000;
+// The user partition's free memory behind the test image, and the part taken from its top
+// (user_main's stack, then the interrupt stack to the top).
+inline constexpr u32 kLow = 0x08A3F200;
+inline constexpr u32 kTaken = 0x09FBC000;
+// The library of the thread calls and the wait results the objects' tests meet.
+inline constexpr const char* kThreadMan = "ThreadManForUser";
+inline constexpr u32 kTimeout = 0x800201A8;
+inline constexpr u32 kDeleted = 0x800201B5;
 
 // Every kernel test starts from an empty kernel, fresh dispatch state and a fixed
 // clock base, so that no test depends on the host's wall clock.

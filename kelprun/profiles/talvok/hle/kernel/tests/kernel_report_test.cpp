@@ -13,7 +13,6 @@
 namespace talvok::test {
 namespace {
 
-constexpr u32 kEntry = 0x08804000;
 constexpr std::size_t kHeader = 44;
 constexpr std::size_t kThreadBytes = 52 + 848;
 

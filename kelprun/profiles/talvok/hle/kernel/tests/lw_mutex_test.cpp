@@ -5,21 +5,17 @@
 namespace talvok::test {
 namespace {
 
-constexpr u32 kDeleted = 0x800201B5;
-constexpr u32 kTimeout = 0x800201A8;
 constexpr u32 kIllegalCount = 0x800201BD;
 constexpr u32 kNoMutex = 0x800201CA;
 constexpr u32 kNotLocked = 0x800201CC;
 constexpr u32 kOverflow = 0x800201CD;
 constexpr u32 kUnderflow = 0x800201CE;
 constexpr u32 kRelock = 0x800201CF;
-constexpr const char* kThreadMan = "ThreadManForUser";
 constexpr const char* kKernelLibrary = "Kernel_Library";
-constexpr u32 kCreate = 0x19CFF145;
-constexpr u32 kDelete = 0x60107536;
+constexpr u32 kCreateLwMutex = 0x19CFF145;
+constexpr u32 kDeleteLwMutex = 0x60107536;
 constexpr u32 kLock = 0xBEA46419;
 constexpr u32 kUnlock = 0x15B6446B;
-constexpr u32 kWork = 0x08A20000;
 constexpr u32 kRecursive = 0x200, kByPriority = 0x100;
 
 class LwMutexTest : public GuestScenarioTest {
@@ -30,7 +26,7 @@ class LwMutexTest : public GuestScenarioTest {
 TEST_F(LwMutexTest, UnlockHandsTheMutexToTheFirstWaiterWithItsCount) {
   boot_scenario();
   rt.memory.store32(kWork + 12, 0xAAAA);  // creation zeroes the whole area
-  call(kThreadMan, kCreate, {kWork, w.string("mtx"), kRecursive | kByPriority, 1});
+  call(kThreadMan, kCreateLwMutex, {kWork, w.string("mtx"), kRecursive | kByPriority, 1});
   ASSERT_EQ(v0(), 0u);
   const u32 uid = work(16);
   EXPECT_EQ(uid, 258u);
@@ -102,7 +98,7 @@ TEST_F(LwMutexTest, UnlockHandsTheMutexToTheFirstWaiterWithItsCount) {
 
 TEST_F(LwMutexTest, WaitersOfAFirstComeMutexAreServedInWaitOrderAcrossPriorities) {
   boot_scenario();
-  call(kThreadMan, kCreate, {kWork, w.string("fifo"), 0, 1});
+  call(kThreadMan, kCreateLwMutex, {kWork, w.string("fifo"), 0, 1});
   const u32 low = w.begin();  // waits first, with the less urgent priority
   w.call(Import::LockLwMutex, {kWork, 1, 0}).log().call(Import::UnlockLwMutex, {kWork, 1});
   w.call(Import::ExitThread, {0});
@@ -134,11 +130,11 @@ TEST_F(LwMutexTest, CreationChecksComeInOrder) {
   for (const Case& c : cases) {
     reboot();
     const u32 name = c.name != 0 ? w.string("m") : 0;
-    call(kThreadMan, kCreate, {c.work, name, c.attributes, c.count});
+    call(kThreadMan, kCreateLwMutex, {c.work, name, c.attributes, c.count});
     EXPECT_EQ(v0(), c.result) << std::hex << c.attributes << " " << c.count;
   }
   reboot();
-  call(kThreadMan, kCreate, {0x09FFFFF0, w.string("m"), 0, 0});
+  call(kThreadMan, kCreateLwMutex, {0x09FFFFF0, w.string("m"), 0, 0});
   EXPECT_EQ(rt.error_text(), "sceKernelCreateLwMutex with a bad work area 0x09FFFFF0");
 }
 
@@ -165,17 +161,17 @@ TEST_F(LwMutexTest, LockAndUnlockRefusalsLeaveTheAreaAlone) {
       {"unlock free", kUnlock, 0, 0, 0, 258, kWork, 1, kNotLocked},
       {"unlock other's", kUnlock, 0, 1, 300, 258, kWork, 1, kNotLocked},
       {"unlock too much", kUnlock, kRecursive, 2, 257, 258, kWork, 3, kUnderflow},
-      {"delete null", kDelete, 0, 0, 0, 258, 0, 0, 0x800200D3},
-      {"delete outside", kDelete, 0, 0, 0, 258, 0x20000000, 0, 0x800200D3},
-      {"delete unknown", kDelete, 0, 0, 0, 999, kWork, 0, kNoMutex},
+      {"delete null", kDeleteLwMutex, 0, 0, 0, 258, 0, 0, 0x800200D3},
+      {"delete outside", kDeleteLwMutex, 0, 0, 0, 258, 0x20000000, 0, 0x800200D3},
+      {"delete unknown", kDeleteLwMutex, 0, 0, 0, 999, kWork, 0, kNoMutex},
   };
   for (const Case& c : cases) {
     reboot();
-    call(kThreadMan, kCreate, {kWork, w.string("m"), c.attributes, 0});
+    call(kThreadMan, kCreateLwMutex, {kWork, w.string("m"), c.attributes, 0});
     rt.memory.store32(kWork, c.count);
     rt.memory.store32(kWork + 4, c.owner);
     rt.memory.store32(kWork + 16, c.uid);
-    call(c.nid == kDelete ? kThreadMan : kKernelLibrary, c.nid, {c.work, c.n, 0});
+    call(c.nid == kDeleteLwMutex ? kThreadMan : kKernelLibrary, c.nid, {c.work, c.n, 0});
     EXPECT_EQ(v0(), c.result) << c.what;
     EXPECT_EQ(work(0), c.count) << c.what;
     EXPECT_EQ(work(4), c.owner) << c.what;

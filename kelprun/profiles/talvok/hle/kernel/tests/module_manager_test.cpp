@@ -18,8 +18,6 @@ constexpr u32 kStart = 0x50F0C1EC;
 constexpr u32 kStop = 0xD1FF982A;
 constexpr u32 kUnload = 0x2E0911AA;
 constexpr u32 kUnknownModule = 0x8002012E;
-constexpr u32 kLow = 0x08A3F200;
-constexpr u32 kTaken = 0x09FBC000;
 
 struct Segments {
   u32 sizes[4] = {0x1000, 0x200, 0, 0x80};

@@ -12,8 +12,6 @@
 namespace talvok::test {
 namespace {
 
-constexpr const char* kThreadMan = "ThreadManForUser";
-constexpr u32 kWork = 0x08A20000;
 constexpr u32 kLoaded = 5111;  // the module load's delay for a 400-byte file
 
 // A disc of one module file whose header asks for no memory.

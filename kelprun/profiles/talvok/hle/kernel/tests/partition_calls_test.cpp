@@ -10,9 +10,7 @@ constexpr u32 kAlloc = 0x237DBD4F;
 constexpr u32 kFree = 0xB6D61D02;
 constexpr u32 kHead = 0x9D9A5BA1;
 constexpr u32 kNoMemory = 0x80020190;
-constexpr u32 kLow = 0x08A3F200;
 constexpr u32 kHigh = 0x0A000000;
-constexpr u32 kTaken = 0x09FBC000;  // user_main's stack, then the interrupt stack to the top
 
 class PartitionCallsTest : public KernelTest {
  protected:

@@ -11,7 +11,6 @@
 namespace talvok::test {
 namespace {
 
-constexpr u32 kEntry = 0x08804000;
 constexpr u32 kVariable = 0x08900000;
 constexpr u32 kRecords = 0x08900100;  // count, then (tag, time) pairs
 

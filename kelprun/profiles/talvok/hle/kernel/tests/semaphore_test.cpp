@@ -6,10 +6,7 @@ namespace talvok::test {
 namespace {
 
 constexpr u32 kNoSema = 0x80020199;
-constexpr u32 kTimeout = 0x800201A8;
-constexpr u32 kDeleted = 0x800201B5;
-constexpr const char* kThreadMan = "ThreadManForUser";
-constexpr u32 kCreate = 0xD6DA4BA1;
+constexpr u32 kCreateSema = 0xD6DA4BA1;
 constexpr u32 kSignal = 0x3F53E640;
 constexpr u32 kWait = 0x4E3A1105;
 constexpr u32 kWaitCallbackVariant = 0x6D212BAC;
@@ -20,7 +17,7 @@ using SemaphoreTest = GuestScenarioTest;
 // needs 1, D (25) needs 4. A waiter that does not fit blocks the ones behind it.
 TEST_F(SemaphoreTest, SignalsServeWaitersInPriorityOrderUntilOneDoesNotFit) {
   boot_scenario();
-  call(kThreadMan, kCreate, {w.string("sema"), 0, 0, 5});
+  call(kThreadMan, kCreateSema, {w.string("sema"), 0, 0, 5});
   const u32 sema = v0();
   ASSERT_EQ(sema, 258u);
   const u32 timeout = variable(500);
@@ -77,7 +74,7 @@ TEST_F(SemaphoreTest, SignalsServeWaitersInPriorityOrderUntilOneDoesNotFit) {
 
 TEST_F(SemaphoreTest, ImmediateWaitsTakeTheCountWithEitherNid) {
   boot_scenario();
-  call(kThreadMan, kCreate, {w.string("s"), 0, 4, 4});
+  call(kThreadMan, kCreateSema, {w.string("s"), 0, 4, 4});
   const u32 sema = v0();
   call(kThreadMan, kWait, {sema, 3, 0});
   EXPECT_EQ(v0(), 0u);
@@ -86,7 +83,7 @@ TEST_F(SemaphoreTest, ImmediateWaitsTakeTheCountWithEitherNid) {
   EXPECT_EQ(kernel().semaphores.at(static_cast<i32>(sema)).count, 0);
   EXPECT_EQ(kernel().semaphores.at(static_cast<i32>(sema)).name, "s");
   // No argument is checked at creation.
-  call(kThreadMan, kCreate, {0, 0, 9, 0xFFFFFFFF});
+  call(kThreadMan, kCreateSema, {0, 0, 9, 0xFFFFFFFF});
   EXPECT_EQ(v0(), sema + 1);
   EXPECT_EQ(kernel().semaphores.at(static_cast<i32>(sema + 1)).max_count, -1);
 }
@@ -104,7 +101,7 @@ TEST_F(SemaphoreTest, MisusesStopTheRunWithTheSemaphoresName) {
   };
   for (const Case& c : cases) {
     reboot();
-    call(kThreadMan, kCreate, {w.string("gate"), 0, 3, 5});
+    call(kThreadMan, kCreateSema, {w.string("gate"), 0, 3, 5});
     const u32 sema = v0();
     call(kThreadMan, c.nid, {sema, c.count, 0});
     EXPECT_EQ(rt.error_text(), c.message) << c.count;

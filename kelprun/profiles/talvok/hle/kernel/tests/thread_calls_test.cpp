@@ -8,10 +8,8 @@
 namespace talvok::test {
 namespace {
 
-constexpr u32 kEntry = 0x08804000;
-constexpr const char* kThreadMan = "ThreadManForUser";
-constexpr u32 kCreate = 0x446D8DE6, kStart = 0xF475845D, kExitStatus = 0x3B183E26,
-              kDelete = 0x9FA03CD3, kWaitEnd = 0x278C0DF5, kDelay = 0xCEADEB47,
+constexpr u32 kCreateThread = 0x446D8DE6, kStart = 0xF475845D, kExitStatus = 0x3B183E26,
+              kDeleteThread = 0x9FA03CD3, kWaitEnd = 0x278C0DF5, kDelay = 0xCEADEB47,
               kGetPriority = 0x94AA61EE, kChangePriority = 0x71BC9871, kChangeAttr = 0xEA748E31,
               kExit = 0xAA73C935, kTerminate = 0x616403BA, kTerminateDelete = 0x383F7BCC,
               kStackFree = 0xD13BDE95, kSuspend = 0x9944F31F, kResume = 0x75156E8F;
@@ -55,7 +53,7 @@ TEST_F(ThreadCallsTest, CreateRefusesPrioritiesAndFailedCreationsTakeNoUid) {
       {32, 0xFFFFFFFF, 0x80020190}, {8, 0x1000, 258},        {119, 0x1000, 259},
   };
   for (const Case& c : cases) {
-    call(kThreadMan, kCreate, {name, kEntry, c.priority, c.stack, 0x80000000});
+    call(kThreadMan, kCreateThread, {name, kEntry, c.priority, c.stack, 0x80000000});
     EXPECT_EQ(v0(), c.expected) << c.priority << " " << std::hex << c.stack;
   }
   EXPECT_EQ(thread(258).name, "worker");
@@ -111,7 +109,7 @@ TEST_F(ThreadCallsTest, ExitStatusFollowsTheThreadsLife) {
   start_thread(rt, thread(static_cast<i32>(uid)), 0, 0);
   call(kThreadMan, kExitStatus, {uid});
   EXPECT_EQ(v0(), 0x800201A4u);
-  call(kThreadMan, kDelete, {uid + 1});
+  call(kThreadMan, kDeleteThread, {uid + 1});
   EXPECT_EQ(v0(), 0x80020198u);
   call(kThreadMan, kWaitEnd, {uid + 1, 0});
   EXPECT_EQ(v0(), 0x80020198u);
@@ -125,7 +123,7 @@ TEST_F(ThreadCallsTest, MisuseStopsTheRunWithItsMessage) {
   EXPECT_EQ(rt.error_text(),
             "sceKernelStartThread on a thread that is not dormant: uid=257 'user_main' prio=32 "
             "running pc=0x08804000");
-  call(kThreadMan, kDelete, {uid});
+  call(kThreadMan, kDeleteThread, {uid});
   EXPECT_EQ(rt.error_text(),
             "sceKernelDeleteThread on a thread that is not dormant: uid=258 't' prio=40 ready "
             "pc=0x08804000");
@@ -189,7 +187,7 @@ TEST_F(ThreadCallsTest, DeleteFreesTheStackAndWaitingOnADormantThreadReturnsAtOn
   call(kThreadMan, kWaitEnd, {uid, 0});
   EXPECT_EQ(v0(), 0u);
   EXPECT_EQ(thread(257).state, ThreadState::running);
-  call(kThreadMan, kDelete, {uid});
+  call(kThreadMan, kDeleteThread, {uid});
   EXPECT_EQ(v0(), 0u);
   EXPECT_FALSE(kernel().threads.contains(static_cast<i32>(uid)));
   EXPECT_FALSE(kernel().partition.blocks.contains(base));

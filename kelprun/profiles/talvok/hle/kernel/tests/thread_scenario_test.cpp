@@ -14,7 +14,6 @@
 namespace talvok::test {
 namespace {
 
-constexpr u32 kTimeout = 0x800201A8;
 constexpr u32 kNoThread = 0x80020198;
 
 // Guest threads that create, start, delay, wait for, reprioritise and end each other.

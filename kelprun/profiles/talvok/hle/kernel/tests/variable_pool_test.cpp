@@ -5,13 +5,10 @@
 namespace talvok::test {
 namespace {
 
-constexpr u32 kTimeout = 0x800201A8;
-constexpr u32 kDeleted = 0x800201B5;
 constexpr u32 kNoPool = 0x8002019C;
 constexpr u32 kIllegalSize = 0x800201B7;
-constexpr const char* kThreadMan = "ThreadManForUser";
-constexpr u32 kCreate = 0x56C039B5;
-constexpr u32 kDelete = 0x89B3D48C;
+constexpr u32 kCreateVpl = 0x56C039B5;
+constexpr u32 kDeleteVpl = 0x89B3D48C;
 constexpr u32 kAllocate = 0xBED27435;
 constexpr u32 kFree = 0xB736E9FF;
 constexpr u32 kPartitionLow = 0x08A3F200;
@@ -20,7 +17,7 @@ class VariablePoolTest : public GuestScenarioTest {
  protected:
   // A 4096-byte pool of which user_main holds 4000 bytes, leaving 56 free.
   u32 nearly_full_pool(u32 attributes) {
-    call(kThreadMan, kCreate, {w.string("vpl"), 2, attributes, 4096, 0});
+    call(kThreadMan, kCreateVpl, {w.string("vpl"), 2, attributes, 4096, 0});
     const u32 pool = v0();
     const u32 out = variable(0);
     call(kThreadMan, kAllocate, {pool, 4000, out, 0});
@@ -33,7 +30,7 @@ class VariablePoolTest : public GuestScenarioTest {
 
 TEST_F(VariablePoolTest, CreationWritesTheHeapHeaderAndSizesSmallPoolsUp) {
   boot_scenario();
-  call(kThreadMan, kCreate, {w.string("small"), 2, 0, 40, 0});
+  call(kThreadMan, kCreateVpl, {w.string("small"), 2, 0, 40, 0});
   const VariablePool& pool = kernel().variable_pools.at(static_cast<i32>(v0()));
   EXPECT_EQ(pool.name, "small");
   EXPECT_EQ(pool.heap_address, kPartitionLow);
@@ -57,7 +54,7 @@ TEST_F(VariablePoolTest, CreationAndCallRefusals) {
       {"too big", 2, 0, 0x7FFFFFF9, 0x80020190}, {"every bit but the top one", 6, 0x3FF, 4096, 258},
   };
   for (const Case& c : creations) {
-    call(kThreadMan, kCreate, {w.string("v"), c.partition, c.attributes, c.size, 0});
+    call(kThreadMan, kCreateVpl, {w.string("v"), c.partition, c.attributes, c.size, 0});
     EXPECT_EQ(v0(), c.result) << c.what;
   }
   const u32 out = variable(0);
@@ -77,16 +74,16 @@ TEST_F(VariablePoolTest, CreationAndCallRefusals) {
       {"free no block", kFree, {258, kPartitionLow + 40}, 0x800201B6},
       {"free the block", kFree, {258, kPartitionLow + 32}, 0},
       {"free it twice", kFree, {258, kPartitionLow + 32}, 0x800201B6},
-      {"delete unknown", kDelete, {999}, kNoPool},
-      {"delete", kDelete, {258}, 0},
-      {"delete twice", kDelete, {258}, kNoPool},
+      {"delete unknown", kDeleteVpl, {999}, kNoPool},
+      {"delete", kDeleteVpl, {258}, 0},
+      {"delete twice", kDeleteVpl, {258}, kNoPool},
   };
   for (const Call& c : calls) {
     call(kThreadMan, c.nid, c.args);
     EXPECT_EQ(v0(), c.result) << c.what;
   }
   EXPECT_FALSE(kernel().partition.blocks.contains(kPartitionLow));
-  call(kThreadMan, kCreate, {0, 2, 0, 100, 0});
+  call(kThreadMan, kCreateVpl, {0, 2, 0, 100, 0});
   EXPECT_EQ(rt.error_text(), "sceKernelCreateVpl with a null name");
 }
 

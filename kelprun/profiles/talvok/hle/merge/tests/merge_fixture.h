@@ -17,6 +17,11 @@ inline std::vector<u8> bytes_of(const std::string& text) { return {text.begin(),
 // Little-endian words as bytes.
 std::string words(std::initializer_list<u32> values);
 
+// The guest word the patch and read tests write and check.
+inline constexpr u32 kWord = 0x08900000;
+// A common pack that holds the title's script.
+inline const std::string kCmnPack = disc_writer::write_fpk({{"2d/title/0000.seq", words({1, 2, 3, 4}), true}});
+
 // A fresh merge record with its configuration in a folder of its own; the merge and
 // translation switches unset.
 class MergeTest : public ::testing::Test {

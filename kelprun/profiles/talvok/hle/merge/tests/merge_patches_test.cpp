@@ -11,8 +11,6 @@
 namespace talvok::test {
 namespace {
 
-constexpr u32 kWord = 0x08900000;
-
 class MergePatchesTest : public MergeTest {
  protected:
   kelprun::Runtime rt{0x2000000};

@@ -21,9 +21,7 @@ using disc_writer::write_fpk;
 constexpr u32 kSector = 2048;
 constexpr u32 kListSector = 2, kCmnSector = 4, kTitleSector = 8;
 constexpr const char* kList = "disc0:/PSP_GAME/USRDIR/data/fpack/sector.lst";
-constexpr u32 kWord = 0x08900000;
 
-const std::string kCmnPack = write_fpk({{"2d/title/0000.seq", words({1, 2, 3, 4}), true}});
 const std::string kTitlePack = write_fpk({{"2d/title/1000.ttd", "title", true}});
 const std::string kOverlaid = write_fpk({{"2d/title/1000.ttd", "overlaid", true}});
 

@@ -16,14 +16,13 @@ using disc_writer::picture_record;
 using disc_writer::write_fpk;
 using disc_writer::write_picture_set;
 
-constexpr u32 kList = 0x08A00000;
+constexpr u32 kListAddress = 0x08A00000;
 constexpr const char* kData = "PSP_GAME/USRDIR/data/";
 const std::string kCmn = std::string(kData) + "fpack/cmn/0000.fpk";
 const std::string kTwoD = std::string(kData) + "fpack/2d/cmn/0000.fpk";
 const std::string kTitle = std::string(kData) + "fpack/2d/title/0000.fpk";
 
-const std::string kCmnPack = write_fpk({{"2d/title/0000.seq", words({1, 2, 3, 4}), true}});
-const std::string kTitlePack =
+const std::string kTitlePicturesPack =
     write_fpk({{"2d/title/1000.ttd", write_picture_set({picture_record("menu_mode_03", "old")}), true}});
 
 // A disc whose sector.lst names three packs; the list as the game has just read it.
@@ -34,7 +33,7 @@ class MergedReadsTest : public MergeTest {
     disc_writer::IsoWriter iso;
     iso.add_file(kCmn, kCmnPack);
     iso.add_file(kTwoD, write_fpk({{"other", "x", true}}));
-    iso.add_file(kTitle, kTitlePack);
+    iso.add_file(kTitle, kTitlePicturesPack);
     put("disc.iso", iso.build_with_sector_list({kCmn, kTwoD, kTitle}));
     image.emplace(dir.path() / "disc.iso");
     std::string error;
@@ -48,15 +47,15 @@ class MergedReadsTest : public MergeTest {
     bytes.resize(list.size() + growth, 0);
     ImageDiscFiles disc(*image);
     merge_sector_list(rt, disc, bytes, static_cast<u32>(list.size()));
-    rt.memory.copy_in(kList, bytes);
+    rt.memory.copy_in(kListAddress, bytes);
   }
   u32 cmn_sector() {
     const std::vector<std::string> path = {"PSP_GAME", "USRDIR", "data", "fpack", "cmn", "0000.fpk"};
     return image->find_iso_entry(path)->extent;
   }
-  u32 sector(u32 k) const { return rt.memory.load32(kList + 12 + 136 * k + 128); }
-  u32 size(u32 k) const { return rt.memory.load32(kList + 12 + 136 * k + 132); }
-  std::string name(u32 k) const { return rt.memory.read_string(kList + 12 + 136 * k, 128); }
+  u32 sector(u32 k) const { return rt.memory.load32(kListAddress + 12 + 136 * k + 128); }
+  u32 size(u32 k) const { return rt.memory.load32(kListAddress + 12 + 136 * k + 132); }
+  std::string name(u32 k) const { return rt.memory.read_string(kListAddress + 12 + 136 * k, 128); }
   std::vector<u8> window(const MergePack& pack) {
     std::vector<u8> out((pack.bytes.size() + 2047) / 2048 * 2048);
     EXPECT_TRUE(read_merged_sectors(pack.base_sector, static_cast<u32>(out.size() / 2048), out));
@@ -95,7 +94,7 @@ TEST_F(MergedReadsTest, ChangedDiscPacksMoveToTheWindowsAndPassTheGamesChecks) {
 TEST_F(MergedReadsTest, AddedPacksGrowTheListBy136Each) {
   EXPECT_EQ(sector_list_growth(), 0u);
   put("a.fpk", kCmnPack);
-  put("b.fpk", kTitlePack);
+  put("b.fpk", kTitlePicturesPack);
   load("add disc0:/PSP_GAME/USRDIR/data/fpack/new/a.fpk a.fpk\nadd disc0:/PSP_GAME/USRDIR/data/fpack/new/b.fpk b.fpk\n");
   EXPECT_EQ(sector_list_growth(), 272u);
   read_list();
@@ -104,12 +103,12 @@ TEST_F(MergedReadsTest, AddedPacksGrowTheListBy136Each) {
   EXPECT_EQ(size(3), kCmnPack.size());
   EXPECT_EQ(name(4), "disc0:/PSP_GAME/USRDIR/data/fpack/new/b.fpk");
   EXPECT_EQ(sector(4), 0x410000u);
-  EXPECT_EQ(window(merge().packs[1]), bytes_of(kTitlePack));
+  EXPECT_EQ(window(merge().packs[1]), bytes_of(kTitlePicturesPack));
 }
 
 TEST_F(MergedReadsTest, FailingSectionsAreLeftOffUntilThePackBuildsOrIsGone) {
   std::filesystem::create_directories(dir.path() / "src");
-  put("src/pics.fpk", kTitlePack);
+  put("src/pics.fpk", kTitlePicturesPack);
   load("section A\npatch fpack/cmn/0000.fpk 2d/title/0000.seq 0 9 1\nend\n"
        "section B\npicture fpack/cmn/0000.fpk 2d/title/0000.seq menu_mode_03 src/pics.fpk 2d/title/1000.ttd\nend\n");
   testing::internal::CaptureStdout();
@@ -169,7 +168,7 @@ TEST_F(MergedReadsTest, APathNamingSeveralPacksServesNone) {
 TEST_F(MergedReadsTest, TranslatedPacksAreServedAsTheyAreOrLeftAsTheTranslationHasThem) {
   MergePack& own = find_or_add_pack("fpack/2d/title/0000.fpk");
   own.from_translation = true;
-  own.translation_bytes = bytes_of(kTitlePack);
+  own.translation_bytes = bytes_of(kTitlePicturesPack);
   own.base_sector = 0x400000;
   MergePack& changed = find_or_add_pack("fpack/cmn/0000.fpk");
   changed.from_translation = true;

@@ -39,9 +39,9 @@ TEST(ReadPsfString, RejectsWhatIsNoPsf) {
 }
 
 // Tail layout used below: "DISC_ID\0" at 0, "QXRV52804\0" at 8.
-const std::string kTail = std::string("DISC_ID\0QXRV52804\0", 18);
+const std::string kDiscIdTail = std::string("DISC_ID\0QXRV52804\0", 18);
 
-struct RawCase {
+struct RawStringCase {
   const char* name;
   kelprun::u32 key_table;  // the tail starts at 36, its value at 44
   kelprun::u32 data_table;
@@ -50,29 +50,29 @@ struct RawCase {
   const char* expected;
 };
 
-class RawPsf : public ::testing::TestWithParam<RawCase> {};
+class RawPsf : public ::testing::TestWithParam<RawStringCase> {};
 
 TEST_P(RawPsf, ReadsOnlyInsideTheBytes) {
-  const RawCase& c = GetParam();
-  const std::string psf = build_raw_psf(c.key_table, c.data_table, c.count, {c.entry}, kTail);
+  const RawStringCase& c = GetParam();
+  const std::string psf = build_raw_psf(c.key_table, c.data_table, c.count, {c.entry}, kDiscIdTail);
   EXPECT_EQ(read(psf, "DISC_ID"), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RawPsf,
     ::testing::Values(
-        RawCase{"plain", 36, 44, 1, {0, 0x0204, 10, 0}, "QXRV52804"},
-        RawCase{"value_shorter_than_its_text", 36, 44, 1, {0, 0x0204, 4, 0}, "QXRV"},
-        RawCase{"integer_format", 36, 44, 1, {0, 0x0404, 4, 0}, ""},
-        RawCase{"value_reaches_one_past_end", 36, 44, 1, {0, 0x0204, 11, 0}, ""},
-        RawCase{"value_offset_outside", 36, 44, 1, {0, 0x0204, 4, 0x1000}, ""},
-        RawCase{"key_offset_outside", 36, 44, 1, {0x1000, 0x0204, 10, 0}, ""},
+        RawStringCase{"plain", 36, 44, 1, {0, 0x0204, 10, 0}, "QXRV52804"},
+        RawStringCase{"value_shorter_than_its_text", 36, 44, 1, {0, 0x0204, 4, 0}, "QXRV"},
+        RawStringCase{"integer_format", 36, 44, 1, {0, 0x0404, 4, 0}, ""},
+        RawStringCase{"value_reaches_one_past_end", 36, 44, 1, {0, 0x0204, 11, 0}, ""},
+        RawStringCase{"value_offset_outside", 36, 44, 1, {0, 0x0204, 4, 0x1000}, ""},
+        RawStringCase{"key_offset_outside", 36, 44, 1, {0x1000, 0x0204, 10, 0}, ""},
         // Offsets whose 32-bit sums wrap back into the bytes: a 64-bit sum points outside.
-        RawCase{"data_sum_wraps_in_32_bits", 36, 0xFFFFFF24u, 1, {0, 0x0204, 10, 0x108}, ""},
-        RawCase{"key_sum_wraps_in_32_bits", 0xFFFFFFF0u, 44, 1, {0x34, 0x0204, 10, 0}, ""},
-        RawCase{"length_sum_wraps_in_32_bits", 36, 44, 1, {0, 0x0204, 0xFFFFFFF0u, 0}, ""},
-        RawCase{"count_beyond_the_bytes", 36, 44, 0xFFFFFFFFu, {0, 0x0204, 10, 0}, "QXRV52804"},
-        RawCase{"count_zero", 36, 44, 0, {0, 0x0204, 10, 0}, ""}),
+        RawStringCase{"data_sum_wraps_in_32_bits", 36, 0xFFFFFF24u, 1, {0, 0x0204, 10, 0x108}, ""},
+        RawStringCase{"key_sum_wraps_in_32_bits", 0xFFFFFFF0u, 44, 1, {0x34, 0x0204, 10, 0}, ""},
+        RawStringCase{"length_sum_wraps_in_32_bits", 36, 44, 1, {0, 0x0204, 0xFFFFFFF0u, 0}, ""},
+        RawStringCase{"count_beyond_the_bytes", 36, 44, 0xFFFFFFFFu, {0, 0x0204, 10, 0}, "QXRV52804"},
+        RawStringCase{"count_zero", 36, 44, 0, {0, 0x0204, 10, 0}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

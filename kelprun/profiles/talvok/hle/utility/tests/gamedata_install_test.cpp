@@ -14,7 +14,7 @@ namespace {
 
 using kelprun::u32;
 
-constexpr u32 kRequest = 0x08900000;
+constexpr u32 kInstallRequest = 0x08900000;
 constexpr u32 kMsgRequest = 0x08901000;
 constexpr u32 kInitStart = 0x24AC31EB;
 constexpr u32 kGetStatus = 0xB57E95D9;
@@ -27,9 +27,9 @@ class GamedataInstallCalls : public ::testing::Test {
     reset_kernel();
     reset_utility();
     install_utility(rt);
-    rt.memory.zero(kRequest, kGamedataInstallRequestBytes);
-    rt.memory.store32(kRequest, kGamedataInstallRequestBytes);
-    rt.memory.store32(kRequest + kGamedataInstallResult, 0x12345678);
+    rt.memory.zero(kInstallRequest, kGamedataInstallRequestBytes);
+    rt.memory.store32(kInstallRequest, kGamedataInstallRequestBytes);
+    rt.memory.store32(kInstallRequest + kGamedataInstallResult, 0x12345678);
   }
   void TearDown() override {
     reset_utility();
@@ -46,13 +46,13 @@ class GamedataInstallCalls : public ::testing::Test {
 
 TEST_F(GamedataInstallCalls, TheUtilityRunsItsStepsAndReportsThatNothingIsInstalled) {
   testing::internal::CaptureStdout();
-  ASSERT_EQ(call(kInitStart, {kRequest}), 0u);
+  ASSERT_EQ(call(kInitStart, {kInstallRequest}), 0u);
   EXPECT_EQ(status(), 1u);
   EXPECT_EQ(call(kUpdate, {1}), kUtilityWrongStatus);  // not visible yet
   utility_state().install.status = DialogStatus::kRunning;  // as the open delay's event leaves it
   EXPECT_EQ(call(kShutdownStart), kUtilityWrongStatus);
   EXPECT_EQ(call(kUpdate, {1}), 0u);
-  EXPECT_EQ(rt.memory.load32(kRequest + kGamedataInstallResult), kGamedataInstallNotOffered);
+  EXPECT_EQ(rt.memory.load32(kInstallRequest + kGamedataInstallResult), kGamedataInstallNotOffered);
   EXPECT_EQ(status(), 3u);
   EXPECT_EQ(call(kShutdownStart), 0u);
   EXPECT_EQ(status(), 4u);
@@ -67,28 +67,28 @@ TEST_F(GamedataInstallCalls, TheHooksGiveTheResultATestAsksFor) {
     return 2u;
   };
   set_utility_hooks(hooks);
-  ASSERT_EQ(call(kInitStart, {kRequest}), 0u);
+  ASSERT_EQ(call(kInitStart, {kInstallRequest}), 0u);
   utility_state().install.status = DialogStatus::kRunning;
   EXPECT_EQ(call(kUpdate, {1}), 0u);
-  EXPECT_EQ(rt.memory.load32(kRequest + kGamedataInstallResult), 2u);
-  EXPECT_EQ(rt.memory.load32(kRequest + 0x588), 1u);
+  EXPECT_EQ(rt.memory.load32(kInstallRequest + kGamedataInstallResult), 2u);
+  EXPECT_EQ(rt.memory.load32(kInstallRequest + 0x588), 1u);
 }
 
 TEST_F(GamedataInstallCalls, OneUtilityAtATimeAndOnlyWholeRequests) {
-  rt.memory.store32(kRequest, 1420);
-  EXPECT_EQ(call(kInitStart, {kRequest}), kUtilityBadParameter);
+  rt.memory.store32(kInstallRequest, 1420);
+  EXPECT_EQ(call(kInitStart, {kInstallRequest}), kUtilityBadParameter);
   EXPECT_EQ(call(kInitStart, {0}), kUtilityBadAddress);
   EXPECT_EQ(call(kInitStart, {0x09FFFF00}), kUtilityBadAddress);
-  rt.memory.store32(kRequest, kGamedataInstallRequestBytes);
-  ASSERT_EQ(call(kInitStart, {kRequest}), 0u);
-  EXPECT_EQ(call(kInitStart, {kRequest}), kUtilityWrongStatus);
+  rt.memory.store32(kInstallRequest, kGamedataInstallRequestBytes);
+  ASSERT_EQ(call(kInitStart, {kInstallRequest}), 0u);
+  EXPECT_EQ(call(kInitStart, {kInstallRequest}), kUtilityWrongStatus);
   // A message dialog waits until the install utility has shut down, and the other way round.
   rt.memory.zero(kMsgRequest, 580);
   rt.memory.store32(kMsgRequest, 580);
   EXPECT_EQ(start_msg(rt, kMsgRequest), kUtilityOtherDialog);
   utility_state().install.status = DialogStatus::kNone;
   ASSERT_EQ(start_msg(rt, kMsgRequest), 0u);
-  EXPECT_EQ(call(kInitStart, {kRequest}), kUtilityOtherDialog);
+  EXPECT_EQ(call(kInitStart, {kInstallRequest}), kUtilityOtherDialog);
 }
 
 }  // namespace

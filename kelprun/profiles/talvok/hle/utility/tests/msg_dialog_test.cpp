@@ -16,7 +16,7 @@ namespace {
 using kelprun::u32;
 using kelprun::u64;
 
-constexpr u32 kRequest = 0x08900000;
+constexpr u32 kMessageRequest = 0x08900000;
 constexpr u32 kMsgUpdate = 0x95FC253B;
 
 // The online hub's side: whether the window exists and the request flag the hub clears.
@@ -34,9 +34,9 @@ class MsgDialogHub : public ::testing::Test {
     reset_utility();
     install_utility(rt);
     advance_virtual_time(5000000);
-    rt.memory.zero(kRequest, 580);
-    rt.memory.store32(kRequest, 580);
-    rt.memory.store32(kRequest + 52, 1);
+    rt.memory.zero(kMessageRequest, 580);
+    rt.memory.store32(kMessageRequest, 580);
+    rt.memory.store32(kMessageRequest + 52, 1);
   }
   void TearDown() override {
     reset_utility();
@@ -80,7 +80,7 @@ TEST_F(MsgDialogHub, RoutedOnlyWithAWindowWithinTwoSecondsOfNetInitAndWithTheHoo
     hub.window = c.window;
     if (c.hooks) set_hooks();
     net_answer_state().net_init_time = c.since_net_init == kNetNever ? kNetNever : virtual_time() - c.since_net_init;
-    ASSERT_EQ(start_msg(rt, kRequest), 0u) << c.name;
+    ASSERT_EQ(start_msg(rt, kMessageRequest), 0u) << c.name;
     EXPECT_EQ(utility_state().msg.routed_to_hub, c.routed) << c.name;
     EXPECT_EQ(hub.requests, c.routed ? 1 : 0) << c.name;
   }
@@ -89,7 +89,7 @@ TEST_F(MsgDialogHub, RoutedOnlyWithAWindowWithinTwoSecondsOfNetInitAndWithTheHoo
 TEST_F(MsgDialogHub, ARoutedDialogWaitsUntilTheHubCloses) {
   set_hooks();
   net_answer_state().net_init_time = virtual_time() - 1000;
-  ASSERT_EQ(start_msg(rt, kRequest), 0u);
+  ASSERT_EQ(start_msg(rt, kMessageRequest), 0u);
   utility_state().msg.status = DialogStatus::kRunning;  // as the open delay's event leaves it
   ASSERT_TRUE(test_support::call_handler(rt, "sceUtility", kMsgUpdate, {1}));
   EXPECT_EQ(rt.context.v0(), 0u);
@@ -97,7 +97,7 @@ TEST_F(MsgDialogHub, ARoutedDialogWaitsUntilTheHubCloses) {
   hub.requested = false;  // the hub screen returned
   ASSERT_TRUE(test_support::call_handler(rt, "sceUtility", kMsgUpdate, {1}));
   EXPECT_EQ(utility_state().msg.status, DialogStatus::kFinished);
-  EXPECT_EQ(rt.memory.load32(kRequest + 576), 1u);
+  EXPECT_EQ(rt.memory.load32(kMessageRequest + 576), 1u);
 }
 
 // The button a dialog answers with: by its options while no answer is set, else the set
@@ -122,13 +122,13 @@ TEST_F(MsgDialogHub, TheButtonIsTheSetAnswerOrFollowsTheOptions) {
       };
       set_utility_hooks(hooks);
     }
-    rt.memory.store32(kRequest + 572, c.options);
-    rt.memory.store32(kRequest + 576, 0xAA);
-    ASSERT_EQ(start_msg(rt, kRequest), 0u) << c.name;
+    rt.memory.store32(kMessageRequest + 572, c.options);
+    rt.memory.store32(kMessageRequest + 576, 0xAA);
+    ASSERT_EQ(start_msg(rt, kMessageRequest), 0u) << c.name;
     utility_state().msg.status = DialogStatus::kRunning;  // as the open delay's event leaves it
     ASSERT_TRUE(test_support::call_handler(rt, "sceUtility", kMsgUpdate, {1})) << c.name;
     EXPECT_EQ(utility_state().msg.status, DialogStatus::kFinished) << c.name;
-    EXPECT_EQ(rt.memory.load32(kRequest + 576), c.button) << c.name;
+    EXPECT_EQ(rt.memory.load32(kMessageRequest + 576), c.button) << c.name;
     EXPECT_EQ(seen, c.set ? c.options : 0xFFFFFFFFu) << c.name;
   }
 }

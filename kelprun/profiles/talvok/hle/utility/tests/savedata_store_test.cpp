@@ -22,8 +22,8 @@ using kelprun::u32;
 using kelprun::u8;
 using namespace savedata_request;
 
-constexpr u32 kRequest = 0x08900000;
-constexpr u32 kBuffer = 0x08910000;
+constexpr u32 kStoreRequest = 0x08900000;
+constexpr u32 kStoreBuffer = 0x08910000;
 constexpr u32 kBufferSize = 0x1000;
 constexpr u32 kIcon = 0x08920000;
 
@@ -32,39 +32,39 @@ class SavedataStore : public ::testing::Test {
   void SetUp() override {
     set_memstick_dir(dir.path());
     reset_crypto_engine();
-    rt.memory.zero(kRequest, kSizeFull);
-    rt.memory.store32(kRequest + kSize, kSizeFull);
-    rt.memory.store32(kRequest + kSecureVersion, 1);
-    rt.memory.store32(kRequest + kDataBuffer, kBuffer);
-    rt.memory.store32(kRequest + kDataBufferSize, kBufferSize);
-    write_text_field(rt.memory, kRequest + kTitle, kTitleWidth, "Talvok");
-    write_text_field(rt.memory, kRequest + kSavedataTitle, kSavedataTitleWidth, "System data");
-    write_text_field(rt.memory, kRequest + kDetail, kDetailWidth, "Records and options");
-    rt.memory.store8(kRequest + kParentalLevel, 5);
+    rt.memory.zero(kStoreRequest, kSizeFull);
+    rt.memory.store32(kStoreRequest + kSize, kSizeFull);
+    rt.memory.store32(kStoreRequest + kSecureVersion, 1);
+    rt.memory.store32(kStoreRequest + kDataBuffer, kStoreBuffer);
+    rt.memory.store32(kStoreRequest + kDataBufferSize, kBufferSize);
+    write_text_field(rt.memory, kStoreRequest + kTitle, kTitleWidth, "Talvok");
+    write_text_field(rt.memory, kStoreRequest + kSavedataTitle, kSavedataTitleWidth, "System data");
+    write_text_field(rt.memory, kStoreRequest + kDetail, kDetailWidth, "Records and options");
+    rt.memory.store8(kStoreRequest + kParentalLevel, 5);
   }
   void TearDown() override { reset_crypto_engine(); }
 
   void put_data(const std::vector<u8>& data) {
-    rt.memory.copy_in(kBuffer, data);
-    rt.memory.store32(kRequest + kDataSize, static_cast<u32>(data.size()));
+    rt.memory.copy_in(kStoreBuffer, data);
+    rt.memory.store32(kStoreRequest + kDataSize, static_cast<u32>(data.size()));
   }
   u32 save(std::string* description = nullptr) {
     std::string text;
-    const u32 code = savedata_save(rt, kRequest, kSizeFull, names, text);
+    const u32 code = savedata_save(rt, kStoreRequest, kSizeFull, names, text);
     if (description) *description = text;
     return code;
   }
   u32 load(u32 size = kSizeFull) {
     std::string text;
-    return savedata_load(rt, kRequest, size, names, text);
+    return savedata_load(rt, kStoreRequest, size, names, text);
   }
   std::vector<u8> buffer(u32 length) const {
     std::vector<u8> out(length);
-    rt.memory.copy_out(kBuffer, out);
+    rt.memory.copy_out(kStoreBuffer, out);
     return out;
   }
   fs::path folder() const { return savedata_folder(names.game, names.save); }
-  u32 word(u32 offset) const { return rt.memory.load32(kRequest + offset); }
+  u32 word(u32 offset) const { return rt.memory.load32(kStoreRequest + offset); }
 
   test_support::TempDir dir;
   kelprun::Runtime rt{0x2000000};
@@ -77,9 +77,9 @@ TEST_F(SavedataStore, SaveWritesTheFilesAndTheKeysAndLoadReadsThemBack) {
   const std::vector<u8> data = {1, 2, 3, 4, 5, 6, 7, 8, 9};
   put_data(data);
   rt.memory.copy_in(kIcon, std::vector<u8>{0x89, 'P', 'N', 'G'});
-  rt.memory.store32(kRequest + kFileRecords, kIcon);
-  rt.memory.store32(kRequest + kFileRecords + 4, 64);
-  rt.memory.store32(kRequest + kFileRecords + 8, 4);
+  rt.memory.store32(kStoreRequest + kFileRecords, kIcon);
+  rt.memory.store32(kStoreRequest + kFileRecords + 4, 64);
+  rt.memory.store32(kStoreRequest + kFileRecords + 8, 4);
   std::string description;
   ASSERT_EQ(save(&description), 0u);
   EXPECT_EQ(folder(), dir.path() / "PSP" / "SAVEDATA" / "QXRV528040000");
@@ -110,16 +110,16 @@ TEST_F(SavedataStore, SaveWritesTheFilesAndTheKeysAndLoadReadsThemBack) {
   EXPECT_EQ(sfo.at("SAVEDATA_PARAMS").bytes, std::vector<u8>(128, 0));
   EXPECT_EQ(description.rfind("PARAM.SFO ", 0), 0u) << description;
 
-  rt.memory.zero(kRequest + kTitle, kTitleWidth + kSavedataTitleWidth + kDetailWidth);
-  rt.memory.zero(kBuffer, kBufferSize);
-  rt.memory.store8(kRequest + kParentalLevel, 0);
+  rt.memory.zero(kStoreRequest + kTitle, kTitleWidth + kSavedataTitleWidth + kDetailWidth);
+  rt.memory.zero(kStoreBuffer, kBufferSize);
+  rt.memory.store8(kStoreRequest + kParentalLevel, 0);
   ASSERT_EQ(load(), 0u);
   EXPECT_EQ(buffer(9), data);
   EXPECT_EQ(word(kDataSize), 9u);
   EXPECT_EQ(word(kBind), kBindLoaded);
-  EXPECT_EQ(read_text_field(rt.memory, kRequest + kTitle, kTitleWidth), "Talvok");
-  EXPECT_EQ(read_text_field(rt.memory, kRequest + kDetail, kDetailWidth), "Records and options");
-  EXPECT_EQ(rt.memory.load8(kRequest + kParentalLevel), 5u);
+  EXPECT_EQ(read_text_field(rt.memory, kStoreRequest + kTitle, kTitleWidth), "Talvok");
+  EXPECT_EQ(read_text_field(rt.memory, kStoreRequest + kDetail, kDetailWidth), "Records and options");
+  EXPECT_EQ(rt.memory.load8(kStoreRequest + kParentalLevel), 5u);
 }
 
 TEST_F(SavedataStore, AFailedDataWriteLeavesTheEarlierSaveWhole) {
@@ -129,7 +129,7 @@ TEST_F(SavedataStore, AFailedDataWriteLeavesTheEarlierSaveWhole) {
   // Where the next save's data file goes stands a folder: no write can replace it.
   names.file = "DATA2.BIN";
   fs::create_directories(folder() / "DATA2.BIN");
-  write_text_field(rt.memory, kRequest + kTitle, kTitleWidth, "Changed");
+  write_text_field(rt.memory, kStoreRequest + kTitle, kTitleWidth, "Changed");
   put_data({9, 9, 9, 9});
   EXPECT_EQ(save(), kSavedataWriteFailed);
   EXPECT_EQ(test_support::read_file(folder() / "PARAM.SFO"), old_sfo);
@@ -139,7 +139,7 @@ TEST_F(SavedataStore, AFailedDataWriteLeavesTheEarlierSaveWhole) {
     EXPECT_TRUE(name == "PARAM.SFO" || name == "DATA.BIN" || name == "DATA2.BIN") << name;
   }
   names.file = "DATA.BIN";
-  rt.memory.zero(kBuffer, 16);
+  rt.memory.zero(kStoreBuffer, 16);
   ASSERT_EQ(load(), 0u);
   EXPECT_EQ(buffer(3), (std::vector<u8>{1, 2, 3}));
 }
@@ -161,38 +161,38 @@ TEST_F(SavedataStore, LoadAnswersWhatIsMissing) {
   EXPECT_EQ(load(), kSavedataBroken);
   EXPECT_EQ(buffer(3), bytes_of("abc"));
   EXPECT_EQ(word(kDataSize), 3u);
-  EXPECT_EQ(read_text_field(rt.memory, kRequest + kTitle, kTitleWidth), "Talvok");
+  EXPECT_EQ(read_text_field(rt.memory, kStoreRequest + kTitle, kTitleWidth), "Talvok");
 }
 
 TEST_F(SavedataStore, LoadReadsNoMoreThanTheBufferTakes) {
   put_data(std::vector<u8>(200, 7));
   ASSERT_EQ(save(), 0u);
-  rt.memory.store32(kRequest + kDataBufferSize, 100);
+  rt.memory.store32(kStoreRequest + kDataBufferSize, 100);
   EXPECT_EQ(load(), kSavedataBroken);
   EXPECT_EQ(word(kDataSize), 0u);
-  rt.memory.store32(kRequest + kDataBufferSize, 200);
+  rt.memory.store32(kStoreRequest + kDataBufferSize, 200);
   EXPECT_EQ(load(), 0u);
   EXPECT_EQ(word(kDataSize), 200u);
 }
 
 TEST_F(SavedataStore, AnEmptySaveNameUsesTheGameFolderAndADataSizeOfZeroTheWholeBuffer) {
   names.save = "<>";
-  write_text_field(rt.memory, kRequest + kSaveName, kSaveNameWidth, "<>");
-  rt.memory.store32(kRequest + kDataBufferSize, 64);
-  rt.memory.store32(kRequest + kDataSize, 0);
+  write_text_field(rt.memory, kStoreRequest + kSaveName, kSaveNameWidth, "<>");
+  rt.memory.store32(kStoreRequest + kDataBufferSize, 64);
+  rt.memory.store32(kStoreRequest + kDataSize, 0);
   ASSERT_EQ(save(), 0u);
   EXPECT_EQ(folder(), dir.path() / "PSP" / "SAVEDATA" / "QXRV52804");
   EXPECT_EQ(fs::file_size(folder() / "DATA.BIN"), 64u);
-  EXPECT_EQ(read_text_field(rt.memory, kRequest + kSaveName, kSaveNameWidth), "");
+  EXPECT_EQ(read_text_field(rt.memory, kStoreRequest + kSaveName, kSaveNameWidth), "");
 }
 
 TEST_F(SavedataStore, BuffersSmallerThanTheirSizesAreRefused) {
-  rt.memory.store32(kRequest + kDataSize, kBufferSize + 1);
+  rt.memory.store32(kStoreRequest + kDataSize, kBufferSize + 1);
   EXPECT_EQ(save(), kSavedataBufferTooSmall);
-  rt.memory.store32(kRequest + kDataSize, 4);
-  rt.memory.store32(kRequest + kFileRecords + 32, kIcon);  // PIC1.PNG
-  rt.memory.store32(kRequest + kFileRecords + 36, 10);
-  rt.memory.store32(kRequest + kFileRecords + 40, 11);
+  rt.memory.store32(kStoreRequest + kDataSize, 4);
+  rt.memory.store32(kStoreRequest + kFileRecords + 32, kIcon);  // PIC1.PNG
+  rt.memory.store32(kStoreRequest + kFileRecords + 36, 10);
+  rt.memory.store32(kStoreRequest + kFileRecords + 40, 11);
   EXPECT_EQ(save(), kSavedataBufferTooSmall);
   EXPECT_FALSE(fs::exists(folder() / "PARAM.SFO"));
 }
@@ -208,13 +208,13 @@ TEST_F(SavedataStore, KeyRuleOfFullRequests) {
                {0, false, kSizeFull, true},   {3, false, kSizeFull, true},   {4, false, kSizeFull, false},
                {9, true, kSizeMiddle, true}};
   for (const auto& c : cases) {
-    rt.memory.store32(kRequest + kSecureVersion, c.version);
-    rt.memory.zero(kRequest + kKey, kKeySize);
-    if (!c.zero_key) rt.memory.store8(kRequest + kKey + 7, 0x5A);
+    rt.memory.store32(kStoreRequest + kSecureVersion, c.version);
+    rt.memory.zero(kStoreRequest + kKey, kKeySize);
+    if (!c.zero_key) rt.memory.store8(kStoreRequest + kKey + 7, 0x5A);
     std::string text;
-    EXPECT_EQ(savedata_save(rt, kRequest, c.size, names, text), c.holds ? 0u : kSavedataSaveBadKey)
+    EXPECT_EQ(savedata_save(rt, kStoreRequest, c.size, names, text), c.holds ? 0u : kSavedataSaveBadKey)
         << c.version << " " << c.zero_key << " " << c.size;
-    EXPECT_EQ(savedata_load(rt, kRequest, c.size, names, text), c.holds ? 0u : kSavedataBadKey)
+    EXPECT_EQ(savedata_load(rt, kStoreRequest, c.size, names, text), c.holds ? 0u : kSavedataBadKey)
         << c.version << " " << c.zero_key << " " << c.size;
   }
 }
@@ -242,14 +242,14 @@ void put_protected_save(const fs::path& folder, const std::vector<u8>& plain, u3
 
 TEST_F(SavedataStore, ProtectedSavesDecryptAndTheirHashIsChecked) {
   const SaveKey key = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
-  rt.memory.copy_in(kRequest + kKey, key);
-  rt.memory.store32(kRequest + kSecureVersion, 3);
+  rt.memory.copy_in(kStoreRequest + kKey, key);
+  rt.memory.store32(kStoreRequest + kSecureVersion, 3);
   std::mt19937 rng(5);
   for (u32 mode : {1u, 3u, 5u}) {
     const std::vector<u8> plain = test::random_bytes(rng, 1000);
     put_protected_save(folder(), plain, mode, key, true);
     std::string description;
-    ASSERT_EQ(savedata_load(rt, kRequest, kSizeFull, names, description), 0u) << mode;
+    ASSERT_EQ(savedata_load(rt, kStoreRequest, kSizeFull, names, description), 0u) << mode;
     EXPECT_EQ(buffer(1000), plain);
     EXPECT_EQ(word(kDataSize), 1000u);
     EXPECT_NE(description.find(", decrypted (hash mode " + std::to_string(mode) + ", hash matches)"),
@@ -263,18 +263,18 @@ TEST_F(SavedataStore, ProtectedSavesDecryptAndTheirHashIsChecked) {
   // Without an entry in the file list the hash cannot be checked, and says so.
   put_protected_save(folder(), std::vector<u8>(40, 3), 3, key, false);
   std::string description;
-  ASSERT_EQ(savedata_load(rt, kRequest, kSizeFull, names, description), 0u);
+  ASSERT_EQ(savedata_load(rt, kStoreRequest, kSizeFull, names, description), 0u);
   EXPECT_NE(description.find("hash not checked"), std::string::npos) << description;
   // A mode above 1 needs the key of a full request.
   EXPECT_EQ(load(kSizeMiddle), kSavedataBadKey);
   // The plaintext must fit the buffer; a file beyond the buffer, its seed and its padding is
   // refused before it is read.
-  rt.memory.store32(kRequest + kDataBufferSize, 39);
+  rt.memory.store32(kStoreRequest + kDataBufferSize, 39);
   EXPECT_EQ(load(), kSavedataBroken);
   EXPECT_EQ(word(kDataSize), 0u);
-  rt.memory.store32(kRequest + kDataBufferSize, 16);  // 56 file bytes exceed 16 + 16
+  rt.memory.store32(kStoreRequest + kDataBufferSize, 16);  // 56 file bytes exceed 16 + 16
   EXPECT_EQ(load(), kSavedataBroken);
-  rt.memory.store32(kRequest + kDataBufferSize, 40);
+  rt.memory.store32(kStoreRequest + kDataBufferSize, 40);
   EXPECT_EQ(load(), 0u);
 }
 

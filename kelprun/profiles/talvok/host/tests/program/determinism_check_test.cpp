@@ -24,7 +24,8 @@ using test_support::ChildResult;
 constexpr int kFrames = 600;
 constexpr int kChangedFrame = 300;
 
-ChildResult run(const std::vector<std::string>& extra, std::vector<std::pair<std::string, std::string>> env = {}) {
+ChildResult run_on_test_disc(const std::vector<std::string>& extra,
+                             std::vector<std::pair<std::string, std::string>> env = {}) {
   std::vector<std::string> argv = {TALVOK_NATIVE_PATH, TALVOK_EBOOT_PATH, TALVOK_TEST_DISC_PATH};
   argv.insert(argv.end(), extra.begin(), extra.end());
   env.emplace_back("TALVOK_WINDOW", "0");
@@ -61,7 +62,7 @@ class DeterminismCheckRun : public ::testing::Test {
 
   // A scripted run's controller reads, recorded; enough frames for the checks.
   void SetUp() override {
-    const ChildResult record = run({}, {{"TALVOK_DEV", "1"},
+    const ChildResult record = run_on_test_disc({}, {{"TALVOK_DEV", "1"},
                                        {"TALVOK_DEV_INPUT_RECORD", replay.string()},
                                        {"TALVOK_INPUT_SCRIPT", "1000-3000:CROSS"},
                                        {"TALVOK_MAX_DISPATCHES", "300000"}});
@@ -73,7 +74,7 @@ class DeterminismCheckRun : public ::testing::Test {
     std::vector<std::string> args = {"--determinism-check", reads.string(), "--frames", std::to_string(kFrames),
                                      "--hash-log", log.string()};
     args.insert(args.end(), more.begin(), more.end());
-    return run(args);
+    return run_on_test_disc(args);
   }
 };
 
@@ -147,7 +148,7 @@ TEST(SixtyHzRun, TheMainLoopMakesSixtyLogicFramesAVirtualSecondAndThirtyAtThirty
   for (const Case& c : cases) {
     test_support::TempDir dir;
     const fs::path dump = dir.path() / "memory.bin";
-    const ChildResult result = run({}, {{"TALVOK_60HZ", c.sixty_hz},
+    const ChildResult result = run_on_test_disc({}, {{"TALVOK_60HZ", c.sixty_hz},
                                         {"TALVOK_DEV", "1"},
                                         {"TALVOK_DEV_HASH_LOG", (dir.path() / "hashes.csv").string()},
                                         {"TALVOK_MEMORY_DUMP", "400=" + dump.string()},
@@ -176,7 +177,7 @@ TEST(DeterminismCheckCommandLine, BadCommandLinesEndWithExitTwo) {
       {"--hash-log"},
   };
   for (const std::vector<std::string>& words : cases) {
-    const ChildResult result = run(words);
+    const ChildResult result = run_on_test_disc(words);
     EXPECT_EQ(result.exit_code, 2) << words.front() << " " << words.size();
     EXPECT_TRUE(result.err.starts_with("Usage: TalvokNative")) << result.err;
   }

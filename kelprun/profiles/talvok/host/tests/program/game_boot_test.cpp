@@ -33,7 +33,7 @@ namespace {
 
 using kelprun::u32;
 
-constexpr kelprun::u64 kDispatchCap = 2000000;
+constexpr kelprun::u64 kBootDispatchCap = 2000000;
 constexpr u32 kTaskHeaderBytes = 48;
 // The host reads the pad records as the game lays them out.
 static_assert(kPadRecords * sizeof(PadRecord) == 416);
@@ -262,7 +262,7 @@ BootedGame boot_game() {
       if (guest_text(runtime, entry + 16, 32) == "cmn/rotbl.seq") game.rotation_flags = memory.load32(entry);
     }
   };
-  game.stop_reason = test_support::run_booted(program, install, kDispatchCap, inspect_3d).stop_reason;
+  game.stop_reason = test_support::run_booted(program, install, kBootDispatchCap, inspect_3d).stop_reason;
   return game;
 }
 

@@ -39,7 +39,7 @@ namespace {
 using kelprun::u32;
 namespace asm_ = talvok::seq_asm;
 
-constexpr kelprun::u64 kDispatchCap = 2500000;
+constexpr kelprun::u64 kScriptsDispatchCap = 2500000;
 constexpr u32 kMainStateEnd = 11;
 constexpr u32 kResults = 12;
 constexpr u32 kPackSlotBytes = 136;
@@ -175,7 +175,7 @@ ScriptedGame boot(const std::string& disc) {
       game.handle_slots.push_back(handle >= 1 ? memory.load32(slots + kPackSlotBytes * (handle - 1) + 4) : 0);
     }
   };
-  game.stop_reason = test_support::run_booted(program, install, kDispatchCap, inspect).stop_reason;
+  game.stop_reason = test_support::run_booted(program, install, kScriptsDispatchCap, inspect).stop_reason;
   return game;
 }
 
@@ -212,7 +212,7 @@ TEST(GameScripts, TalvokNativeDumpsTheSystemVariablesTheScriptsWrote) {
       {{"TALVOK_WINDOW", "0"},
        {"TALVOK_60HZ", "0"},
        {"TALVOK_CLOCK_BASE", "1262304000"},
-       {"TALVOK_MAX_DISPATCHES", std::to_string(kDispatchCap)},
+       {"TALVOK_MAX_DISPATCHES", std::to_string(kScriptsDispatchCap)},
        {"TALVOK_MEMORY_DUMP", std::to_string(kDumpFrame) + "=" + dump.string()}},
       {"TALVOK_ISO", "TALVOK_SETTINGS_FILE"});
   EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
@@ -246,7 +246,7 @@ TEST(GameScripts, SixtyHzHalvesTheScriptContextsWaitRates) {
          {"TALVOK_DEV", "1"},
          {"TALVOK_DEV_60HZ_AT", start_ms},
          {"TALVOK_CLOCK_BASE", "1262304000"},
-         {"TALVOK_MAX_DISPATCHES", std::to_string(kDispatchCap)}},
+         {"TALVOK_MAX_DISPATCHES", std::to_string(kScriptsDispatchCap)}},
         {"TALVOK_ISO", "TALVOK_SETTINGS_FILE", "TALVOK_60HZ"});
     Run out;
     std::smatch match;

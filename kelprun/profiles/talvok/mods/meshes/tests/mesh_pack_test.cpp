@@ -11,7 +11,7 @@
 namespace talvok {
 namespace {
 
-constexpr const char* kTriangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+constexpr const char* kTriangleObj = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
 constexpr kelprun::u64 kA = 0x00000000000000AAull;
 constexpr kelprun::u64 kB = 0x00000000000000BBull;
 constexpr kelprun::u64 kC = 0x00000000000000CCull;
@@ -111,12 +111,12 @@ TEST_F(MeshPackTest, ReadsGroupsWithTheirPartsNamesAndTextures) {
 }
 
 TEST_F(MeshPackTest, FindsReplacementsByTheirOwnNamesGlbBeforeObj) {
-  write("00000000000000aa.OBJ", kTriangle);
+  write("00000000000000aa.OBJ", kTriangleObj);
   write("00000000000000AA.glb", "");
-  write("00000000000000BB.obj", kTriangle);
+  write("00000000000000BB.obj", kTriangleObj);
   write("00000000000000CC.png", "");
-  write("0000000000000DD.obj", kTriangle);
-  write("sub/00000000000000EE.obj", kTriangle);
+  write("0000000000000DD.obj", kTriangleObj);
+  write("sub/00000000000000EE.obj", kTriangleObj);
   ASSERT_EQ(mkfifo((dir_.path() / "00000000000000FF.obj").c_str(), 0600), 0);
   set_up();
   const MeshPackState& pack = mesh_pack();
@@ -126,7 +126,7 @@ TEST_F(MeshPackTest, FindsReplacementsByTheirOwnNamesGlbBeforeObj) {
 }
 
 TEST_F(MeshPackTest, ALineForAKeyWinsOverTheFolderAndEarlierLines) {
-  write("00000000000000AA.obj", kTriangle);
+  write("00000000000000AA.obj", kTriangleObj);
   write("meshes.ini", "00000000000000AA = first.obj\n00000000000000aa = second.obj\n");
   set_up();
   EXPECT_EQ(mesh_pack().replacements.at(kA), dir_.path() / "second.obj");
@@ -146,7 +146,7 @@ TEST_F(MeshPackTest, SwitchesShapeTheSetUpLine) {
       {nullptr, "1", "many", "[meshes] 1 replacement(s), 0 group(s) in FOLDER; dumping new meshes to dump/\n", 0},
       {"1", "0", "", "[meshes] 1 replacement(s), 0 group(s) in FOLDER\n", 4000},
   };
-  write("00000000000000AA.obj", kTriangle);
+  write("00000000000000AA.obj", kTriangleObj);
   for (const Case& c : cases) {
     reset_mesh_pack();
     environment_.set("TALVOK_MESHES", c.meshes).set("TALVOK_DUMP_MESHES", c.dump).set("TALVOK_DUMP_MESHES_MAX", c.limit);
@@ -194,7 +194,7 @@ TEST_F(MeshPackTest, DrawsAStripAsNothingAndLeavesOutFailures) {
   printed([] { EXPECT_NE(load_mesh_file(kC), nullptr); });
   EXPECT_EQ(printed([] { EXPECT_EQ(load_mesh_file(kB), nullptr); }),
             "[meshes] " + (dir_.path() / "broken.obj").string() + " has no faces; left out\n");
-  write("broken.obj", kTriangle);
+  write("broken.obj", kTriangleObj);
   EXPECT_EQ(printed([] { EXPECT_EQ(load_mesh_file(kB), nullptr); }), "") << "not tried again";
   EXPECT_EQ(load_mesh_file(0x1234), nullptr);
   printed([] { read_meshes_ini(); });

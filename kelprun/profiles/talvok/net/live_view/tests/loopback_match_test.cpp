@@ -16,7 +16,7 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* MATCH = "5eed0a11";
+constexpr const char* LOOPBACK_MATCH = "5eed0a11";
 constexpr kelprun::u64 FINGERPRINT = 0x0123456789abcdef;
 
 // One game as the relay hands it over: the replay text of its set-up and its ticks.
@@ -105,7 +105,7 @@ class Watcher {
         [&] {
           bool fresh = false;
           for (const LiveMatch& m : station_.spectate_live_matches(fresh)) {
-            if (m.id == MATCH) row = m;
+            if (m.id == LOOPBACK_MATCH) row = m;
           }
           return !row.id.empty();
         },
@@ -184,18 +184,18 @@ TEST(LoopbackMatch, EveryWatcherGetsEveryGameByteForByteThroughALossyServer) {
   SpectateState relay(station_system(server.port(), log, std::nullopt, true, FINGERPRINT));
   const std::vector<RelayedGame> games = {recorded_game(1, 240), recorded_game(2, 300), recorded_game(3, 180)};
 
-  relay.relay_game_begin(MATCH, listing(), games[0].header);
+  relay.relay_game_begin(LOOPBACK_MATCH, listing(), games[0].header);
   Watcher early(server.port(), log);
   ASSERT_TRUE(early.join_from_list());
   Watcher late(server.port(), log);
   for (std::size_t g = 0; g < games.size(); ++g) {
-    if (g > 0) relay.relay_game_begin(MATCH, listing(), games[g].header);
+    if (g > 0) relay.relay_game_begin(LOOPBACK_MATCH, listing(), games[g].header);
     const std::size_t half = games[g].ticks.size() / 2;
     play_on_relay(relay, games[g], 0, half);
     if (g == 1) {
       // Through the lossy line game 2's first chunks can still be on their way: the late
       // watcher is handed the newest game the server holds, so it joins once that is game 2.
-      ASSERT_TRUE(wait_until([&] { return server.newest_game(MATCH) == 2; }, 20s));
+      ASSERT_TRUE(wait_until([&] { return server.newest_game(LOOPBACK_MATCH) == 2; }, 20s));
       ASSERT_TRUE(late.join_from_list()) << "the late watcher joins halfway through game 2 ("
                                          << server.messages_of_kind("LIVE_LIST") << " list requests heard)";
     }
@@ -238,7 +238,7 @@ TEST(LoopbackMatch, ABreakOffEndsBothWatchersAfterTheGameOnScreen) {
   LogLines log;
   SpectateState relay(station_system(server.port(), log, std::nullopt, true, FINGERPRINT));
   const RelayedGame game = recorded_game(1, 200);
-  relay.relay_game_begin(MATCH, listing(), game.header);
+  relay.relay_game_begin(LOOPBACK_MATCH, listing(), game.header);
   Watcher first(server.port(), log);
   Watcher second(server.port(), log);
   ASSERT_TRUE(first.join_from_list());
@@ -267,12 +267,12 @@ TEST(LoopbackMatch, ASilentServerEndsTheStallWithZero) {
   StepClock clock;
   auto relay = std::make_unique<SpectateState>(station_system(server.port(), log, std::nullopt, true, FINGERPRINT));
   const RelayedGame game = recorded_game(1, 30);
-  relay->relay_game_begin(MATCH, listing(), game.header);
+  relay->relay_game_begin(LOOPBACK_MATCH, listing(), game.header);
   play_on_relay(*relay, game, 0, 30);
   SpectateState watcher(station_system(server.port(), log, clock, true, FINGERPRINT));
-  ASSERT_TRUE(wait_until([&] { return server.newest_game(MATCH) == 1; }, 5s));
+  ASSERT_TRUE(wait_until([&] { return server.newest_game(LOOPBACK_MATCH) == 1; }, 5s));
   LiveMatch row;
-  row.id = MATCH;
+  row.id = LOOPBACK_MATCH;
   ASSERT_TRUE(watcher.spectate_join(row));
   std::string header;
   ASSERT_TRUE(wait_until([&] { return watcher.spectate_status().ticks_held == 30; }, 10s));

@@ -7,12 +7,12 @@
 namespace talvok::spectate_test {
 namespace {
 
-constexpr const char* MATCH = "a1b2c3d4";
-constexpr kelprun::u32 STREAM = 0xA1B2C3D4;
+constexpr const char* WATCHED_MATCH = "a1b2c3d4";
+constexpr kelprun::u32 WATCHED_STREAM = 0xA1B2C3D4;
 
 LiveMatch listed_match() {
   LiveMatch match;
-  match.id = MATCH;
+  match.id = WATCHED_MATCH;
   match.mode = "CASUAL";
   match.set = "0-0";
   match.name = {"Aya", "Bo"};
@@ -23,7 +23,7 @@ LiveMatch listed_match() {
 
 std::string message(std::string_view kind, const LobbyFields& fields) { return build_lobby_message(kind, fields); }
 
-// A watcher station on a step clock, joined to MATCH, whose passes the test runs by hand.
+// A watcher station on a step clock, joined to WATCHED_MATCH, whose passes the test runs by hand.
 class WatcherTest : public ::testing::Test {
  protected:
   ScriptedServer server;
@@ -33,12 +33,12 @@ class WatcherTest : public ::testing::Test {
 
   void SetUp() override { ASSERT_TRUE(station.spectate_join(listed_match())); }
   void spectating(kelprun::u32 game, LobbyFields more = {}) {
-    LobbyFields fields{{"id", MATCH}, {"game", std::to_string(game)}, {"current", std::to_string(game)}};
+    LobbyFields fields{{"id", WATCHED_MATCH}, {"game", std::to_string(game)}, {"current", std::to_string(game)}};
     fields.insert(fields.end(), more.begin(), more.end());
     station.receive_from_server(message("SPECTATING", fields));
   }
   void chunk(kelprun::u16 game, kelprun::u16 index, kelprun::u16 count, std::string_view bytes) {
-    station.receive_from_server(chunk_datagram(SpectateKind::watcher_chunk, {SpectateKind::watcher_chunk, STREAM, game},
+    station.receive_from_server(chunk_datagram(SpectateKind::watcher_chunk, {SpectateKind::watcher_chunk, WATCHED_STREAM, game},
                                                index, count, bytes));
   }
   void ticks(kelprun::u16 game, kelprun::u32 first, kelprun::u32 count, bool final = false, kelprun::u32 final_ticks = 0,
@@ -51,7 +51,7 @@ class WatcherTest : public ::testing::Test {
     head.final = final;
     head.final_ticks = final_ticks;
     station.receive_from_server(
-        ticks_datagram(SpectateKind::watcher_ticks, {SpectateKind::watcher_ticks, STREAM, game}, head, encoded, watchers));
+        ticks_datagram(SpectateKind::watcher_ticks, {SpectateKind::watcher_ticks, WATCHED_STREAM, game}, head, encoded, watchers));
   }
   // Game `game` with its one-chunk header and `held` ticks.
   void ready_game(kelprun::u16 game, kelprun::u32 held, bool over = false) {
@@ -123,7 +123,7 @@ TEST_F(WatcherTest, ATickCutOffEndsTheDatagramAndTheWatcherCountFollowsTheTicks)
   head.first = 4;
   head.count = 3;
   station.receive_from_server(
-      ticks_datagram(SpectateKind::watcher_ticks, {SpectateKind::watcher_ticks, STREAM, 1}, head, encoded));
+      ticks_datagram(SpectateKind::watcher_ticks, {SpectateKind::watcher_ticks, WATCHED_STREAM, 1}, head, encoded));
   const WatchStatus status = station.spectate_status();
   EXPECT_EQ(status.ticks_held, 6u);
   EXPECT_EQ(status.watchers, 7u);
@@ -131,19 +131,19 @@ TEST_F(WatcherTest, ATickCutOffEndsTheDatagramAndTheWatcherCountFollowsTheTicks)
 
 TEST_F(WatcherTest, MalformedAndForeignDatagramsChangeNothing) {
   spectating(1);
-  const std::string good = chunk_datagram(SpectateKind::watcher_chunk, {SpectateKind::watcher_chunk, STREAM, 1}, 0, 2, "ab");
+  const std::string good = chunk_datagram(SpectateKind::watcher_chunk, {SpectateKind::watcher_chunk, WATCHED_STREAM, 1}, 0, 2, "ab");
   std::string version_two = good;
   version_two[5] = 2;
   std::string short_chunk = good;
   short_chunk.pop_back();  // 6 + n bytes needed
-  const std::string too_many = chunk_datagram(SpectateKind::watcher_chunk, {SpectateKind::watcher_chunk, STREAM, 1}, 0,
+  const std::string too_many = chunk_datagram(SpectateKind::watcher_chunk, {SpectateKind::watcher_chunk, WATCHED_STREAM, 1}, 0,
                                               static_cast<kelprun::u16>(MAX_HEADER_CHUNKS + 1), "ab");
-  const std::string index_past = chunk_datagram(SpectateKind::watcher_chunk, {SpectateKind::watcher_chunk, STREAM, 1}, 2, 2, "ab");
+  const std::string index_past = chunk_datagram(SpectateKind::watcher_chunk, {SpectateKind::watcher_chunk, WATCHED_STREAM, 1}, 2, 2, "ab");
   const std::string other_stream = chunk_datagram(SpectateKind::watcher_chunk, {SpectateKind::watcher_chunk, 7, 1}, 0, 2, "ab");
-  const std::string other_game = chunk_datagram(SpectateKind::watcher_chunk, {SpectateKind::watcher_chunk, STREAM, 2}, 0, 2, "ab");
-  const std::string relay_kind = chunk_datagram(SpectateKind::relay_chunk, {SpectateKind::relay_chunk, STREAM, 1}, 0, 2, "ab");
+  const std::string other_game = chunk_datagram(SpectateKind::watcher_chunk, {SpectateKind::watcher_chunk, WATCHED_STREAM, 2}, 0, 2, "ab");
+  const std::string relay_kind = chunk_datagram(SpectateKind::relay_chunk, {SpectateKind::relay_chunk, WATCHED_STREAM, 1}, 0, 2, "ab");
   std::string short_ticks;
-  spectate_header_datagram(short_ticks, SpectateKind::watcher_ticks, STREAM, 1);
+  spectate_header_datagram(short_ticks, SpectateKind::watcher_ticks, WATCHED_STREAM, 1);
   short_ticks.append(10, '\0');  // a kind-6 payload needs 11 bytes
   for (const std::string& bad : {good.substr(0, 11), version_two, short_chunk, too_many, index_past, other_stream,
                                  other_game, relay_kind, short_ticks}) {
@@ -249,8 +249,8 @@ TEST_F(WatcherTest, AbortedAndErrorEndWatchingAtOnceOrAfterTheGameOnScreen) {
     std::string end_message;
   };
   const Case cases[] = {
-      {message("SPECTATING", {{"id", MATCH}, {"set", "ABORTED"}}), false, "Match ended - opponent disconnected"},
-      {message("SPECTATING", {{"id", MATCH}, {"set", "ABORTED"}}), true, "Match ended - opponent disconnected"},
+      {message("SPECTATING", {{"id", WATCHED_MATCH}, {"set", "ABORTED"}}), false, "Match ended - opponent disconnected"},
+      {message("SPECTATING", {{"id", WATCHED_MATCH}, {"set", "ABORTED"}}), true, "Match ended - opponent disconnected"},
       {message("ERROR", {{"re", "SPECTATE_JOIN"}, {"reason", "Gone."}}), false, "Gone."},
       {message("ERROR", {{"re", "SPECTATE_JOIN"}}), true, "The match has ended."},
   };
@@ -258,7 +258,7 @@ TEST_F(WatcherTest, AbortedAndErrorEndWatchingAtOnceOrAfterTheGameOnScreen) {
     ScriptedServer own_server;
     SpectateState watcher(station_system(own_server.port(), log, clock));
     ASSERT_TRUE(watcher.spectate_join(listed_match()));
-    watcher.receive_from_server(message("SPECTATING", {{"id", MATCH}, {"game", "1"}}));
+    watcher.receive_from_server(message("SPECTATING", {{"id", WATCHED_MATCH}, {"game", "1"}}));
     if (c.showing) watcher.spectate_set_watching(true);
     watcher.receive_from_server(c.answer);
     WatchStatus status = watcher.spectate_status();
@@ -282,7 +282,7 @@ TEST_F(WatcherTest, TheStepJoinsEveryTwoSecondsAndAcknowledgesAtMostEvery25Ms) {
   LobbyMessage join;
   ASSERT_EQ(count_messages(sent, "SPECTATE_JOIN"), 1);
   for (const std::string& d : sent) is_message(d, "SPECTATE_JOIN", &join);
-  EXPECT_EQ(get_field(join, "id"), MATCH);
+  EXPECT_EQ(get_field(join, "id"), WATCHED_MATCH);
   EXPECT_EQ(join.fields.count("game"), 0u);
   EXPECT_EQ(of_kind(sent, SpectateKind::watcher_ack).size(), 0u) << "no acknowledgement before a game is wanted";
   spectating(1);

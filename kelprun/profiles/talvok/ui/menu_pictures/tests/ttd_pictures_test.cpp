@@ -20,7 +20,7 @@ void put32(std::vector<u8>& bytes, std::size_t at, u32 value) {
   for (int i = 0; i < 4; ++i) bytes[at + i] = u8(value >> (8 * i));
 }
 
-struct Case {
+struct TtdCase {
   const char* name;
   std::function<std::vector<u8>()> set;
   const char* wanted;
@@ -49,7 +49,7 @@ TEST(FindTtdPicture, Table) {
     picture[36] = 0;  // width 0
     return asset_writer::write_ttd({{"menu_bg_04", picture}});
   };
-  const Case cases[] = {
+  const TtdCase cases[] = {
       {"an exact name", plain, "menu_bg_01", 0xFF111111},
       {"a longer name that begins with a full 16-byte stored name", plain, "0123456789abcdef_anything", 0xFF222222},
       {"the 16 bytes themselves", plain, "0123456789abcdef", 0xFF222222},
@@ -64,7 +64,7 @@ TEST(FindTtdPicture, Table) {
       {"a picture that does not decode", broken_picture, "menu_bg_04", 0},
       {"a set of 15 bytes", [] { return std::vector<u8>(15, 0); }, "", 0},
   };
-  for (const Case& c : cases) {
+  for (const TtdCase& c : cases) {
     const std::vector<u8> set = c.set();
     MenuPicture out;
     const bool found = find_ttd_picture(set, c.wanted, out);

@@ -27,9 +27,9 @@ PgfFont sample_font() {
   return font;
 }
 
-struct Layer {
+struct TextLayer {
   OverlayLayerState state;
-  Layer(int w, int h) { state.resize(w, h); }
+  TextLayer(int w, int h) { state.resize(w, h); }
   OverlaySurface s() { return state.surface(); }
   OverlaySurface measure() { return {nullptr, state.width, state.height, nullptr}; }
   u32 at(int x, int y) const { return state.pixels[static_cast<std::size_t>(y) * state.width + x]; }
@@ -82,7 +82,7 @@ TEST_F(HudTextTest, TheScaledMaskIsTheAreaMeanOfTheFontsMask) {
   });
   ASSERT_GE(cap_top, 0);
   for (const int size : {7, 10, 23}) {
-    Layer l(200, 80);
+    TextLayer l(200, 80);
     const int width = hud_text_drawn(l.s(), 20, 10, "ABHi", 0xFFFFFF, size, true, 0, 1);
     int mw = 0, mh = 0;
     const double s = size * 0.7 / (cap_bottom - cap_top + 1);
@@ -112,14 +112,14 @@ TEST_F(HudTextTest, TheScaledMaskIsTheAreaMeanOfTheFontsMask) {
 }
 
 TEST_F(HudTextTest, MeasuringMatchesDrawingAndSpacesDrawNothing) {
-  Layer l(120, 40);
+  TextLayer l(120, 40);
   const int drawn = hud_text_drawn(l.s(), 4, 4, "BAH", 0xFFFFFF, 14, false);
   EXPECT_EQ(hud_text_drawn(l.measure(), 0, 0, "BAH", 0, 14, false), drawn);
   EXPECT_GT(drawn, 0);
   EXPECT_GE(l.state.dirty.first, 0);
   EXPECT_LT(l.state.dirty.first, l.state.dirty.end) << "a text call marks its rows";
 
-  Layer blank(120, 40);
+  TextLayer blank(120, 40);
   const std::string ideographic_spaces = "\u3000\u3000";
   EXPECT_GT(hud_text_drawn(blank.s(), 4, 4, ideographic_spaces, 0xFFFFFF, 14, true), 0);
   EXPECT_EQ(blank.state.pixels, std::vector<u32>(blank.state.pixels.size(), 0));
@@ -127,7 +127,7 @@ TEST_F(HudTextTest, MeasuringMatchesDrawingAndSpacesDrawNothing) {
 }
 
 TEST_F(HudTextTest, TextPastTheEdgeIsClippedNotShifted) {
-  Layer whole(80, 40), cut(80, 40);
+  TextLayer whole(80, 40), cut(80, 40);
   hud_text_drawn(whole.s(), 10, 8, "AB", 0xFFFFFF, 20, true);
   hud_text_drawn(cut.s(), -10, 8, "AB", 0xFFFFFF, 20, true);
   for (int y = 0; y < 40; ++y) {
@@ -149,7 +149,7 @@ TEST_F(HudTextTest, WithoutTheSystemFontEveryCallGoesThroughTheMachineFonts) {
   auto raster = std::make_unique<talvok::testing::FixedAdvanceRasterizer>(std::set<std::string>{"Segoe UI"});
   talvok::testing::FixedAdvanceRasterizer* stand_in = raster.get();
   use_hud_text_rasterizer(std::move(raster));
-  Layer l(200, 60);
+  TextLayer l(200, 60);
   // Sizes clamp to 6..120: 4 measures as 6, each unit advances half the height.
   EXPECT_EQ(hud_text_drawn(l.measure(), 0, 0, "abc", 0, 4, false), 9);
   EXPECT_EQ(hud_text_drawn(l.s(), 10, 10, "abcd", 0xFFFFFF, 20, true), 40);
@@ -165,7 +165,7 @@ TEST_F(HudTextTest, ThePinnedFontsDrawTheRasterPath) {
   ASSERT_TRUE(machine);
   const TextFont bold = *machine->open_font("Segoe UI", 18, 700);
   const int expected = machine->measure(bold, u"Frame Advantage");
-  Layer l(300, 60);
+  TextLayer l(300, 60);
   EXPECT_EQ(hud_text_raster(l.s(), 4, 4, "Frame Advantage", 0xFFFFFF, 18, true), expected);
   int inked = 0;
   for (const u32 word : l.state.pixels) inked += word != 0;
@@ -194,7 +194,7 @@ TEST_F(HudTextTest, ButtonChipsAreAsWideAsTheirLabels) {
     const int label = hud_text_drawn(measure, 0, 0, prompt.label, 0, std::max(3 * 12 / 4, 8), true);
     EXPECT_EQ(draw_button_chip(measure, 0, 0, 12, button), (prompt.symbol ? 12 : label + 6) + 2) << button;
   }
-  Layer l(200, 20);
+  TextLayer l(200, 20);
   const int width = draw_button_chip(l.s(), 2, 2, 12, 0x8);
   ASSERT_LT(width + 2, 200);
   EXPECT_EQ(l.at(2, 2), 0xFF3E5C7Au);

@@ -20,9 +20,9 @@ class ReplayUiStateTest : public ::testing::Test {
     reset_menu_pictures();
   }
   std::string init(const std::filesystem::path& card_file) {
-    testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStdout();
     init_replay_ui(runtime_, card_file);
-    return testing::internal::GetCapturedStdout();
+    return ::testing::internal::GetCapturedStdout();
   }
 
   test_support::TempDir dir_;
