@@ -781,8 +781,8 @@ function(_talvok_shared_image group)
   _talvok_generator_lists(lists "${dispatched}" "${probes}")
   include(RecompiledUnits)
   kelprun_add_recompiled_library(${group}_units ELF ${image} DEPENDS ${group}_image
-    NAMESPACE recompiled_${group} PREFIX ${group} UNIT_FILES ${units} ${lists})
-  target_link_libraries(${group}_units PUBLIC test_support)
+    NAMESPACE recompiled_${group} PREFIX ${group} UNIT_FILES ${units} ${lists}
+    LINK_LIBRARIES test_support)
   list(REMOVE_DUPLICATES linux_parts)
   set(includes ${library_includes} ${PROJECT_SOURCE_DIR}/tests/guest/support ${includes})
   foreach(part IN LISTS linux_parts)
@@ -881,9 +881,10 @@ function(talvok_add_guest_program_units name)
   endif()
   include(RecompiledUnits)
   get_target_property(psp_elf ${name} TALVOK_PSP_ELF)
-  kelprun_add_recompiled_library(${name}_units ELF ${psp_elf} DEPENDS ${name}
-    NAMESPACE recompiled_${name} PREFIX ${name} UNIT_FILES ${ARG_UNIT_FILES} ${lists})
   set(header_folder ${CMAKE_CURRENT_BINARY_DIR}/${name}_program)
+  kelprun_add_recompiled_library(${name}_units ELF ${psp_elf} DEPENDS ${name}
+    NAMESPACE recompiled_${name} PREFIX ${name} UNIT_FILES ${ARG_UNIT_FILES} ${lists}
+    LINK_LIBRARIES test_support INCLUDE_DIRECTORIES ${header_folder})
   file(CONFIGURE OUTPUT ${header_folder}/${name}_program.h CONTENT "\
 // The recompiled PSP build of the guest test program ${name}; written by CMake.
 #pragma once
@@ -900,8 +901,6 @@ inline test_support::RecompiledProgram ${name}_program() {
           ${TALVOK_GUEST_RESULT_BYTES}};
 }
 " @ONLY)
-  target_include_directories(${name}_units PUBLIC ${header_folder})
-  target_link_libraries(${name}_units PUBLIC test_support)
 endfunction()
 
 # talvok_add_native_reference_program(<name> SOURCES <files>...)

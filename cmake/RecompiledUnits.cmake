@@ -3,7 +3,8 @@ include_guard(GLOBAL)
 # kelprun_add_recompiled_library(<target> ELF <executable> [DEPENDS <targets or files>...]
 #                                NAMESPACE <c++ namespace> [PREFIX <file prefix>]
 #                                [UNIT_FILES <count>] [DISPATCHED <list file>] [PROBES <list file>]
-#                                [PART_WORDS <count>] [INSTRUMENTED])
+#                                [PART_WORDS <count>] [INSTRUMENTED]
+#                                [LINK_LIBRARIES <libraries>...] [INCLUDE_DIRECTORIES <dirs>...])
 #
 # Runs kelprun_generate on the executable at build time and builds a static library of the
 # recompiled units. The generator always writes UNIT_FILES unit files (empty ones for slots
@@ -13,10 +14,21 @@ include_guard(GLOBAL)
 # parts a unit body is cut into; tests use a tiny one so that control crosses parts often.
 # INSTRUMENTED keeps the sanitizers' instrumentation in the units (see below): the
 # translator's own small test programs, where UndefinedBehaviorSanitizer checks every
-# translated operation.
+# translated operation. LINK_LIBRARIES and INCLUDE_DIRECTORIES go to the library and to
+# everything that links it.
+#
+# With KELPRUN_RECOMPILED_UNITS_FROM set to a built build folder of the same sources, a
+# library not INSTRUMENTED is not generated nor compiled here: it is that folder's library at
+# the same relative place (compiled there at -O2), linking this folder's kelprun. The
+# sanitizer folder takes its units so from the normal folder, whose uninstrumented units are
+# the same guest code. Before anything links it, a step checks that the units were made from
+# this folder's guest executable and stops the build when they were not.
+set(KELPRUN_RECOMPILED_UNITS_FROM "" CACHE PATH
+    "A built build folder of the same sources whose recompiled units this folder links")
+
 function(kelprun_add_recompiled_library target)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "INSTRUMENTED" "ELF;NAMESPACE;PREFIX;UNIT_FILES;DISPATCHED;PROBES;PART_WORDS"
-                        "DEPENDS")
+                        "DEPENDS;LINK_LIBRARIES;INCLUDE_DIRECTORIES")
   if(NOT ARG_ELF OR NOT ARG_NAMESPACE)
     message(FATAL_ERROR "kelprun_add_recompiled_library(${target}): ELF and NAMESPACE are required")
   endif()
@@ -25,6 +37,13 @@ function(kelprun_add_recompiled_library target)
   endif()
   if(NOT ARG_UNIT_FILES)
     set(ARG_UNIT_FILES 8)
+  endif()
+
+  if(KELPRUN_RECOMPILED_UNITS_FROM AND NOT ARG_INSTRUMENTED)
+    _kelprun_import_recompiled_library(${target} ${ARG_ELF} ${ARG_PREFIX} "${ARG_DEPENDS}")
+    target_link_libraries(${target} INTERFACE kelprun ${ARG_LINK_LIBRARIES})
+    target_include_directories(${target} INTERFACE ${ARG_INCLUDE_DIRECTORIES})
+    return()
   endif()
 
   set(folder ${CMAKE_CURRENT_BINARY_DIR}/${target}_units)
@@ -67,8 +86,8 @@ function(kelprun_add_recompiled_library target)
       add_dependencies(${target} ${dependency})
     endif()
   endforeach()
-  target_link_libraries(${target} PUBLIC kelprun)
-  target_include_directories(${target} PUBLIC ${folder})
+  target_link_libraries(${target} PUBLIC kelprun ${ARG_LINK_LIBRARIES})
+  target_include_directories(${target} PUBLIC ${folder} ${ARG_INCLUDE_DIRECTORIES})
   # Under AddressSanitizer and UndefinedBehaviorSanitizer (and in the fuzz folder) the units
   # are compiled without that instrumentation and at -O1: instrumented they took twelve times
   # as long to compile, and there a guest access out of range is caught by the checked
@@ -86,4 +105,28 @@ function(kelprun_add_recompiled_library target)
   # Warnings are the generator's business, not the build's.
   target_compile_options(${target} PRIVATE ${optimization} -g0 -ffp-contract=off -fno-fast-math
                          -w ${sanitize})
+endfunction()
+
+# The library <target> of KELPRUN_RECOMPILED_UNITS_FROM at this folder's relative place, with
+# its generated header folder, behind the check that its units were made from `elf` (the
+# digest its header records against this folder's executable, once `depends` have built it).
+function(_kelprun_import_recompiled_library target elf prefix depends)
+  file(RELATIVE_PATH place ${PROJECT_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR})
+  set(from ${KELPRUN_RECOMPILED_UNITS_FROM}/${place})
+  set(archive ${from}/${CMAKE_STATIC_LIBRARY_PREFIX}${target}${CMAKE_STATIC_LIBRARY_SUFFIX})
+  set(header_folder ${from}/${target}_units)
+  add_library(${target} STATIC IMPORTED GLOBAL)
+  set_target_properties(${target} PROPERTIES IMPORTED_LOCATION ${archive})
+  target_include_directories(${target} INTERFACE ${header_folder})
+  add_custom_target(${target}_same_image
+    COMMAND ${CMAKE_COMMAND} -DIMAGE=${elf} -DHEADER=${header_folder}/${prefix}_generated.h
+            -DARCHIVE=${archive} -P ${PROJECT_SOURCE_DIR}/cmake/CheckUnitsImage.cmake
+    COMMENT "Checking that the units of ${target} were made from ${elf}"
+    VERBATIM)
+  foreach(dependency IN LISTS depends)
+    if(TARGET ${dependency})
+      add_dependencies(${target}_same_image ${dependency})
+    endif()
+  endforeach()
+  add_dependencies(${target} ${target}_same_image)
 endfunction()

@@ -127,7 +127,17 @@ release_folder() {
   [ "${CI:-}" = true ] || return 0
   find "$1" -type f \( -name '*.o' -o -name '*.a' -o -perm -u+x \) -delete
 }
-asan_build() { niced build_folder build-asan -DCMAKE_BUILD_TYPE=Debug -DKELPRUN_SANITIZE=ON; }
+# The sanitizer folder links the normal folder's recompiled units (built by then, and kept until
+# this build has linked): compiled there without the sanitizers' instrumentation, they are the
+# same guest code, and a build step stops the build when they were made from another guest
+# executable than this folder's. It still builds its own guest executables, the host code and
+# the translator's own instrumented test programs. The fuzz folder compiles its own units (its
+# coverage counters steer the fuzzers into guest paths), the ThreadSanitizer folder too (its
+# units stay instrumented).
+asan_build() {
+  niced build_folder build-asan -DCMAKE_BUILD_TYPE=Debug -DKELPRUN_SANITIZE=ON \
+    -DKELPRUN_RECOMPILED_UNITS_FROM="$PWD/build"
+}
 tsan_build() {
   niced build_folder build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELPRUN_THREAD_SANITIZE=ON \
     -- "${tsan_targets[@]}"
@@ -137,6 +147,7 @@ phase deps bash scripts/deps.sh
 phase build build_folder build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 beside_log=$(mktemp)
 phase ctest+asan-build beside "$beside_log" tests_and_benchmarks asan_build
+# Only now: the sanitizer build has linked the normal folder's units.
 release_folder build
 phase asan-ctest+tsan-build beside "$beside_log" asan_tests tsan_build
 release_folder build-asan
