@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kelprun/runtime.h"
+#include "talvok/kernel/error_codes.h"
 #include "talvok/kernel/kernel_state.h"
 
 namespace talvok::test {
@@ -22,7 +23,7 @@ inline constexpr u32 kLow = 0x08A3F200;
 inline constexpr u32 kTaken = 0x09FBC000;
 // The library of the thread calls and the wait results the objects' tests meet.
 inline constexpr const char* kThreadMan = "ThreadManForUser";
-inline constexpr u32 kTimeout = 0x800201A8;
+inline constexpr u32 kTimeout = kErrorWaitTimeout;
 inline constexpr u32 kDeleted = 0x800201B5;
 
 // Every kernel test starts from an empty kernel, fresh dispatch state and a fixed
