@@ -122,8 +122,8 @@ TEST(BattleSoundBanks, MissingBanksAreRefusedAndTheOthersLoad) {
     seated(g, 8);
     g.store(first_bank(symbols::sym_ChrVoiceBanks, 3, 0), 130);  // 130 + 0 is in the table,
     g.store(first_bank(symbols::sym_ChrVoiceBanks, 4, 1), 130);  // 130 + 22 is not
-    g.store(entry(2, kEntryCharacter), 95);                       // no such character
-    g.store(entry(3, kEntryCostume), 4);                          // no such costume
+    g.store(entry(2, kEntryCharacter), 95);                      // no such character
+    g.store(entry(3, kEntryCostume), 4);                         // no such costume
     g.call(symbols::sym_BtlSetupStep, {kSoundStep, 0, 0});
     // Player 2's partner keeps its bank; player 3's alternative takes costume 3, which it has.
     EXPECT_EQ(loaded_banks(g), (std::set<u32>{130, 49, 50}));

@@ -64,7 +64,8 @@ TEST(GaugeMode, EndingLocksTheTeamsGainsAndPostsTheEvent) {
   EXPECT_EQ(d.g.load(d.f + kGainLock), 60u);
   EXPECT_EQ(d.gauge_slot(), 0u) << "the draining slot is cleared";
   const u32 want[] = {kEndEvent, d.g.load(d.f + kSlot), 0, 0, 0};
-  for (u32 w = 0; w < 5; ++w) EXPECT_EQ(d.g.load(symbols::sym_GameSysWork + kSysMessage + 4 * w), want[w]) << "word " << w;
+  for (u32 w = 0; w < 5; ++w)
+    EXPECT_EQ(d.g.load(symbols::sym_GameSysWork + kSysMessage + 4 * w), want[w]) << "word " << w;
   d.g.call(symbols::sym_add_gauge_bits, {partner, bits(0.5f)});
   EXPECT_EQ(d.g.real(partner + kPendingGauge), 0.0f) << "the lock refuses the team's gains";
   d.g.call(symbols::sym_add_gauge_bits, {d.o, bits(0.5f)});

@@ -15,7 +15,9 @@ struct MatrixRow {
   float x, y, z;
 };
 
-MatrixRow matrix_row(BattleGuest& g, u32 m, u32 n) { return {g.real(m + 16 * n), g.real(m + 16 * n + 4), g.real(m + 16 * n + 8)}; }
+MatrixRow matrix_row(BattleGuest& g, u32 m, u32 n) {
+  return {g.real(m + 16 * n), g.real(m + 16 * n + 4), g.real(m + 16 * n + 8)};
+}
 float row_dot(MatrixRow a, MatrixRow b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 TEST(MtxFromDirection, PutsTheNormalisedDirectionOnTheAxisOfAnOrthonormalBasis) {
@@ -36,7 +38,8 @@ TEST(MtxFromDirection, PutsTheNormalisedDirectionOnTheAxisOfAnOrthonormalBasis) 
     EXPECT_NEAR(on_axis.y, c.direction.y / length, 1e-6) << c.axis;
     EXPECT_NEAR(on_axis.z, c.direction.z / length, 1e-6) << c.axis;
     for (u32 i = 0; i < 3; ++i) {
-      for (u32 j = 0; j < 3; ++j) EXPECT_NEAR(row_dot(matrix_row(g, kOut, i), matrix_row(g, kOut, j)), i == j ? 1.0 : 0.0, 1e-5) << i << j;
+      for (u32 j = 0; j < 3; ++j)
+        EXPECT_NEAR(row_dot(matrix_row(g, kOut, i), matrix_row(g, kOut, j)), i == j ? 1.0 : 0.0, 1e-5) << i << j;
     }
     EXPECT_EQ(g.load(kDir), bits(c.direction.x)) << "the caller's direction stays as it was";
   }

@@ -48,7 +48,8 @@ TEST(ShotLoadDef, BindsTheDefinitionWithItsRecordsAndResolvedWords) {
   EXPECT_EQ(t.g.load(kPackageShot + kShotDefinition), kBase + kDef);
   EXPECT_EQ(t.g.load(kPackageShot + kShotParams + 0), 0x7000u);
   EXPECT_EQ(t.g.load(kPackageShot + kShotParams + 228), 0x7000u + 160);
-  for (u32 i = 0; i < 172; i += 4) EXPECT_EQ(t.g.load(kPackageShot + kKindParams + i), i < 132 ? 0x8000 + i : 0u) << "kind 1 +" << i;
+  for (u32 i = 0; i < 172; i += 4)
+    EXPECT_EQ(t.g.load(kPackageShot + kKindParams + i), i < 132 ? 0x8000 + i : 0u) << "kind 1 +" << i;
   EXPECT_EQ(t.g.load(kBase + kDef + 40), 0x09AA0000u) << "header word 29 - 24";
   EXPECT_EQ(t.g.load(kBase + kDef + 44), 0x09BB0000u);
 }

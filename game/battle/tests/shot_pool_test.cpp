@@ -132,9 +132,9 @@ TEST(ShotCreate, TakesTheParameterWordsAndClearsTheRest) {
   const u32 s = t.g.call(symbols::sym_ShotCreate, {t.a, 4, 2, 17, 0x09000000, kParams});
   ASSERT_EQ(s, used);
   const std::pair<u32, u32> expected[] = {
-      {kShotClass, 0x11}, {kShotMode, 0x22}, {kShotBehaviour, 0x33}, {kShotState, kNoAimTarget}, {kShotKind, 4}, {kShotOwner, t.a},
-      {kShotModel, 0x09000000}, {kValue72, 55}, {kShotTimeStep, bits(1.0f)}, {kShotVolumeScale, 0x3F000000}, {kReactionIds, 7},
-      {kReactionIds + 4, 8}, {kShotAttackId, 321}, {kChangeAt, static_cast<u32>(-1)}, {kValue1088, 0x40000000},
+      {kShotClass, 0x11}, {kShotMode, 0x22}, {kShotBehaviour, 0x33}, {kShotState, kNoAimTarget}, {kShotKind, 4},
+      {kShotOwner, t.a}, {kShotModel, 0x09000000}, {kValue72, 55}, {kShotTimeStep, bits(1.0f)},
+      {kShotVolumeScale, 0x3F000000}, {kReactionIds, 7}, {kReactionIds + 4, 8}, {kShotAttackId, 321}, {kChangeAt, static_cast<u32>(-1)}, {kValue1088, 0x40000000},
       {kBounceCount, 3}, {kBounceTiming, 12}, {kBounceScaled, bits(0.01f * 250)}, {kBounceScaled + 4, bits(0.01f * -50)},
       {kBounceGravity2, 0x3E800000}, {kWords1124, 0x77}, {kWords1124 + 4, 0x88}, {kEffectType, 2}, {kEffectNumber, 17}};
   for (auto [offset, value] : expected) EXPECT_EQ(t.g.load(s + offset), value) << "+" << offset;

@@ -20,7 +20,8 @@ struct Meters {
   }
   std::array<float, 5> floats() {
     g.call(symbols::sym_meter_floats, {kFighter, kMeterOut});
-    return {g.real(kMeterOut), g.real(kMeterOut + 4), g.real(kMeterOut + 8), g.real(kMeterOut + 12), g.real(kMeterOut + 16)};
+    return {g.real(kMeterOut), g.real(kMeterOut + 4), g.real(kMeterOut + 8), g.real(kMeterOut + 12),
+            g.real(kMeterOut + 16)};
   }
   u32 call(u32 fn, std::initializer_list<u32> args) { return g.call(fn, args); }
 };

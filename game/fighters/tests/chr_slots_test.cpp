@@ -107,9 +107,9 @@ TEST(ChrSlots, TeamFlagsSumOverTheLists) {
   struct Case {
     u32 team, word, mask, want;
   };
-  const Case cases[] = {{kNoIndex, 13, 0x4, 8},       {0, 13, 0x8, 8},         {kNoIndex, 0, 0x2000, 0x4000},
-                        {2, 0, 0x2001, 0x2001},     {kNoIndex, 1, ~0u, 0},       {kNoIndex, 10, 0x200, 0x200},
-                        {kNoIndex, 12, ~0u, 0},        {kNoIndex, 15, ~0u, 0},      {4, 13, ~0u, 0},
+  const Case cases[] = {{kNoIndex, 13, 0x4, 8},  {0, 13, 0x8, 8},          {kNoIndex, 0, 0x2000, 0x4000},
+                        {2, 0, 0x2001, 0x2001}, {kNoIndex, 1, ~0u, 0},    {kNoIndex, 10, 0x200, 0x200},
+                        {kNoIndex, 12, ~0u, 0}, {kNoIndex, 15, ~0u, 0},   {4, 13, ~0u, 0},
                         {kNoIndex, 14, ~0u, 0}};
   for (const Case& c : cases) {
     EXPECT_EQ(s.call(symbols::sym_ChrCountTeamFlags, {c.team, c.word, c.mask}), c.want)

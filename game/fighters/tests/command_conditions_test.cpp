@@ -164,7 +164,8 @@ TEST(InputFilter, TimedStatesSealAndReverse) {
 }
 
 // The fighter's script package: its data block is the kPackageBytes at kCommandTable.
-constexpr u32 kScriptTask = kFighter + 0x7000, kScriptHeader = kScriptTask + 0x100, kScriptResource = kScriptTask + 0x200, kPackageBytes = 0x400;
+constexpr u32 kScriptTask = kFighter + 0x7000, kScriptHeader = kScriptTask + 0x100,
+              kScriptResource = kScriptTask + 0x200, kPackageBytes = 0x400;
 void put_package(Record& r, u32 begin, u32 bytes) {
   r.g.store(kFighter + 32, kScriptTask);
   r.g.store(kScriptTask + 20, kScriptHeader);     // context records: record 0 is the header

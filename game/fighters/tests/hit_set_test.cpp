@@ -33,8 +33,8 @@ class HitGuest : public FightersGuest {
     store(kHitFighter + offsetof(FighterObject, slot), 3);
     store(kHitOwner + offsetof(FighterObject, slot), 1);
   }
-  void clear(u32 set_at, std::size_t bytes) {
-    for (u32 i = 0; i < bytes; i += 4) store(set_at + i, 0);
+  void clear(u32 at, std::size_t bytes) {
+    for (u32 i = 0; i < bytes; i += 4) store(at + i, 0);
   }
   void init_capsules(u32 set = kSet, u32 count = 12) {
     call(symbols::sym_HitSetInitCapsules, {set, 0, 1, kStepRecord, set == kSet ? kCapsules : kCapsules + 0x200,
@@ -53,10 +53,10 @@ class HitGuest : public FightersGuest {
     store(kSetArgs + 24, bits(radius));
     call(symbols::sym_hit_add_capsule, {set, 0, kSetArgs, 0, kSetArgs + 12, kSetArgs + 24});
   }
-  void put_vec(u32 set_at, col_model::V v) {
-    store(set_at, bits(static_cast<float>(v.x)));
-    store(set_at + 4, bits(static_cast<float>(v.y)));
-    store(set_at + 8, bits(static_cast<float>(v.z)));
+  void put_vec(u32 at, col_model::V v) {
+    store(at, bits(static_cast<float>(v.x)));
+    store(at + 4, bits(static_cast<float>(v.y)));
+    store(at + 8, bits(static_cast<float>(v.z)));
   }
   void tick(u32 set = kSet) { call(symbols::sym_HitSetTick, {set}); }
   // A target sphere volume at `kSetOut` on the unit matrix moved to p.
@@ -258,7 +258,8 @@ TEST(HitSetContacts, MarksAndIntervals) {
   EXPECT_EQ(g.load(FIELD(contact_class) + 4), 4u);
   g.store(FIELD(recontact_interval), bits(3.0f));
   std::vector<u32> answers;
-  for (int tick = 1; tick <= 4; ++tick) g.tick(), answers.push_back(g.call(symbols::sym_HitSetCanHit, {kSet, kHitFighter, 0}));
+  for (int tick = 1; tick <= 4; ++tick)
+    g.tick(), answers.push_back(g.call(symbols::sym_HitSetCanHit, {kSet, kHitFighter, 0}));
   EXPECT_EQ(answers, (std::vector<u32>{0, 0, 1, 1}));
   EXPECT_EQ(g.call(symbols::sym_HitSetCanHit, {kSet, kHitFighter, 4}), 0u) << "another type";
   g.store(FIELD(state), kHitSetOff);
@@ -317,15 +318,15 @@ TEST(HitSetTests, EndsFoundOnceGiveTheSameAnswersAndContacts) {
   g.add_capsule({0, 0.2, 0}, {0.1, 0.3, 0}, 0.05f);
   g.call(symbols::sym_VolClearHit, {kCapsules + 3 * 44});
   const u32 contact_a = kWords, contact_b = kWords + 0x40;
-  const auto both = [&](col_model::V p, float radius, const std::string& set_at) {
+  const auto both = [&](col_model::V p, float radius, const std::string& at) {
     const u32 sphere = g.target_sphere(p, radius);
     for (u32 w = 0; w < 32; w += 4) g.store(contact_a + w, 0xA5A5A5A5u), g.store(contact_b + w, 0xA5A5A5A5u);
     const u32 once = g.call(symbols::sym_VolIsActive, {sphere}) != 0
                          ? g.call(symbols::sym_hit_test_sphere_at, {contact_a, kSet, sphere, kHitFighter})
                          : 0;
     const u32 each = g.call(symbols::sym_HitSetTestVolume, {contact_b, kSet, sphere, kHitFighter, 0, 0});
-    EXPECT_EQ(once, each) << set_at;
-    for (u32 w = 0; w < 32; w += 4) EXPECT_EQ(g.load(contact_a + w), g.load(contact_b + w)) << set_at << " word " << w;
+    EXPECT_EQ(once, each) << at;
+    for (u32 w = 0; w < 32; w += 4) EXPECT_EQ(g.load(contact_a + w), g.load(contact_b + w)) << at << " word " << w;
     return each;
   };
   int touching = 0, cases = 0;
@@ -350,8 +351,8 @@ TEST(HitSetTests, EndsFoundOnceGiveTheSameAnswersAndContacts) {
     for (const double step : {-1e-5, 1e-5}) {
       const double d = e.reach + step;
       const col_model::V p = {e.end.x + d * e.direction.x, e.end.y + d * e.direction.y, e.end.z + d * e.direction.z};
-      const std::string set_at = "beyond " + std::to_string(e.end.x) + "," + std::to_string(e.end.y) + " by " + std::to_string(d);
-      EXPECT_EQ(both(p, 0.1f, set_at), step < 0 ? 1u : 0u) << set_at;
+      const std::string at = "beyond " + std::to_string(e.end.x) + "," + std::to_string(e.end.y) + " by " + std::to_string(d);
+      EXPECT_EQ(both(p, 0.1f, at), step < 0 ? 1u : 0u) << at;
     }
   both({std::nan(""), 0.1, 0.0}, 0.1f, "a centre that is not a number");
 }
