@@ -586,3 +586,5 @@ TEST(HitSetStageSweep, CapsulesEndToEndAndSpheresFromTheirLastPlace) {
 
 }  // namespace
 }  // namespace fighters_test
+
+#undef FIELD  // this file's own, not for the sources batched after it
