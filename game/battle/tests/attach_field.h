@@ -5,7 +5,7 @@
 
 namespace battle_test {
 
-constexpr u32 kMaterialBytes = 76, kEntryBytes = 440, kSlotBytes = 28, kSeed = 16;
+constexpr u32 kMaterialBytes = 76, kSlotBytes = 28;
 // Material offsets.
 enum : u32 { kEffect = 20, kLifeMin = 46, kLifeMax = 48, kCountMax = 54, kConditions = 56, kFirstDelay = 60,
              kActive = 62, kRearm = 64, kChance = 66, kLimit = 67, kPoints = 68, kMaterialTarget = 72 };

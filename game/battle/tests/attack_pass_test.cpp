@@ -10,9 +10,8 @@
 namespace battle_test {
 namespace {
 
-constexpr u32 kSetDamage = kShotSet + 72, kSetRehit = kShotSet + 28, kSetFlagsB = kShotSet + 40;
-constexpr u32 kPower = 720, kBodyMatrix = 5648, kHitsTaken = 11152, kOptionRates = 0x1A9C;
-constexpr u32 kEnded = 0x80000000u, kAbsorbs = 0x2000000;
+constexpr u32 kSetDamage = kShotSet + 72, kSetRehit = kShotSet + 28;
+constexpr u32 kAbsorbs = 0x2000000;
 
 struct Pass : ShotField {
   Pass() {

@@ -7,17 +7,12 @@
 namespace battle_test {
 namespace {
 
-constexpr u32 kBattleFlags = 0, kSideFlags = 4, kFlowPhase = 8, kMode = 12, kSubMode = 16, kRoundFlags = 32,
-              kOptions = 36, kSetupFlags = 40, kRoundsToWin = 60, kWord64 = 64, kTimeLeft = 68, kCountersMark = 72,
-              kCounters = 76, kWord88 = 88, kBattleCounter = 92, kRoundTicks = 120, kUntouched = 176,
-              kFogOwner = 268, kScores = 276;
-constexpr u32 kFourPlayers = 0x80000000u;
-constexpr u32 kEntryBytes = 440, kEntryCharacter = 8, kEntryCostume = 12, kEntryTeam = 336, kEntry316 = 316,
-              kEntry356 = 356;
+constexpr u32 kFlowPhase = 8, kOptions = 36, kSetupFlags = 40, kCountersMark = 72, kCounters = 76, kWord88 = 88,
+              kBattleCounter = 92, kUntouched = 176, kFogOwner = 268;
+constexpr u32 kEntryTeam = 336, kEntry316 = 316, kEntry356 = 356;
 constexpr u32 kRoundsOption = 0x1A1C, kTimeOption = 0x1A34;
 constexpr u32 kMainState = 0x54, kMainLoopWord = 0x5C;
 
-u32 entry(u32 p, u32 offset) { return symbols::sym_GamePlayerEntries + kEntryBytes * p + offset; }
 u32 round_seconds() { return symbols::sym_GamePlayerEntries + 1772; }
 u32 rounds_copy() { return symbols::sym_GamePlayerEntries + 1776; }
 u32 host_mode() { return symbols::sym_GamePlayerEntries + 1764; }

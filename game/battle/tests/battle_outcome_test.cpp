@@ -9,16 +9,14 @@
 namespace battle_test {
 namespace {
 
-constexpr u32 kBattleFlags = 0, kMode = 12, kSubMode = 16, kScene = 20, kRoundFlags = 32, kMarks = 44,
-              kStageObject = 52, kIndex = 96, kTicks = 108 + 12, kScene108 = 108, kStageFlags = 116, kSides = 132;
+constexpr u32 kMarks = 44, kStageObject = 52, kTicks = 108 + 12, kScene108 = 108, kStageFlags = 116;
 constexpr u32 kWon = 0x200, kLost = 0x100, kGaveUp = 0x20;
 constexpr u32 kUnlockBytes = 0x2D9C, kUnlockCount = 107;
-constexpr u32 kRecordBytes = 60;
+constexpr u32 kStageRecordBytes = 60;
 constexpr int32_t kSame = -1;
 
-u32 side(u32 s, u32 offset) { return symbols::sym_GameBattle + kSides + 64 * s + offset; }
 u32 save(u32 offset) { return symbols::sym_GameSave + offset; }
-u32 record(u32 n, u32 offset) { return symbols::sym_GdModeTable0 + kRecordBytes * n + offset; }
+u32 stage_record(u32 n, u32 offset) { return symbols::sym_GdModeTable0 + kStageRecordBytes * n + offset; }
 
 struct OutcomeGuest : BattleGuest {
   void store8(u32 at, u32 v) { guest().runtime().memory.store8(at, static_cast<kelprun::u8>(v)); }
@@ -33,7 +31,7 @@ struct OutcomeGuest : BattleGuest {
   u32 code() { return call(symbols::sym_BtlOutcomeCode, {}); }
 };
 
-struct Case {
+struct OutcomeCase {
   const char* name;
   u32 scene, mode, sub_mode, flags, round_flags;
   bool all_given;
@@ -44,7 +42,7 @@ struct Case {
 };
 
 TEST(BattleOutcome, CodesByScenesModesAndMarks) {
-  const Case cases[] = {
+  const OutcomeCase cases[] = {
       {"scene 18", 18, 6, 0, kWon, 0, false, 0, false, kWon, kSame},
       {"scene 13", 13, 6, 0, kLost, 0, false, 0, false, kLost, kSame},
       {"an unknown scene", 99, 6, 0, 0, 0, false, 0, false, 0, kSame},
@@ -79,7 +77,7 @@ TEST(BattleOutcome, CodesByScenesModesAndMarks) {
       {"mode 8, sub-mode bit 2", 12, 8, 2, 0, 0, false, 15, false, 0, 0},
       {"mode 10 on", 12, 10, 1, 0, 0, false, 0, false, 0, kSame},
   };
-  for (const Case& c : cases) {
+  for (const OutcomeCase& c : cases) {
     OutcomeGuest g;
     g.store(g.battle(kScene), c.scene);
     g.store(g.battle(kMode), c.mode);
@@ -150,7 +148,7 @@ TEST(BattleOutcome, AWonStageRecordsItsProgress) {
     g.store(g.battle(kBattleFlags), kLost);
     g.store(g.battle(kRoundFlags), 0x1000);
     g.store(g.battle(kIndex), c.stage);
-    g.store8(record(c.stage, 57), static_cast<u32>(c.step));
+    g.store8(stage_record(c.stage, 57), static_cast<u32>(c.step));
     g.store(symbols::sym_GameStageResult, static_cast<u32>(c.grade));
     g.store8(save(0x3160 + c.stage), static_cast<u32>(c.saved_grade));
     g.store(symbols::sym_GameMode3Stage + 8, 9);
@@ -170,7 +168,7 @@ TEST(BattleOutcome, AWonStageRecordsItsProgress) {
   again.store(again.battle(kMode), 2);
   again.store(again.battle(kSubMode), 1);
   again.store(again.battle(kRoundFlags), 0x1000);
-  again.store8(record(5, 57), 1);
+  again.store8(stage_record(5, 57), 1);
   for (int round = 0; round < 2; ++round) {
     again.store(again.battle(kBattleFlags), kLost);
     again.store(again.battle(kIndex), 5);
@@ -213,8 +211,8 @@ TEST(BattleOutcome, StageRecordsBySubModeAndTheirBounds) {
     OutcomeGuest g;
     g.store(g.battle(kSubMode), c.sub_mode);
     g.store(g.battle(kIndex), c.stage);
-    g.store8(record(10, 57), 3);
-    g.store8(symbols::sym_GdModeTable1 + kRecordBytes * 10 + 57, 4);
+    g.store8(stage_record(10, 57), 3);
+    g.store8(symbols::sym_GdModeTable1 + kStageRecordBytes * 10 + 57, 4);
     // Bytes around the arrays: every write lands inside the sub-mode's own array.
     std::vector<kelprun::u8> before(0x3280 - 0x3128);
     for (u32 i = 0; i < before.size(); ++i) before[i] = static_cast<kelprun::u8>(g.load8(save(0x3128 + i)));
@@ -238,7 +236,7 @@ TEST(BattleOutcome, StageRecordsBySubModeAndTheirBounds) {
   g.store(g.battle(kStageObject), stage);
   g.store(g.battle(kSubMode), 1);
   g.store(g.battle(kIndex), 4);
-  g.store8(record(4, 58), 0xFF);
+  g.store8(stage_record(4, 58), 0xFF);
   g.call(symbols::sym_ProgMarkStageCleared, {});
   EXPECT_EQ(g.load(stage + 4), 0x100u) << "field 26 of -1 marks the stage object";
 }
@@ -266,7 +264,7 @@ TEST(BattleOutcome, GradesFromTicksAndLifeLeft) {
     const u32 f = g.add(0, 0);
     g.store(f + kMaxLife, 1000);
     g.store(f + kDamage, c.damage);
-    for (u32 i = 0; i < 6; ++i) g.store16(record(7, 44 + 2 * i), static_cast<u32>(c.limits[i]));
+    for (u32 i = 0; i < 6; ++i) g.store16(stage_record(7, 44 + 2 * i), static_cast<u32>(c.limits[i]));
     EXPECT_EQ(g.call(symbols::sym_ProgGradeLife, {f, 7}), c.grade) << c.ticks << " " << c.damage;
   }
 }
@@ -288,7 +286,7 @@ TEST(BattleOutcome, TheStageStartsFlagsAndParameter) {
     g.store(g.battle(kIndex), c.index);
     g.store(g.battle(kStageFlags), c.flags_before);
     const u32 table = c.scene > 110 ? symbols::sym_GdModeTable1 : symbols::sym_GdModeTable0;
-    g.store16(table + kRecordBytes * c.index + 42, static_cast<u32>(c.field32));
+    g.store16(table + kStageRecordBytes * c.index + 42, static_cast<u32>(c.field32));
     g.store(symbols::sym_GameMode3Stage + 4, 0x99);
     g.store(symbols::sym_StageStartWord, 0x99);
     g.call(symbols::sym_ProgStageStart, {});

@@ -9,11 +9,10 @@
 namespace battle_test {
 namespace {
 
-constexpr u32 kBattleFlags = 0, kMode = 12, kRoundFlags = 32;
 constexpr u32 kPauseAllowed = 0x10, kTrainingMenu = 0x08000000u;
 constexpr u32 kPadBytes = 104, kButtons = 0x10, kPressed = 0x14, kSummary = 4 * kPadBytes;
 constexpr u32 kStart = 0x8, kSelect = 0x1;
-constexpr u32 kPadIndex = 8, kCpuState = 11116;
+constexpr u32 kPadIndex = 8;
 
 u32 pad(u32 i, u32 offset) { return symbols::sym_GamePads + kPadBytes * i + offset; }
 u32 pause_word(u32 offset) { return symbols::sym_GamePause + offset; }

@@ -11,7 +11,7 @@ namespace battle_test {
 namespace {
 
 constexpr u32 kSoundStep = 6, kBanks = 143;
-constexpr u32 kEntryBytes = 440, kCharacter = 8, kCostume = 12, kExtraWords = 104, kPartner = 360, kAlt = 364;
+constexpr u32 kExtraWords = 104, kEntryPartner = 360, kAlt = 364;
 constexpr u32 kSysVoiceSet = 0x1A40, kSlotData = 248;
 constexpr u32 kBankLoaded = 0x1;
 
@@ -29,7 +29,6 @@ struct Bank {
 constexpr Bank kFirstBanks[] = {{3, 0, 1}, {4, 1, 2}, {5, 2, 3}, {6, 3, 4}, {7, 1, 5}, {7, 2, 8}, {8, 3, 6}, {9, 2, 7}};
 constexpr u32 kClasses[][2] = {{3, 4}, {4, 4}, {5, 4}, {6, 4}, {7, 2}, {8, 4}, {9, 4}};
 
-u32 entry(u32 p, u32 offset) { return symbols::sym_GamePlayerEntries + kEntryBytes * p + offset; }
 u32 first_bank(u32 table, u32 character, u32 costume) { return table + 16 * character + 4 * costume; }
 
 // Sound on with `bank_files` sets of bank files in the resource cache and none on the disc.
@@ -47,9 +46,9 @@ BattleGuest& seated(BattleGuest& g, u32 bank_files) {
   with_banks(g, bank_files);
   for (u32 p = 0; p < 4; ++p) {
     const Player& x = kPlayers[p];
-    g.store(entry(p, kCharacter), x.character);
-    g.store(entry(p, kCostume), x.costume);
-    g.store(entry(p, kPartner), x.partner);
+    g.store(entry(p, kEntryCharacter), x.character);
+    g.store(entry(p, kEntryCostume), x.costume);
+    g.store(entry(p, kEntryPartner), x.partner);
     g.store(entry(p, kAlt), x.alt);
   }
   for (const Bank& b : kFirstBanks) g.store(first_bank(symbols::sym_ChrVoiceBanks, b.character, b.costume), b.first);
@@ -123,8 +122,8 @@ TEST(BattleSoundBanks, MissingBanksAreRefusedAndTheOthersLoad) {
     seated(g, 8);
     g.store(first_bank(symbols::sym_ChrVoiceBanks, 3, 0), 130);  // 130 + 0 is in the table,
     g.store(first_bank(symbols::sym_ChrVoiceBanks, 4, 1), 130);  // 130 + 22 is not
-    g.store(entry(2, kCharacter), 95);                            // no such character
-    g.store(entry(3, kCostume), 4);                               // no such costume
+    g.store(entry(2, kEntryCharacter), 95);                      // no such character
+    g.store(entry(3, kEntryCostume), 4);                         // no such costume
     g.call(symbols::sym_BtlSetupStep, {kSoundStep, 0, 0});
     // Player 2's partner keeps its bank; player 3's alternative takes costume 3, which it has.
     EXPECT_EQ(loaded_banks(g), (std::set<u32>{130, 49, 50}));

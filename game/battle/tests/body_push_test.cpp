@@ -6,7 +6,7 @@
 namespace battle_test {
 namespace {
 
-constexpr u32 kPosition = 1280, kRoot = 1292, kBodyMatrix = 5648, kListB = 5196, kSphereFlags = 4;
+constexpr u32 kListB = 5196, kSphereFlags = 4;
 constexpr u32 kOnOwnMatrix = 0x2000, kPushSphere = 0x200;
 
 // Fighters without models whose one push sphere of radius 0.5 hangs on their own matrix at x.

@@ -12,15 +12,14 @@
 namespace battle_test {
 namespace {
 
-constexpr u32 kBoostActive = 680, kBoostRequest = 684, kBoostTimer = 712, kBoostStart = 716;
-constexpr u32 kPowerFactor = 720, kSlots = 740, kSlotBytes = 84, kEntryBytes = 440, kEntryFlags = 16;
-constexpr u32 kSideFlags = 4, kRoundFlags = 32;
+constexpr u32 kBoostRequest = 684, kBoostStart = 716;
+constexpr u32 kPowerFactor = 720, kSlots = 740, kStatusSlotBytes = 84;
 constexpr u32 kNoPowerUp = 0x20000000, kPowerUpForTwo = 0x40000000;
 
 // The curve as the table gives it: thresholds, then duration and power rows by band.
 constexpr float kThresholds[5] = {1.0f, 0.666666f, 0.166666f, 0.125f, 0.0f};
 constexpr float kDuration[2][4] = {{3.5f, 5.0f, 7.0f, 8.5f}, {4.0f, 6.5f, 8.0f, 10.0f}};
-constexpr float kPower[2][4] = {{1.05f, 1.2f, 1.25f, 1.5f}, {1.2f, 1.25f, 1.3f, 1.55f}};
+constexpr float kPowerTable[2][4] = {{1.05f, 1.2f, 1.25f, 1.5f}, {1.2f, 1.25f, 1.3f, 1.55f}};
 
 float model_fraction(int life, int damage) {
   if (life == 0) return 0.0f;
@@ -47,7 +46,7 @@ class Boost {
     g.store(f + kPlayer, 0);
     g.store(f + kMaxLife, 1000);
   }
-  u32 slot(u32 i) const { return f + kSlots + kSlotBytes * i; }
+  u32 slot(u32 i) const { return f + kSlots + kStatusSlotBytes * i; }
   void entry_flags(u32 player, u32 flags) { g.store(symbols::sym_GamePlayerEntries + kEntryBytes * player + kEntryFlags, flags); }
   int32_t tick() {
     g.call(symbols::sym_ChrBoostTick, {f});
@@ -67,7 +66,7 @@ TEST(BoostMode, TheLifeCurveFollowsTheLifeLeft) {
     EXPECT_EQ(b.g.call(symbols::sym_life_fraction_bits, {b.f}), bits(fraction)) << at;
     EXPECT_EQ(static_cast<int32_t>(b.g.call(symbols::sym_ChrLifeBand, {b.f})), model_band(fraction)) << at;
     EXPECT_FLOAT_EQ(std::bit_cast<float>(b.g.call(symbols::sym_life_curve_factor_bits, {b.f, 1})), model_factor(kDuration, fraction)) << at;
-    EXPECT_FLOAT_EQ(std::bit_cast<float>(b.g.call(symbols::sym_life_curve_factor_bits, {b.f, 2})), model_factor(kPower, fraction)) << at;
+    EXPECT_FLOAT_EQ(std::bit_cast<float>(b.g.call(symbols::sym_life_curve_factor_bits, {b.f, 2})), model_factor(kPowerTable, fraction)) << at;
   }
   Boost none;
   none.g.store(none.f + kMaxLife, 0);
@@ -121,7 +120,7 @@ TEST(BoostMode, EnteringSetsTheTimerPowerAndSlotByLifeAndEntry) {
     b.g.store(b.g.battle(kSideFlags), c.sides);
     const float fraction = model_fraction(1000, c.damage);
     const int frames = static_cast<int>(60.0f * model_factor(kDuration, fraction) * ks[c.k_index]);
-    const float power = c.power == 1 ? 1.0f : model_factor(kPower, fraction);
+    const float power = c.power == 1 ? 1.0f : model_factor(kPowerTable, fraction);
     ASSERT_EQ(b.g.call(symbols::sym_ChrEnterBoostMode, {b.f}), 1u) << c.name;
     EXPECT_EQ(b.g.load(b.f + kBoostActive), 1u) << c.name;
     EXPECT_EQ(b.g.sload(b.f + kBoostTimer), 10 * frames) << c.name;

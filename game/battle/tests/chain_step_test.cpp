@@ -8,9 +8,9 @@
 namespace battle_test {
 namespace {
 
-constexpr u32 kCommitted = 1516, kPrevious = 1520, kHeldInput = 7032;
+constexpr u32 kCommitted = 1516, kPrevious = 1520;
 constexpr u32 kForward = 0x8, kBack = 0x4;
-constexpr u32 kNewAction = 0x1000000, kRestart = 0x10000000, kRemoved = 0x80;
+constexpr u32 kNewActionBit = 0x1000000, kRestart = 0x10000000, kRemoved = 0x80;
 constexpr u32 kMarkedBefore = 77, kCommittedBefore = 5;
 
 TEST(ChainStep, TheControlStepTakesTheChainsAnswer) {
@@ -45,7 +45,7 @@ TEST(ChainStep, TheControlStepTakesTheChainsAnswer) {
     g.store(f + kCommitted, kCommittedBefore);
     g.store(f + kHeldInput, c.held);
     g.store(f + k532, c.s532);
-    g.store(f + k540, kNewAction);  // last step's mark
+    g.store(f + k540, kNewActionBit);  // last step's mark
     g.store(f + kHitStop, c.hit_stop);
     g.store(f + kStopA, c.stop_a);
     g.store(f + kState, c.state);
@@ -53,7 +53,7 @@ TEST(ChainStep, TheControlStepTakesTheChainsAnswer) {
     g.call(symbols::sym_ChrControlStep, {f});
     EXPECT_EQ(g.load(f + kAction), c.want_action) << c.name;
     EXPECT_EQ(g.load(f + kPrevious), c.want_previous) << c.name;
-    EXPECT_EQ((g.load(f + k540) & kNewAction) != 0, c.marked) << c.name;
+    EXPECT_EQ((g.load(f + k540) & kNewActionBit) != 0, c.marked) << c.name;
     EXPECT_EQ(g.sload(f + kCommitted), c.want_committed) << c.name;
   }
 }

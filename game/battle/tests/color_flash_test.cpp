@@ -8,7 +8,7 @@
 namespace battle_test {
 namespace {
 
-constexpr u32 kBase = 11040, kColourA = 11044, kColourB = 11048, kCurrent = 11056, kFrame = 11060,
+constexpr u32 kFlashBase = 11040, kColourA = 11044, kColourB = 11048, kCurrent = 11056, kFrame = 11060,
               kPeriod = 11064, kPasses = 11068, kPhase = 11072;
 
 // Each byte from `from` toward `to` by k / 256 (the shift rounds toward minus infinity).
@@ -38,7 +38,7 @@ TEST(ColorFlash, TwoPassesOfEightFramesThenTheFade) {
   BattleGuest g;
   const u32 f = g.add(0, 0);
   const u32 a = 0xFF2040C0u, b = 0x80F01008u, base = 0xFFFFFFFFu;
-  g.store(f + kBase, base);
+  g.store(f + kFlashBase, base);
   EXPECT_EQ(g.call(symbols::sym_ChrSetColorFlash, {f, a, b, 0, 8, 2}), 1u);
   const std::vector<u32> want = flash_colours(a, b, base, 8, 2);
   ASSERT_EQ(want.size(), 26u);

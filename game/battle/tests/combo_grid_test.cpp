@@ -9,7 +9,7 @@
 namespace battle_test {
 namespace {
 
-constexpr u32 kComboHits = 11128, kJuggledHits = 11156, kRecoveryLock = 11224, kBaseSlotFlagsB = 740 + 20;
+constexpr u32 kJuggledHits = 11156, kBaseSlotFlagsB = 740 + 20;
 constexpr u32 kComboDropped = 0x100000;  // the attacker's +540
 
 // One status bit of the victim (or of the fighter that last hit it): its word and value.

@@ -8,7 +8,7 @@
 namespace battle_test {
 namespace {
 
-constexpr u32 kAttachFlags = 24, kRequested = 1524, kHeldInput = 7032, kSlotKind = 4;
+constexpr u32 kSlotKind = 4;
 
 TEST(ControlStep, TheFacingIsTheModelsYawAsASigned16BitAngle) {
   constexpr u32 kFacing = 1328, kModelSynced = 0x100;

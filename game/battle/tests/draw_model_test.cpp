@@ -17,9 +17,7 @@ namespace aw = talvok::asset_writer;
 
 constexpr u32 kFile = GuestCall::kInput + 0x60000, kList = GuestCall::kInput + 0x70000, kColour = BattleGuest::kScratch;
 constexpr u32 kListWords = 0x4000;
-constexpr u32 kNotDrawn = 0x40000;
-constexpr u32 kBattleFlags = 0, kGameMode = 12, kSubMode = 16, kSetupWord = 4844;
-constexpr u32 kFourPlayers = 0x80000000u;
+constexpr u32 kSetupWord = 4844;
 constexpr u32 kDiffuseCommand = 0x56, kWorldMatrixCommand = 0x3B, kColourTestCommand = 39;
 constexpr u32 kBones = 3;
 
@@ -146,7 +144,7 @@ TEST(DrawModel, TheBattleKindPicksThePassAndAShortListMarksTheFighter) {
     ModelField d;
     ASSERT_NE(d.model, 0u);
     d.g.store(d.g.battle(kBattleFlags), c.battle_flags);
-    d.g.store(d.g.battle(kGameMode), c.mode);
+    d.g.store(d.g.battle(kMode), c.mode);
     d.g.store(d.g.battle(kSubMode), c.sub_mode);
     d.g.store(d.g.battle(kSetupWord), static_cast<u32>(c.setup_word));
     d.g.store(d.f + kState, c.drawn ? kNotDrawn : 0);

@@ -10,9 +10,9 @@
 namespace battle_test {
 namespace {
 
-constexpr u32 kCameraDistance = 516, kOwner = 11356;
-constexpr u32 kNearMark = 0x10000, kHidden = 0x20000, kNotDrawn = 0x40000;
-constexpr u32 kEye = 536;  // BattleCamera
+constexpr u32 kCameraDistance = 516;
+constexpr u32 kNearMark = 0x10000, kHidden = 0x20000;
+constexpr u32 kCameraEye = 536;  // BattleCamera
 constexpr float kEyeAt[3] = {2.0f, 1.0f, -3.0f};
 
 struct Placed {
@@ -30,7 +30,7 @@ struct DrawField {
     g.store(f + kCharacter, character);
     g.store(f + kState, state);
     g.call(symbols::sym_node_model, {f, 0});
-    for (u32 i = 0; i < 3; ++i) g.storef(cam + kEye + 4 * i, kEyeAt[i]);
+    for (u32 i = 0; i < 3; ++i) g.storef(cam + kCameraEye + 4 * i, kEyeAt[i]);
     g.store(symbols::sym_GameCamera, cam);
     for (u32 node = 0; node < 16; ++node) place(node, far);
     for (const Placed& p : placed) place(p.node, p.distance);

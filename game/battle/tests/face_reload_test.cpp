@@ -12,24 +12,24 @@ namespace {
 
 constexpr u32 kFaceAnims = 96, kFacePoses = 352, kFaceMouths = 384, kEyeImage = 480, kMouthImage = 488;
 constexpr u32 kEntryData = 52, kEntrySize = 56;  // in a cache entry
-constexpr u32 kFile = BattleGuest::kScratch, kFileBytes = 64;  // whole units of the bank
+constexpr u32 kBankFile = BattleGuest::kScratch, kFileBytes = 64;  // whole units of the bank
 constexpr u32 kCharacterId = 12, kAnims = 64, kPoses = 8, kMouths = 8;  // every table full
 
-struct Face {
+struct ReloadedFace {
   BattleGuest g;
   u32 f = g.add(0, 0), o = g.add(1, 1);
 
-  Face() {
+  ReloadedFace() {
     g.store(f + kCharacter, kCharacterId);
     g.call(symbols::sym_face_fixture, {f, o});
     // The fighter starts with nothing loaded: the fixture's own entries and pictures are not its.
     for (u32 i = 0; i < 64; ++i) g.store(f + kFaceAnims + 4 * i, 0);
     for (u32 i = 0; i < 8; ++i) g.store(f + kFacePoses + 4 * i, 0), g.store(f + kFaceMouths + 4 * i, 0);
     g.store(f + kEyeImage, 0), g.store(f + kMouthImage, 0);
-    for (u32 i = 0; i < kFileBytes; i += 4) g.store(kFile + i, 0x01010101u * (i + 1));
+    for (u32 i = 0; i < kFileBytes; i += 4) g.store(kBankFile + i, 0x01010101u * (i + 1));
   }
   bool bank() {
-    return g.call(symbols::sym_face_files, {kCharacterId, kAnims, kPoses, kMouths, kFile, kFileBytes}) == 1;
+    return g.call(symbols::sym_face_files, {kCharacterId, kAnims, kPoses, kMouths, kBankFile, kFileBytes}) == 1;
   }
   u32 heap_used() { return g.call(symbols::sym_HeapUsedBlocks, {symbols::sym_MainHeap}); }
   u32 cached() { return g.call(symbols::sym_face_files_cached, {}); }
@@ -59,7 +59,7 @@ struct Face {
 };
 
 TEST(FaceReload, ASecondLoadGivesBackWhatTheFirstHeld) {
-  Face x;
+  ReloadedFace x;
   ASSERT_TRUE(x.bank());
   const u32 heap_before = x.heap_used();
   EXPECT_EQ(x.cached(), 0);

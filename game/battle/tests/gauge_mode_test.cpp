@@ -7,10 +7,10 @@
 namespace battle_test {
 namespace {
 
-constexpr u32 kModeA = 0x10000, kModeB = 0x8000, kJuggles = 11160, kGainLock = 11244, kMatched = 10808;
-constexpr u32 kSlotFlags = 0, kSlotDrain = 28;      // of a status slot
+constexpr u32 kModeA = 0x10000, kModeB = 0x8000, kGainLock = 11244, kMatched = 10808;
+constexpr u32 kSlotFlags = 0, kSlotDrain = 28;  // of a status slot
 constexpr u32 kGaugeSlot = 1, kEndEvent = 15;
-constexpr u32 kMessage = 0x170;                     // GameSysWork's message words
+constexpr u32 kSysMessage = 0x170;              // GameSysWork's message words
 
 // A fighter of team 0 with a full gauge and an opponent of team 1.
 struct GaugeField {
@@ -58,13 +58,14 @@ TEST(GaugeMode, EndingLocksTheTeamsGainsAndPostsTheEvent) {
   d.g.call(symbols::sym_ChrEndGaugeMode, {d.f});
   EXPECT_EQ(d.g.load(d.f + kGainLock), 0u) << "not in gauge mode: nothing";
   d.start(1);
-  for (u32 w = 0; w < 5; ++w) d.g.store(symbols::sym_GameSysWork + kMessage + 4 * w, 0xEEEE);
+  for (u32 w = 0; w < 5; ++w) d.g.store(symbols::sym_GameSysWork + kSysMessage + 4 * w, 0xEEEE);
   d.g.call(symbols::sym_ChrEndGaugeMode, {d.f});
   EXPECT_EQ(d.g.load(d.f + k560), 0u);
   EXPECT_EQ(d.g.load(d.f + kGainLock), 60u);
   EXPECT_EQ(d.gauge_slot(), 0u) << "the draining slot is cleared";
   const u32 want[] = {kEndEvent, d.g.load(d.f + kSlot), 0, 0, 0};
-  for (u32 w = 0; w < 5; ++w) EXPECT_EQ(d.g.load(symbols::sym_GameSysWork + kMessage + 4 * w), want[w]) << "word " << w;
+  for (u32 w = 0; w < 5; ++w)
+    EXPECT_EQ(d.g.load(symbols::sym_GameSysWork + kSysMessage + 4 * w), want[w]) << "word " << w;
   d.g.call(symbols::sym_add_gauge_bits, {partner, bits(0.5f)});
   EXPECT_EQ(d.g.real(partner + kPendingGauge), 0.0f) << "the lock refuses the team's gains";
   d.g.call(symbols::sym_add_gauge_bits, {d.o, bits(0.5f)});

@@ -10,15 +10,14 @@
 namespace battle_test {
 namespace {
 
-constexpr u32 kMode = 12, kSubMode = 16, kRoundFlags = 32, kGoals = 372, kListBytes = 4 * 136, kRecordBytes = 136;
-constexpr u32 kFlags = 0, kIndex = 4, kHandler = 8, kTimes = 12, kRequired = 16, kLast = 20, kParams = 24,
+constexpr u32 kGoals = 372, kListBytes = 4 * 136, kGoalRecordBytes = 136;
+constexpr u32 kFlags = 0, kGoalIndex = 4, kHandler = 8, kTimes = 12, kRequired = 16, kLast = 20, kGoalParams = 24,
               kFloats = 120;
-constexpr u32 kLanded = 572, kLandedFlags = 576, kStance = 614, kHistory = 1552, kMotionFrame = 1652,
-              kComboHits = 11128, kComboA = 11136, kComboB = 11144, kTeamNode = 11344, kLastCompanion = 11364;
+constexpr u32 kLandedFlags = 576, kHistory = 1552, kComboA = 11136, kComboB = 11144, kTeamNode = 11344;
 constexpr u32 kMet = 0x1, kSuspended = 0x2;
 
 u32 goal(u32 offset) { return symbols::sym_GameBattle + kGoals + offset; }
-u32 record(u32 list, u32 n) { return goal(64 + kListBytes * list + kRecordBytes * n); }
+u32 goal_record(u32 list, u32 n) { return goal(64 + kListBytes * list + kGoalRecordBytes * n); }
 
 // Player 0 (subject, team 0) against player 1, with a partner (player 2) and the opponent's
 // partner (player 3); the goal state reset in game mode 2.
@@ -44,7 +43,7 @@ struct Goals {
     g.call(symbols::sym_GoalStateReset, {});
   }
   u32 add(u32 list, u32 handler) { return g.call(symbols::sym_GoalAdd, {list, handler}); }
-  void param(u32 c, u32 i, int32_t v) { g.store(c + kParams + 4 * i, static_cast<u32>(v)); }
+  void param(u32 c, u32 i, int32_t v) { g.store(c + kGoalParams + 4 * i, static_cast<u32>(v)); }
   void fparam(u32 c, u32 i, float v) { g.storef(c + kFloats + 4 * i, v); }
   void history(u32 who, std::vector<int32_t> actions) {
     for (u32 i = 0; i < actions.size(); ++i) g.store(who + kHistory + 4 * i, static_cast<u32>(actions[i]));
@@ -209,13 +208,13 @@ TEST(Goals, HandlersThatChangeTheirInputs) {
   t.g.store(t.o + k540, 0x400);
   t.g.store(t.q + k540, 0x400);
   EXPECT_EQ(t.run(34, s), 0u);
-  EXPECT_EQ(t.g.load(s + kParams + 4), 1u);
-  EXPECT_EQ(t.g.load(s + kParams + 12), 1u);
+  EXPECT_EQ(t.g.load(s + kGoalParams + 4), 1u);
+  EXPECT_EQ(t.g.load(s + kGoalParams + 12), 1u);
   t.g.store(t.o + k540, 0);
   t.g.store(t.q + k540, 0);
   t.g.store(t.p + k540, 0x400);
   EXPECT_EQ(t.run(34, s), 1u);
-  for (u32 i = 1; i <= 3; ++i) EXPECT_EQ(t.g.load(s + kParams + 4 * i), 0u) << i;
+  for (u32 i = 1; i <= 3; ++i) EXPECT_EQ(t.g.load(s + kGoalParams + 4 * i), 0u) << i;
 
   const u32 q = t.add(2, 24);
   t.g.store(t.f + k540, 0);
@@ -417,7 +416,7 @@ TEST(Goals, ClearKeepsTheDisabledMarkingAndResetDoesNot) {
   EXPECT_EQ(t.g.sload(goal(36)), -1);
   for (const u32 w : {16u, 24u, 28u}) EXPECT_EQ(t.g.load(goal(w)), 0u) << w;
   EXPECT_EQ(t.g.load(goal(12)), 0x33u) << "the chain count stays";
-  EXPECT_EQ(t.g.load(record(4, 0) + kHandler), 0u);
+  EXPECT_EQ(t.g.load(goal_record(4, 0) + kHandler), 0u);
   EXPECT_EQ(t.g.load(symbols::sym_GoalEventWord), 9u);
   const u32 c = t.add(0, 31);
   t.g.call(symbols::sym_GoalMark, {c, t.f});
@@ -437,8 +436,8 @@ TEST(Goals, AddingFillsTheFirstFreeRecord) {
   std::vector<u32> taken;
   for (u32 i = 0; i < 4; ++i) taken.push_back(t.add(3, 2 + i));
   for (u32 i = 0; i < 4; ++i) {
-    EXPECT_EQ(taken[i], record(3, i));
-    EXPECT_EQ(t.g.load(taken[i] + kIndex), 2 + i);
+    EXPECT_EQ(taken[i], goal_record(3, i));
+    EXPECT_EQ(t.g.load(taken[i] + kGoalIndex), 2 + i);
     EXPECT_NE(t.g.load(taken[i] + kHandler), 0u);
     EXPECT_EQ(t.g.load(taken[i] + kRequired), 1u);
   }
@@ -446,7 +445,7 @@ TEST(Goals, AddingFillsTheFirstFreeRecord) {
   for (const u32 list : {5u, 0xFFFFFFFFu}) EXPECT_EQ(t.add(list, 2), 0u) << list;
   for (const u32 h : {0u, 35u, 0xFFFFFFFFu, 0x80000000u}) {
     const u32 r = t.add(0, h);
-    EXPECT_EQ(r, record(0, 0)) << h;
+    EXPECT_EQ(r, goal_record(0, 0)) << h;
     EXPECT_EQ(t.g.load(r + kHandler), 0u) << "no handler: the record stays free, " << h;
   }
   t.g.store(t.g.battle(kRoundFlags), 0xFFFFFFFFu);
@@ -455,9 +454,9 @@ TEST(Goals, AddingFillsTheFirstFreeRecord) {
   t.g.call(symbols::sym_GoalSetParam, {r, 23, 5});
   t.g.call(symbols::sym_GoalSetParam, {r, 24, 6});
   t.g.call(symbols::sym_GoalSetParam, {r, 0xFFFFFFFFu, 7});
-  EXPECT_EQ(t.g.load(r + kParams + 92), 5u);
-  EXPECT_EQ(t.g.load(r + kParams + 96), 0u) << "index 24 is the first float";
-  EXPECT_EQ(t.g.load(r + kParams - 4), 0u);
+  EXPECT_EQ(t.g.load(r + kGoalParams + 92), 5u);
+  EXPECT_EQ(t.g.load(r + kGoalParams + 96), 0u) << "index 24 is the first float";
+  EXPECT_EQ(t.g.load(r + kGoalParams - 4), 0u);
   t.g.call(symbols::sym_GoalSetParam, {0, 1, 1});
   t.g.call(symbols::sym_GoalSetRequired, {0, 1});
 }

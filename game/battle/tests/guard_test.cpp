@@ -8,8 +8,7 @@
 namespace battle_test {
 namespace {
 
-constexpr u32 kAttachFlags = 24, kGuardMode = 1244, kHeld = 7032, kGuardRecovery = 11172, kFlagsB = 40,
-              kHeight = 52, kGround = 60, kAir = 68;
+constexpr u32 kGuardRecovery = 11172;
 
 struct GuardCase {
   int32_t mode, height;
@@ -19,7 +18,7 @@ struct GuardCase {
 };
 
 // The rules, first that applies; the defender stands (no air bits), no status or timed flags.
-bool model(const GuardCase& c) {
+bool guard_model(const GuardCase& c) {
   if (c.mode == 6) return true;
   if (c.mode == 7) return false;
   if (c.flags_b & 0x80) return false;
@@ -53,7 +52,7 @@ struct Guard {
   void apply(const GuardCase& c) {
     g.store(d + kGuardMode, static_cast<u32>(c.mode));
     g.store(s + kHeight, static_cast<u32>(c.height));
-    g.store(d + kHeld, c.held);
+    g.store(d + kHeldInput, c.held);
     g.store(d + k532, c.s532);
     g.store(s + kFlagsB, c.flags_b);
     g.store(d + kAttachFlags, c.attach);
@@ -75,7 +74,7 @@ TEST(Guard, GridAgainstTheRules) {
                 for (bool four : {false, true}) {
                   const GuardCase c{mode, height, held, s532, flags_b, attach, recovery, four};
                   t.apply(c);
-                  const bool want = model(c);
+                  const bool want = guard_model(c);
                   ASSERT_EQ(t.guarded(), want) << "mode " << mode << " height " << height << " held " << held
                                                << " +532 " << s532 << " flags B " << flags_b << " attach "
                                                << attach << " recovery " << recovery << " four " << four;
@@ -133,7 +132,7 @@ TEST(Guard, GuardStatesAndTheAutomaticGuardsGoal) {
                         Goal{0x2000000, 0x20000, true, 10}, Goal{0x4, 0x20000, false, 0}}) {
     Guard t;
     t.g.store(t.d + kAttachFlags, 0x10);
-    t.g.store(t.d + kHeld, c.held);
+    t.g.store(t.d + kHeldInput, c.held);
     t.g.store(t.d + k532, c.s532);
     t.g.store(t.g.battle(0), c.four ? 0x80000000u : 0u);
     t.g.store(symbols::sym_GoalEventWord, 0);

@@ -10,17 +10,11 @@
 namespace battle_test {
 namespace {
 
-// Attack set.
-constexpr u32 kFlagsA = 36, kFlagsB = 40, kValue = 72, kDecay = 76, kComboScale = 80;
 // Fighters.
-constexpr u32 kPower = 720, kTargetRecord = 11372, kComboScaleA = 6996, kHitsTaken = 11152, kUsage = 11638,
-              kStatMods = 11684, kProtectedA = 11256, kProtectedB = 11260, kFamilies = 11552, kLastFamily = 11600,
-              kDarken = 11548, kAngle = 3268 + 240, kMaxLife = 628, kDamageTaken = 636, kPendingDamage = 644,
-              kTeamOf = 12, kCharacterOf = 16, kBoost = 680;
+constexpr u32 kTargetRecord = 11372, kProtectedA = 11256, kFamilies = 11552, kLastFamily = 11600, kDarken = 11548,
+              kPendingDamage = 644, kCharacterOf = 16, kBoost = 680;
 // Context words.
-constexpr u32 kCtxDamage = 16, kCtxBasis = 20, kCtxLevel = 24, kCtxWord = 28, kCtxDefenderFlags = 32,
-              kCtxCounter = 60;
-constexpr u32 kOptionRates = 0x1A9C, kSeed = 16, kEvent = 4;
+constexpr u32 kCtxDamage = 16, kCtxBasis = 20, kCtxDefenderFlags = 32;
 
 struct Damage {
   BattleGuest g;
@@ -52,7 +46,6 @@ struct Damage {
   }
 };
 
-int32_t times(int32_t v, float f) { return static_cast<int32_t>(static_cast<float>(v) * f); }
 int32_t bonus(int32_t v, float percent) { return v + static_cast<int32_t>(static_cast<float>(v) / 100.0f * percent); }
 
 struct ChainCase {
@@ -67,7 +60,7 @@ struct ChainCase {
 };
 
 // The chain of a melee hit outside events, in two-player play, without attachments.
-int32_t model(const ChainCase& c, float& own_scale) {
+int32_t chain_model(const ChainCase& c, float& own_scale) {
   int32_t d = times(c.damage, 1.0f);
   const float counter_scale = c.uses > 0 ? std::min(1.0f + 0.1f * static_cast<float>(c.uses), 3.0f) : 1.0f;
   d = times(d, counter_scale);
@@ -184,7 +177,7 @@ TEST(HitDamage, ChainAgainstTheModel) {
               const u32 seed = t.g.load(symbols::sym_GameMath + kSeed);
               t.chain();
               float own_scale = 0;
-              const int32_t want = model(c, own_scale);
+              const int32_t want = chain_model(c, own_scale);
               ASSERT_EQ(t.word(kCtxDamage), want)
                   << "damage " << damage << " level " << level << " counter " << counter << " thrown " << thrown
                   << " open " << open_counter << " mods " << c.mod_a << "/" << c.mod_d << " uses " << c.uses
@@ -280,7 +273,7 @@ TEST(HitDamage, FinisherAndFourPlayerLaunches) {
     t.g.store(symbols::sym_GoalEventWord, 0);
     t.chain();
     EXPECT_EQ(t.g.load(t.ctx + kCtxWord), c.word) << c.name;
-    EXPECT_EQ(t.g.sload(t.a + kAngle), c.angle) << c.name;
+    EXPECT_EQ(t.g.sload(t.a + kLaunchAngle), c.angle) << c.name;
     EXPECT_EQ(t.g.load(symbols::sym_GoalEventWord), c.attach == 0x8 ? 7u : 0u) << c.name;
   }
 }
@@ -336,7 +329,7 @@ TEST(HitDamage, OneLifeCap) {
   for (const Case& c : cases) {
     Damage t;
     t.g.store(t.d + kMaxLife, 100);
-    t.g.store(t.d + kDamageTaken, static_cast<u32>(c.taken));
+    t.g.store(t.d + kDamage, static_cast<u32>(c.taken));
     t.g.store(t.d + kPendingDamage, static_cast<u32>(c.pending));
     t.g.store(t.s + kFlagsA, c.flags_a);
     t.g.store(symbols::sym_GameEventBlock + kEvent, static_cast<u32>(c.event_kind));
@@ -380,7 +373,7 @@ TEST(HitDamage, ScenarioRules) {
     t.g.store(t.g.battle(12), static_cast<u32>(c.mode));
     t.g.store(t.g.battle(16), static_cast<u32>(c.sub));
     t.g.store(t.g.battle(96), static_cast<u32>(c.scenario));
-    t.g.store(t.d + kTeamOf, static_cast<u32>(c.d_team));
+    t.g.store(t.d + kTeam, static_cast<u32>(c.d_team));
     t.g.store(t.a + k532, c.a532);
     t.g.store(t.d + k548, c.d548);
     t.g.store(t.a + kCharacterOf, static_cast<u32>(c.a_char));
@@ -388,7 +381,7 @@ TEST(HitDamage, ScenarioRules) {
     t.g.store(t.a + kBoost, static_cast<u32>(c.a_boost));
     t.g.store(t.a + kAction, static_cast<u32>(c.a_action));
     t.g.store(t.d + kMaxLife, 100);
-    t.g.store(t.d + kDamageTaken, 90);
+    t.g.store(t.d + kDamage, 90);
     EXPECT_EQ(static_cast<int32_t>(t.g.call(symbols::sym_BtlModeDamageRule, {t.a, t.d, 30})), c.want) << c.name;
   }
 }

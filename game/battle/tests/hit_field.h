@@ -8,14 +8,12 @@ namespace battle_test {
 // The damage level factor, the gauge basis per point, the combo, guard and defender factors
 // as a new options record has them; the guard's may be given.
 inline void set_hit_rates(BattleGuest& g, float guard = 1.0f) {
-  constexpr u32 kOptionRates = 0x1A9C;
   const float rates[] = {1.0f, 1.5f, 1.01f, guard, 0.825f};
   for (u32 i = 0; i < 5; ++i) g.storef(symbols::sym_GameOptions + kOptionRates + 4 * i, rates[i]);
 }
 
 // The fighter's body matrix: no turn, at (x, 1, 0).
 inline void place_body(BattleGuest& g, u32 f, float x) {
-  constexpr u32 kBodyMatrix = 5648;
   for (u32 i = 0; i < 16; ++i) g.storef(f + kBodyMatrix + 4 * i, i % 5 == 0 ? 1.0f : 0.0f);
   g.storef(f + kBodyMatrix + 48, x);
   g.storef(f + kBodyMatrix + 52, 1.0f);
@@ -24,7 +22,6 @@ inline void place_body(BattleGuest& g, u32 f, float x) {
 // The fighter's set opened with one sphere of the radius: a medium attack of 100 points with
 // ground reaction kind 2 that neither decays nor scales the combo.
 inline void arm_medium_attack(BattleGuest& g, u32 f, float radius) {
-  constexpr u32 kSet = 3268, kStrength = 48, kGround = 60, kValue = 72, kDecay = 76, kComboScale = 80;
   g.call(symbols::sym_melee_arm, {f, bits(radius)});
   g.store(f + kSet + kValue, 100);
   g.store(f + kSet + kStrength, 1);

@@ -14,21 +14,16 @@ namespace battle_test {
 namespace {
 
 // The attack set at +3268.
-constexpr u32 kSet = 3268, kSetState = 0, kFlagsB = 40, kLevel = 56, kCounterKind = 64, kChip = 84,
-              kAttackerGain = 96, kAttackerRate = 100, kStunAdd = 104, kCounterStunAdd = 108;
+constexpr u32 kChip = 84, kStunAdd = 104, kCounterStunAdd = 108;
 // Fighters.
-constexpr u32 kAttach = 24, kSideRecord = 92, kGuardMeter = 664, kPower = 720, kComboScaleA = 6996, kGaugeRate = 7000, kPadRaw = 7064, kRequested = 1524, kActionTime = 1660,
-              kHitStun = 11200, kLockFrames = 11204, kEventLocks = 11232;
-constexpr u32 kSeed = 16;
+constexpr u32 kPadRaw = 7064, kHitStun = 11200, kEventLocks = 11232;
 // The event state after the two rule bytes.
-constexpr u32 kEventKind = 0, kEventSlots = 8, kClashInput = 348, kClashBalance = 352, kClashTicks = 356;
+constexpr u32 kPairEventKind = 0, kEventSlots = 8;
 constexpr u32 kGuardBit = 0x4, kJustDefendMaterial = 0x20, kRequest = 0x400, kHeldOthers = 0x2;
 constexpr float kGuardRate = 0.5f;  // the guard's gauge basis factor, below one so a guard shows it
 
 // Gauge gained from a basis (ten-thousandths) and factors, as the resolver multiplies them.
 float gauge_of(int32_t basis, float a, float b) { return static_cast<float>(basis) / 10000.0f * a * b; }
-// trunc(v x f), as the damage chain multiplies.
-int32_t times(int32_t v, float f) { return static_cast<int32_t>(static_cast<float>(v) * f); }
 
 // Fighters A (slot 0, team 0) and D (slot 1, team 1) face to face 0.5 apart, a bystander C
 // (slot 2, team 2) far off; 1000 life, a gauge of up to 3, a full guard meter.
@@ -90,7 +85,7 @@ TEST(HitFrames, AGuardPressedInsideTheJustDefendWindowDefendsJustInTime) {
   // repelled, the gauge basis spared the guard's factor); from 6 on a plain guard.
   for (u32 age : {1u, 2u, 5u, 6u, 7u, 12u}) {
     Frames t;
-    t.g.store(t.d + kAttach, kJustDefendMaterial);
+    t.g.store(t.d + kAttachFlags, kJustDefendMaterial);
     t.hurt(t.d);
     for (u32 n = 1; n < age; ++n) t.frame(kGuardBit);
     t.attack(t.a);
@@ -206,7 +201,7 @@ TEST(HitFrames, TwoAttacksMeetingRunTheClashEventToItsDecision) {
     t.g.storef(t.d + kGauge, 1.0f);
     t.g.store(symbols::sym_GameMath + kSeed, static_cast<u32>(k.seed));
     t.frame(0);
-    ASSERT_EQ(t.event(kEventKind), k.event ? 7 : 0) << k.name;
+    ASSERT_EQ(t.event(kPairEventKind), k.event ? 7 : 0) << k.name;
     for (u32 f : {t.a, t.d}) EXPECT_EQ(t.g.load(f + kSet + kSetState) & 0x1u, 0u) << k.name << ": both sets reset";
     EXPECT_EQ(t.g.sload(t.d + kDamage), 0) << k.name << ": neither hits";
     if (!k.event) {
@@ -226,7 +221,7 @@ TEST(HitFrames, TwoAttacksMeetingRunTheClashEventToItsDecision) {
     EXPECT_EQ(t.g.load(t.c + kStopAPending), 0x10000u) << k.name;
     // A presses up on every other frame: the balance grows by one a press until the decision.
     int32_t presses = 0;
-    while (t.event(kEventKind) == 7) {
+    while (t.event(kPairEventKind) == 7) {
       ASSERT_LT(t.event(kClashTicks), 125) << k.name;
       EXPECT_EQ(t.g.call(symbols::sym_BtlEventHoldsPair, {}), 0u) << k.name << ": a clash holds no pair";
       const bool press = t.event(kClashTicks) % 2 == 0;
@@ -257,7 +252,7 @@ TEST(HitFrames, TwoRunsHashTheSameMemoryEveryFrame) {
       const kelprun::Runtime& r = t.g.guest().runtime();
       hashes.push_back(kelprun::state_hash(r.memory.ram_base(), r.memory.ram_size()));
     };
-    t.g.store(t.d + kAttach, kJustDefendMaterial);
+    t.g.store(t.d + kAttachFlags, kJustDefendMaterial);
     t.hurt(t.d);
     frame(kGuardBit);
     t.attack(t.a);

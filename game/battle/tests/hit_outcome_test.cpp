@@ -9,17 +9,14 @@ namespace battle_test {
 namespace {
 
 // Attack set offsets.
-constexpr u32 kFlagsA = 36, kFlagsB = 40, kReactions = 60, kStun = 104, kWord116 = 116, kKnockback = 120,
-              kGuardPush = 128, kHeight152 = 152, kLaunch = 156, kHitStopFrames = 164, kHitStopDelay = 168,
-              kTrajectory = 188, kTrajectoryAlt = 208, kValue248 = 248, kOpenTime = 292;
+constexpr u32 kReactions = 60, kStun = 104, kWord116 = 116, kKnockback = 120, kHeight152 = 152, kHitStopDelay = 168,
+              kTrajectoryAlt = 208, kValue248 = 248, kOpenTime = 292;
 // Defender offsets.
-constexpr u32 kSideRecord = 92, kSlide = 1372, kLaunchPair = 1380, kFrames = 1416, kStunFrames = 11200,
-              kGuardStun = 11208, kJuggles = 11160, kRevivalTimer = 11216, kRecoveryLock = 11224,
-              kPenalty = 11640;
+constexpr u32 kLaunchPair = 1380, kStunFrames = 11200, kPenalty = 11640;
 // HitContext words.
-constexpr u32 kCtxShot = 12, kCtxLevel = 24, kCtxWord = 28, kCtxLanded = 48, kCtxCounter = 60, kCtxFront = 64;
+constexpr u32 kCtxShot = 12, kCtxLanded = 48, kCtxFront = 64;
 // Camera: mode +8, shake frames, amplitudes and curve from +1112.
-constexpr u32 kCamMode = 8, kShakeFrames = 1112;
+constexpr u32 kShakeFrames = 1112;
 
 struct Outcome {
   BattleGuest g;

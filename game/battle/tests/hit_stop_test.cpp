@@ -11,10 +11,10 @@ constexpr u32 kOutOfPlay = 19;
 
 // Three objects: the source in team list 0 (slot 0), two victims in list 1 (slots 1, 2), all
 // out of play so that the pass only counts.
-struct Field {
+struct StopField {
   BattleGuest g;
   u32 source, a, b;
-  Field() {
+  StopField() {
     source = g.add(0, 0);
     a = g.add(1, 1);
     b = g.add(2, 1);
@@ -43,7 +43,7 @@ TEST(HitStop, QueueFillsThePendingWordOfTheSourceSlot) {
       {"list 1 only", 1, 0, false, true},
   };
   for (const QueueCase& c : cases) {
-    Field f;
+    StopField f;
     f.g.call(symbols::sym_BtlQueueHitStop, {f.source, static_cast<u32>(c.team), 12, c.flags});
     EXPECT_EQ(f.pending(f.source, 0), c.source_gets ? 12u : 0u) << c.name;
     EXPECT_EQ(f.pending(f.a, 0), c.victims_get ? 12u : 0u) << c.name;
@@ -55,7 +55,7 @@ TEST(HitStop, QueueFillsThePendingWordOfTheSourceSlot) {
 }
 
 TEST(HitStop, ImposedHitStopKeepsItsFirstValue) {
-  Field f;
+  StopField f;
   f.g.call(symbols::sym_BtlQueueHitStop, {f.source, 1, 12, 0});
   f.g.call(symbols::sym_BtlQueueHitStop, {f.source, 1, 20, 0});
   EXPECT_EQ(f.g.load(f.source + kImposed), 12u);
@@ -63,7 +63,7 @@ TEST(HitStop, ImposedHitStopKeepsItsFirstValue) {
 }
 
 TEST(HitStop, TheLowerSlotIsPulledFirstAndTheOtherAfterItRunsOut) {
-  Field f;
+  StopField f;
   f.g.store(f.a + kPendingHitStop + 4 * 2, 3);
   f.g.store(f.a + kPendingHitStop + 4 * 0, 2);
   f.pass();
@@ -110,7 +110,7 @@ TEST(HitStop, CompanionsTakeTheHitStopWhenLiveOrAlways) {
 }
 
 TEST(HitStop, APendingStopWithDelayTwoStartsOnTheThirdPass) {
-  Field f;
+  StopField f;
   f.g.store(f.a + kStopAPending, 9);
   f.g.store(f.a + kStopADelay, 2);
   f.g.store(f.a + kStopBPending, 4);
@@ -137,7 +137,7 @@ TEST(HitStop, EachPendingStopWaitsForItsOwnDelay) {
       {2, 3, 2, 2, {0, 0, 0, 2}, {0, 0, 2, 1}},
   };
   for (const Case& c : cases) {
-    Field f;
+    StopField f;
     f.g.store(f.a + kStopAPending, c.a_pending);
     f.g.store(f.a + kStopADelay, c.a_delay);
     f.g.store(f.a + kStopBPending, c.b_pending);
@@ -152,7 +152,7 @@ TEST(HitStop, EachPendingStopWaitsForItsOwnDelay) {
 }
 
 TEST(HitStop, TheWaitOnHoldsEndsOnceNeitherHeldObjectBlocks) {
-  Field f;
+  StopField f;
   f.g.store(f.a + kState, 0x400000);
   f.g.store(f.a + kStopA, 50);
   f.g.store(f.a + kHoldWords, f.b);
@@ -168,7 +168,7 @@ TEST(HitStop, TheWaitOnHoldsEndsOnceNeitherHeldObjectBlocks) {
 }
 
 TEST(HitStop, OthersInHitStopAreMarkedAndTheQueriesSeeThem) {
-  Field f;
+  StopField f;
   EXPECT_EQ(f.g.call(symbols::sym_BtlAnyHitStop, {}), 0u);
   f.g.store(f.b + kHitStop, 3);
   EXPECT_EQ(f.g.call(symbols::sym_BtlAnyHitStop, {}), 1u);

@@ -11,14 +11,10 @@
 namespace battle_test {
 namespace {
 
-constexpr u32 kStopWords = 1340, kLaunchAngle = 3268 + 240, kComboHits = 11128, kCarried = 1400,
-              kFrames = 1416, kHang = 1420, kDistance = 1424, kRise = 1428, kDescent = 1432,
-              kReactionCount = 11164, kEvent = 4;  // the event state in the event block
-constexpr u32 kKind5 = 0x4000, kKind6 = 0x8000, kKind7 = 0x10000, kKind8 = 0x20000, kKind9 = 0x40000,
-              kKind10 = 0x80000;
+constexpr u32 kStopWords = 1340, kHang = 1420, kDistance = 1424, kRise = 1428, kDescent = 1432;
 
 // The velocity words +1340..+1376 a launch writes.
-struct Motion {
+struct LaunchMotion {
   float x, x_change, y, gravity, z, z_change, slide, slide_factor;
 };
 
@@ -42,7 +38,7 @@ struct Launch {
   void marked_motion() {
     for (u32 i = 0; i < 10; ++i) g.storef(d + kStopWords + 4 * i, 7.0f + i);
   }
-  Motion motion() {
+  LaunchMotion motion() {
     auto r = [&](u32 k) { return g.real(d + kStopWords + 4 * k); };
     return {r(0), r(1), r(2), r(3), r(4), r(5), r(8), r(9)};
   }
@@ -53,8 +49,8 @@ struct Launch {
 struct CurveModel {
   const std::vector<float>& t;
   float sin_at(int32_t i) const { return t[static_cast<u32>(i) & 0x3FFF]; }
-  Motion run(u32 word, int32_t angle, int32_t hits, float scale) const {
-    Motion m{0, 0, 0, -0.0146484375f, 0, 0, 0, 0.9375f};
+  LaunchMotion run(u32 word, int32_t angle, int32_t hits, float scale) const {
+    LaunchMotion m{0, 0, 0, -0.0146484375f, 0, 0, 0, 0.9375f};
     const int32_t n = (angle < 0 ? -angle : angle) & 0xFFFF;
     float v = 0, h = 0;
     if (word & kKind5) {
@@ -90,7 +86,7 @@ struct CurveModel {
   }
 };
 
-void expect_motion(const Motion& got, const Motion& want, const std::string& what) {
+void expect_motion(const LaunchMotion& got, const LaunchMotion& want, const std::string& what) {
   EXPECT_EQ(bits(got.x), bits(want.x)) << what << " x " << got.x << " want " << want.x;
   EXPECT_EQ(bits(got.y), bits(want.y)) << what << " y " << got.y << " want " << want.y;
   EXPECT_EQ(bits(got.z), bits(want.z)) << what;
@@ -217,7 +213,7 @@ TEST(Launch, ExplicitTrajectories) {
     t.g.storef(t.d + kCarried, 5.0f);
     t.g.store(t.d + k560, c.pending ? 0 : 0x4);
     t.launch();
-    const Motion m = t.motion();
+    const LaunchMotion m = t.motion();
     EXPECT_EQ(m.x, -c.distance / static_cast<float>(c.frames)) << c.name;
     EXPECT_EQ(m.z, m.x) << c.name;
     EXPECT_EQ(m.y, c.rise) << c.name;
@@ -266,7 +262,7 @@ TEST(Launch, NothingWithoutAnAttackerWhileAnEventHoldsThePairOrWithoutAKnockDown
     t.g.store(t.a + kLaunchAngle, 0x2000);
     t.marked_motion();
     t.launch();
-    const Motion m = t.motion();
+    const LaunchMotion m = t.motion();
     EXPECT_EQ(m.gravity != 10.0f, c.moves) << c.name;
     EXPECT_EQ(m.x_change == 8.0f, !c.moves) << c.name;
     EXPECT_EQ(m.slide, c.moves ? 0.0f : 15.0f) << c.name;

@@ -7,16 +7,12 @@
 namespace battle_test {
 namespace {
 
-constexpr u32 kSet = 3268, kFlagsA = 36, kFlagsB = 40, kLevel = 56, kState = 0;
-constexpr u32 kPower = 720, kComboHits = 11128, kSecondCount = 11136, kComboDamage = 11144,
-              kLastDamage = 11148, kHitsTaken = 11152, kTakenBefore = 11156, kJuggles = 11160,
-              kReactionCount = 11164, kDamageTaken = 11168, kEventLock = 11232, kTeamOf = 12;
-constexpr u32 kSeed = 16, kEvent = 4;
+constexpr u32 kSecondCount = 11136, kComboTotal = 11144, kTakenBefore = 11156, kDamageTaken = 11168;
 
-struct Field {
+struct MeleeField {
   BattleGuest g;
   u32 a, d;
-  explicit Field(u32 d_team = 1) {
+  explicit MeleeField(u32 d_team = 1) {
     a = g.add(0, 0);
     d = g.add(1, d_team);
     set_hit_rates(g);
@@ -37,7 +33,7 @@ struct Field {
 };
 
 TEST(MeleePass, AContactIsResolvedOnceWithTheComboCounters) {
-  Field t;
+  MeleeField t;
   t.arm(t.a, 0.4f);
   t.hurt(t.d, 0.3f);
   t.melee();
@@ -46,7 +42,7 @@ TEST(MeleePass, AContactIsResolvedOnceWithTheComboCounters) {
   EXPECT_EQ(t.g.sload(t.d + kTakenBefore), 0);
   EXPECT_EQ(t.g.sload(t.a + kComboHits), 1);
   EXPECT_EQ(t.g.sload(t.a + kSecondCount), 1);
-  EXPECT_EQ(t.g.sload(t.a + kComboDamage), 100);
+  EXPECT_EQ(t.g.sload(t.a + kComboTotal), 100);
   EXPECT_EQ(t.g.sload(t.a + kLastDamage), 100);
   EXPECT_EQ(t.g.sload(t.d + kDamageTaken), 100);
   EXPECT_EQ(t.g.sload(t.d + kReactionCount), 2) << "a medium hit's reaction count";
@@ -64,7 +60,7 @@ TEST(MeleePass, NoContactNoHit) {
   };
   for (const Case& c : {Case{"apart", 1, 2.0f, 0.3f, 0}, Case{"same team", 0, 0.5f, 0.3f, 0},
                         Case{"event lock", 1, 0.5f, 0.3f, 4}}) {
-    Field t(c.d_team);
+    MeleeField t(c.d_team);
     t.place(t.d, c.d_x);
     t.arm(t.a, 0.4f);
     t.hurt(t.d, c.radius);
@@ -95,7 +91,7 @@ TEST(MeleePass, Eligibility) {
       {"clash with status flag 0x100 clear", 0, 0, 0x10, 0, 1, true},
   };
   for (const Case& c : cases) {
-    Field t;
+    MeleeField t;
     const u32 s = t.a + kSet;
     if (c.field != 0) t.g.store(t.d + c.field, c.value);
     if (c.field == 11260) t.g.store(t.d + 540, 0x200);
@@ -106,12 +102,12 @@ TEST(MeleePass, Eligibility) {
 }
 
 TEST(MeleePass, ComboCountersClampAndClear) {
-  Field t;
+  MeleeField t;
   t.g.store(t.a + kComboHits, 998);
-  t.g.store(t.a + kComboDamage, 99990);
+  t.g.store(t.a + kComboTotal, 99990);
   t.g.call(symbols::sym_BtlAddComboHits, {t.a, 5, 100});
   EXPECT_EQ(t.g.sload(t.a + kComboHits), 999);
-  EXPECT_EQ(t.g.sload(t.a + kComboDamage), 99999);
+  EXPECT_EQ(t.g.sload(t.a + kComboTotal), 99999);
   t.g.call(symbols::sym_BtlAddComboHits, {t.a, static_cast<u32>(-9999), 0});
   EXPECT_EQ(t.g.sload(t.a + kComboHits), 0);
   EXPECT_EQ(t.g.sload(t.a + kSecondCount), 0);
@@ -121,7 +117,7 @@ TEST(MeleePass, ClashesByLevelAndChance) {
   // Equal levels 1: the clash event when the draw of 0-254 is below 0x80, else both stop 5
   // frames; both sets with flags B 0x1000000 always the event; a higher level wins.
   for (u32 seed : {3u, 11u, 12345u, 99u}) {
-    Field t;
+    MeleeField t;
     t.arm(t.a, 0.4f);
     t.arm(t.d, 0.4f);
     t.g.store(t.a + kSet + kLevel, 1);
@@ -136,10 +132,10 @@ TEST(MeleePass, ClashesByLevelAndChance) {
     EXPECT_EQ(t.g.sload(symbols::sym_GameEventBlock + kEvent), event ? 7 : 0) << seed << " r " << r;
     EXPECT_EQ(t.g.sload(t.a + kStopAPending), event ? 0 : 5) << seed;
     EXPECT_EQ(t.g.sload(t.d + kStopAPending), event ? 0 : 5) << seed;
-    EXPECT_EQ(t.g.load(t.a + kSet + kState) & 0x1, 0u) << "both sets are reset";
+    EXPECT_EQ(t.g.load(t.a + kSet + kSetState) & 0x1, 0u) << "both sets are reset";
   }
   {
-    Field t;
+    MeleeField t;
     t.arm(t.a, 0.4f);
     t.arm(t.d, 0.4f);
     for (u32 f : {t.a, t.d}) t.g.store(f + kSet + kFlagsB, 0x1000000);
@@ -150,7 +146,7 @@ TEST(MeleePass, ClashesByLevelAndChance) {
     EXPECT_EQ(t.g.sload(t.a + kAction + 12), 512) << "the clash action requested";
   }
   {
-    Field t;
+    MeleeField t;
     t.arm(t.a, 0.4f);
     t.arm(t.d, 0.4f);
     t.g.store(t.a + kSet + kLevel, 2);
@@ -158,8 +154,8 @@ TEST(MeleePass, ClashesByLevelAndChance) {
     const u32 seed = t.g.load(symbols::sym_GameMath + kSeed);
     t.g.call(symbols::sym_BtlClashPass, {t.a});
     EXPECT_EQ(t.g.load(symbols::sym_GameMath + kSeed), seed) << "no draw";
-    EXPECT_EQ(t.g.load(t.a + kSet + kState) & 0x1, 0x1u) << "the winner's set stays";
-    EXPECT_EQ(t.g.load(t.d + kSet + kState) & 0x1, 0u);
+    EXPECT_EQ(t.g.load(t.a + kSet + kSetState) & 0x1, 0x1u) << "the winner's set stays";
+    EXPECT_EQ(t.g.load(t.d + kSet + kSetState) & 0x1, 0u);
     EXPECT_EQ(t.g.sload(t.a + kStopAPending), 3);
     EXPECT_EQ(t.g.sload(t.d + kStopAPending), 3);
   }

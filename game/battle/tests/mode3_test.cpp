@@ -16,13 +16,11 @@ namespace battle_test {
 namespace {
 
 constexpr u32 kRuleBytes = 1376, kRules = 56, kSourceBytes = 736, kRowBytes = 16;
-constexpr u32 kRows = 12, kConditions = 1036, kBlocks = 1292;
-constexpr u32 kEntryBytes = 32, kCount = 0x800, kPairs = 0x804, kResults = 0x884, kCursor = 0x8A4,
-              kRanking = 0x8AC, kAllowed = 0x9EC, kRestricted = 0xBCB;
-constexpr u32 kEntryRecordBytes = 440, kEntryCharacter = 8, kEntryForm = 12, kEntryFlags = 16, kEntrySet = 20,
-              kEntrySide = 336, kEntryControl = 340, kEntryLevel = 344, kEntryTournament = 436;
-constexpr u32 kSideFlags = 4, kGameMode = 12, kSubMode = 16, kResultState = 24, kBattleFlags = 0, kRoundFlags = 32,
-              kStage = 48, kTimeLeft = 68, kIndex = 96, kRuleId = 100, kScene = 20;
+constexpr u32 kRows = 12, kRuleConditions = 1036, kBlocks = 1292;
+constexpr u32 kEntryCount = 0x800, kPairs = 0x804, kResults = 0x884, kCursor = 0x8A4, kRanking = 0x8AC,
+              kAllowed = 0x9EC, kRestricted = 0xBCB;
+constexpr u32 kEntryForm = 12, kEntrySet = 20, kEntrySide = 336, kEntryControl = 340, kEntryLevel = 344;
+constexpr u32 kResultState = 24, kStage = 48, kRuleId = 100;
 constexpr u32 kUnlocks = 0x2D9C, kItemsA = 0x3044, kFlags56a = 0x30C0, kFlags56c = 0x30CE, kRuleWord = 0x30D6,
               kProgress = 0x30DC;
 constexpr u32 kKnockout = 1, kRoundRobin = 2, kGroupsA = 4, kGroupsB = 8, kSeries = 16, kSingles = 0x40,
@@ -37,7 +35,7 @@ struct Row {
 struct Mode3Guest : BattleGuest {
   Mode3Guest() {
     call(symbols::sym_GdTablesInit, {});
-    store(battle(kGameMode), 3);
+    store(battle(kMode), 3);
   }
   auto& mem() { return guest().runtime().memory; }
   void store8(u32 at, u32 v) { mem().store8(at, static_cast<kelprun::u8>(v)); }
@@ -49,8 +47,8 @@ struct Mode3Guest : BattleGuest {
 
   static u32 master(u32 n) { return symbols::sym_GameMode3Rules + kRuleBytes * n; }
   static u32 working(u32 n) { return master(kRules + n); }
-  static u32 entry(u32 n) { return symbols::sym_GameMode3 + kEntryBytes * n; }
-  static u32 player(u32 p) { return symbols::sym_GamePlayerEntries + kEntryRecordBytes * p; }
+  static u32 entry(u32 n) { return symbols::sym_GameMode3 + kMode3EntryBytes * n; }
+  static u32 player(u32 p) { return symbols::sym_GamePlayerEntries + kEntryBytes * p; }
   static u32 save(u32 offset) { return symbols::sym_GameSave + offset; }
 
   void write_row(u32 at, const Row& r) {
@@ -70,7 +68,7 @@ struct Mode3Guest : BattleGuest {
       store8(copy + 5, static_cast<u32>(group));
       store8(copy + 6, static_cast<u32>(placing));
       for (size_t i = 0; i < rows.size(); ++i) write_row(copy + kRows + kRowBytes * i, rows[i]);
-      for (size_t i = 0; i < conditions.size(); ++i) write_row(copy + kConditions + kRowBytes * i, conditions[i]);
+      for (size_t i = 0; i < conditions.size(); ++i) write_row(copy + kRuleConditions + kRowBytes * i, conditions[i]);
     }
   }
   void current(u32 n) { store(battle(kRuleId), n); }
@@ -89,12 +87,12 @@ struct Mode3Guest : BattleGuest {
   int32_t wins(u32 n) { return sload8(entry(n) + 29); }
   u32 spent(u32 n) { return load8(entry(n) + 30); }
   int32_t pair(u32 n, u32 side) { return sload16(symbols::sym_GameMode3 + kPairs + 4 * n + 2 * side); }
-  int32_t count() { return sload16(symbols::sym_GameMode3 + kCount); }
+  int32_t count() { return sload16(symbols::sym_GameMode3 + kEntryCount); }
   int32_t start(u32 rule) { return scall(symbols::sym_ProgStartRule, {rule}); }
   int32_t setup() { return scall(symbols::sym_ProgSetupBattle, {battle(kStage)}); }
   int32_t represented(u32 p) {
     const u32 at = load(player(p) + kEntryTournament);
-    return at == 0 ? -1 : static_cast<int32_t>((at - entry(0)) / kEntryBytes);
+    return at == 0 ? -1 : static_cast<int32_t>((at - entry(0)) / kMode3EntryBytes);
   }
 };
 
@@ -122,7 +120,7 @@ TEST(Mode3Rules, PackageRecordsAndFields) {
     EXPECT_EQ(g.load8(Mode3Guest::master(n) + 9), src[9]);
     EXPECT_EQ(g.load8(Mode3Guest::master(n) + kRows + 24 * kRowBytes - 1), src[12 + 24 * 16 - 1]) << "row 23's last byte";
     EXPECT_EQ(g.load(Mode3Guest::master(n) + kRows + 24 * kRowBytes), 0u) << "rows 24-63 cleared";
-    EXPECT_EQ(g.load8(Mode3Guest::master(n) + kConditions), src[396]);
+    EXPECT_EQ(g.load8(Mode3Guest::master(n) + kRuleConditions), src[396]);
     EXPECT_EQ(g.load8(Mode3Guest::master(n) + kBlocks), src[652]);
     EXPECT_EQ(g.load8(Mode3Guest::master(n) + 1372), src[732]);
     for (u32 i = 0; i < kRuleBytes; i += 4) {
@@ -190,7 +188,7 @@ TEST(Mode3Rules, ChecksByKind) {
       {3, 0, 0, 3, 0},          {3, 0, 17, 4, 17},       {3, 0, 0, 9, 0},
   };
   for (const Case& c : cases) {
-    g.store(g.battle(kGameMode), c.mode);
+    g.store(g.battle(kMode), c.mode);
     g.current(c.rule);
     EXPECT_EQ(g.scall(symbols::sym_ProgCheckRule, {static_cast<u32>(c.a), static_cast<u32>(c.kind)}), c.want)
         << "mode " << c.mode << " rule " << c.rule << " a " << c.a << " kind " << c.kind;
@@ -247,7 +245,7 @@ TEST(Mode3Rules, SetRestrictionAndForcedSets) {
   EXPECT_EQ(g.scall(symbols::sym_ProgApplySetRestriction, {8}), 1);
   EXPECT_EQ(g.scall(symbols::sym_ProgCheckRule, {100, 4}), 100);
   EXPECT_EQ(g.scall(symbols::sym_ProgApplySetRestriction, {60}), 0) << "no record";
-  g.store(g.battle(kGameMode), 6);
+  g.store(g.battle(kMode), 6);
   EXPECT_EQ(g.scall(symbols::sym_ProgCheckRule, {101, 4}), 101) << "outside game mode 3 nothing is restricted";
   EXPECT_EQ(g.scall(symbols::sym_ProgApplySetRestriction, {8}), 1);
 }
@@ -644,7 +642,7 @@ TEST(Mode3Tournament, BracketSizesAndBracketWords) {
     EXPECT_EQ(g.call(symbols::sym_ProgBracketPow2, {static_cast<u32>(count)}), model(count)) << count;
   }
   for (const int32_t entries : {0, 1, 5, 33, 53, 64}) {
-    g.store16(symbols::sym_GameMode3 + kCount, static_cast<u32>(entries));
+    g.store16(symbols::sym_GameMode3 + kEntryCount, static_cast<u32>(entries));
     for (const int32_t negative : {-1, -64, INT32_MIN}) {
       EXPECT_EQ(g.call(symbols::sym_ProgBracketPow2, {static_cast<u32>(negative)}), model(entries))
           << entries << " entries, count " << negative;
@@ -765,7 +763,7 @@ TEST(Mode3ResultStep, OutcomeCodesOfModeThree) {
     g.store(g.battle(kRoundFlags), c.round_flags);
     EXPECT_EQ(g.scall(symbols::sym_BtlOutcomeCode, {}), c.code);
     EXPECT_EQ(g.sload(g.battle(kResultState)), c.state);
-    EXPECT_EQ(g.load(g.battle(kGameMode)), c.mode_after);
+    EXPECT_EQ(g.load(g.battle(kMode)), c.mode_after);
     EXPECT_EQ(g.load(g.battle(44)) & 2, 2u) << "reported";
   }
 }

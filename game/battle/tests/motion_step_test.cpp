@@ -7,10 +7,10 @@
 namespace battle_test {
 namespace {
 
-constexpr u32 kRecord = 1448, kLastGround = 1452, kGround = 1464, kUp = 1476, kTimeStep = 1648;
-constexpr u32 kPosition = 1280, kRoot = 1292, kRootMotion = 1304, kFacing = 1328;
-constexpr u32 kSpeedX = 1340, kGravity = 1352, kSpeedZ = 1356, kSide = 1364, kDriftDirection = 1396, kDrift = 1400;
-constexpr u32 kEvent = symbols::sym_GameEventBlock + 4;
+constexpr u32 kGroundRecord = 1448, kLastGround = 1452, kGroundPoint = 1464, kUp = 1476;
+constexpr u32 kRootMotion = 1304;
+constexpr u32 kSpeedZ = 1356, kSide = 1364, kDriftDirection = 1396, kDrift = 1400;
+constexpr u32 kEventState = symbols::sym_GameEventBlock + 4;
 
 void put3(BattleGuest& g, u32 at, float x, float y, float z) {
   g.storef(at, x);
@@ -41,7 +41,7 @@ TEST(MotionStep, FallsOnlyAboveTheLimitAndWithTheRootsDrift) {
   for (const Case& c : cases) {
     BattleGuest g;
     const u32 f = g.add(0, 0), other = g.add(1, 1);
-    g.store(f + kRecord, other);
+    g.store(f + kGroundRecord, other);
     put3(g, f + kPosition, 1.25f, c.height, -2.5f);
     put3(g, f + kRoot, 1.25f, c.height - c.root_apart, -2.5f);
     put3(g, f + kRootMotion, 0.3f, 0.0f, 0.4f);  // 0.5 long
@@ -55,13 +55,13 @@ TEST(MotionStep, FallsOnlyAboveTheLimitAndWithTheRootsDrift) {
     g.store(f + k552, c.s552);
     if (c.pair_held) {
       const u32 held_pair[][2] = {{0, 2}, {8, 0}, {12, 1}, {24, 3}};  // kind 2, slots 0 and 1, step 3
-      for (const auto& [offset, word] : held_pair) g.store(kEvent + offset, word);
+      for (const auto& [offset, word] : held_pair) g.store(kEventState + offset, word);
     }
     g.call(symbols::sym_ChrMotionStep, {f});
-    EXPECT_EQ(g.load(f + kRecord), 0u) << c.name;
-    EXPECT_EQ(g.real(f + kGround), 1.25f) << c.name;
-    EXPECT_EQ(g.real(f + kGround + 4), 0.0f) << c.name << ": the ground height is 0";
-    EXPECT_EQ(g.real(f + kGround + 8), -2.5f) << c.name;
+    EXPECT_EQ(g.load(f + kGroundRecord), 0u) << c.name;
+    EXPECT_EQ(g.real(f + kGroundPoint), 1.25f) << c.name;
+    EXPECT_EQ(g.real(f + kGroundPoint + 4), 0.0f) << c.name << ": the ground height is 0";
+    EXPECT_EQ(g.real(f + kGroundPoint + 8), -2.5f) << c.name;
     EXPECT_EQ(g.real(f + kLastGround), c.stood ? 1.25f : 9.0f) << c.name;
     EXPECT_EQ(g.real(f + kLastGround + 4), c.stood ? 0.0f : 9.0f) << c.name;
     EXPECT_EQ(g.real(f + kUp), 0.0f) << c.name;
@@ -84,12 +84,12 @@ TEST(MotionStep, RemovedAndOutOfPlayFightersAreLeftAlone) {
   for (const u32 action : {19u, 388u, 0u}) {
     BattleGuest g;
     const u32 f = g.add(0, 0);
-    g.store(f + kRecord, 0x1234);
+    g.store(f + kGroundRecord, 0x1234);
     g.store(f + kAction, action);
     if (action == 0) g.store(f + kState, g.load(f + kState) | 0x80);
     g.storef(f + kPosition + 4, 3.0f);
     g.call(symbols::sym_ChrMotionStep, {f});
-    EXPECT_EQ(g.load(f + kRecord), 0x1234u) << action;
+    EXPECT_EQ(g.load(f + kGroundRecord), 0x1234u) << action;
     EXPECT_EQ(g.load(f + k540) & 0x4, 0u) << action;
     EXPECT_EQ(g.real(f + kUp + 4), 0.0f) << action;
   }

@@ -13,12 +13,11 @@
 namespace battle_test {
 namespace {
 
-constexpr u32 kGameMode = 12, kSideFlags = 4, kRoundFlags = 32;
 constexpr u32 kEventKind = 4;  // in the event block: the running event's kind
-constexpr u32 kLanded = 572, kCharacterWord = 1272, kPosition = 1280, kFacing = 1328, kRequested = 1524;
-constexpr u32 kMotionFrame = 1652, kForwardChange = 1376, kConnect = 7004, kLinked = 7008, kRecovery = 11224;
-constexpr u32 kOwner = 11356, kHitLink = 11376, kGrabLink = 11384, kHolder = 11388;
-constexpr u32 kNetSynced = 11401, kNetAction = 11404, kNetDetail = 11408;
+constexpr u32 kCharacterWord = 1272;
+constexpr u32 kConnect = 7004, kLinked = 7008, kRecovery = 11224;
+constexpr u32 kGrabLink = 11384;
+constexpr u32 kNetDetail = 11408;
 constexpr u32 kMessage = BattleGuest::kScratch;
 constexpr u32 kLinkKind = 0, kPositionKind = 2, kActionKind = 3, kThrowKind = 4, kEventStartKind = 5, kHeldKind = 7;
 constexpr int32_t kCurrentAction = 5, kNewAction = 30;
@@ -33,7 +32,7 @@ struct Wire {
 
   Wire() {
     g.store(peer + kPlayer, 1);
-    g.store(g.battle(kGameMode), 7);
+    g.store(g.battle(kMode), 7);
     g.call(symbols::sym_AdhocSetLinkKind, {2});
     g.call(symbols::sym_AdhocSetSessionForm, {2, 0});
     g.store(g.battle(kRoundFlags), 0x1);
@@ -115,7 +114,7 @@ const std::vector<Gate>& gates() {
       {"a companion's action is not taken",
        [](Wire& w) { w.g.store(w.peer + kOwner, w.own); }, kNewAction, true, -1, true, false},
       {"outside wireless play nothing is served",
-       [](Wire& w) { w.g.store(w.g.battle(kGameMode), 6); }, kNewAction, false, -1, false, false},
+       [](Wire& w) { w.g.store(w.g.battle(kMode), 6); }, kNewAction, false, -1, false, false},
   };
   return rows;
 }
@@ -125,7 +124,7 @@ TEST(NetApply, TheLinkMessageWaitsForAFreeFighter) {
     Wire w;
     c.set(w);
     w.send(kLinkKind, {}, 1, {0, -1, -1, -1, 0});
-    const bool served = w.g.load(w.g.battle(kGameMode)) == 7;
+    const bool served = w.g.load(w.g.battle(kMode)) == 7;
     EXPECT_EQ(w.g.call(symbols::sym_ChrNetApplyLinks, {w.peer}), served ? 1u : 0u) << c.name;
     EXPECT_EQ(w.g.load(w.peer + kTarget), c.links ? w.own : 0u) << c.name;
     EXPECT_EQ(w.g.load(w.peer + kHolder), c.links ? w.own : 0u) << c.name;
@@ -140,7 +139,7 @@ TEST(NetApply, TheActionMessageIsRequestedOnlyByTheRules) {
     c.set(w);
     w.send_action(c.received, 7);
     EXPECT_EQ(static_cast<int32_t>(w.g.call(symbols::sym_ChrNetApplyAction, {w.peer})), c.action) << c.name;
-    EXPECT_EQ(w.waiting(kActionKind), !c.taken && w.g.load(w.g.battle(kGameMode)) == 7) << c.name;
+    EXPECT_EQ(w.waiting(kActionKind), !c.taken && w.g.load(w.g.battle(kMode)) == 7) << c.name;
     const bool requested = c.action == 2;
     EXPECT_EQ(w.g.sload(w.peer + kRequested), requested ? c.received : -1) << c.name;
     EXPECT_EQ(w.g.load(w.peer + kState) & 0x400, requested ? 0x400u : 0u) << c.name;

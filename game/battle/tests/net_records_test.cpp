@@ -10,11 +10,8 @@
 namespace battle_test {
 namespace {
 
-constexpr u32 kPosition = 1280, kFacing = 1328, kForwardChange = 1376, kSpeedX = 1340, kMotionFrame = 1652;
-constexpr u32 kRequested = 1524, kLanded = 572, kNetAction = 11404, kHitLink = 11376, kHolder = 11388;
-constexpr u32 kBoostActive = 680, kBoostTimer = 712;
-constexpr u32 kRoundFlags = 32, kConnectAction = 7004, kLinkedAction = 7008;
-constexpr u32 kRecord = BattleGuest::kScratch;
+constexpr u32 kConnectAction = 7004, kLinkedAction = 7008;
+constexpr u32 kNetRecord = BattleGuest::kScratch;
 
 struct Net {
   BattleGuest g;
@@ -23,10 +20,10 @@ struct Net {
     g.store(a + kPlayer, 0), g.store(b + kPlayer, 1);
     g.store(g.battle(kRoundFlags), 0x1);
     for (const u32 f : {a, b}) g.store(f + kConnectAction, ~0u), g.store(f + kLinkedAction, ~0u);
-    for (u32 i = 0; i < 64; i += 4) g.store(kRecord + i, 0);
+    for (u32 i = 0; i < 64; i += 4) g.store(kNetRecord + i, 0);
   }
-  void record(u32 offset, u32 word) { g.store(kRecord + offset, word); }
-  void recordf(u32 offset, float value) { g.storef(kRecord + offset, value); }
+  void record(u32 offset, u32 word) { g.store(kNetRecord + offset, word); }
+  void recordf(u32 offset, float value) { g.storef(kNetRecord + offset, value); }
 };
 
 TEST(NetRecords, TheHeldRecordCarriesTheMotionOnlyWithItsBit) {
@@ -38,15 +35,15 @@ TEST(NetRecords, TheHeldRecordCarriesTheMotionOnlyWithItsBit) {
     t.g.storef(t.b + kPosition + 4, 1.5f);
     t.g.store(t.b + kFacing, 0x4000);
     t.g.store(t.a + kLanded, 77);
-    t.g.call(symbols::sym_ChrBuildHeldRecord, {t.b, t.a, kRecord});
+    t.g.call(symbols::sym_ChrBuildHeldRecord, {t.b, t.a, kNetRecord});
     const bool motion = s548 != 0;
-    EXPECT_EQ(t.g.load(kRecord), s548);
-    EXPECT_EQ(t.g.real(kRecord + 4), motion ? 0.5f : 0.0f);
-    EXPECT_EQ(t.g.real(kRecord + 20), motion ? -2.0f : 0.0f);
-    EXPECT_EQ(t.g.real(kRecord + 32), 1.5f);
-    EXPECT_EQ(t.g.load(kRecord + 40), 0x4000u);
-    EXPECT_EQ(t.g.load(kRecord + 44), 77u);
-    for (u32 i = 48; i < 64; i += 4) EXPECT_EQ(t.g.load(kRecord + i), 0u);
+    EXPECT_EQ(t.g.load(kNetRecord), s548);
+    EXPECT_EQ(t.g.real(kNetRecord + 4), motion ? 0.5f : 0.0f);
+    EXPECT_EQ(t.g.real(kNetRecord + 20), motion ? -2.0f : 0.0f);
+    EXPECT_EQ(t.g.real(kNetRecord + 32), 1.5f);
+    EXPECT_EQ(t.g.load(kNetRecord + 40), 0x4000u);
+    EXPECT_EQ(t.g.load(kNetRecord + 44), 77u);
+    for (u32 i = 48; i < 64; i += 4) EXPECT_EQ(t.g.load(kNetRecord + i), 0u);
   }
 }
 
@@ -77,7 +74,7 @@ TEST(NetRecords, AHeldRecordAppliesOnlyEarlyInAHoldByTheSameAttack) {
     t.record(0, 0xFFFFFFFF);
     t.recordf(4, 0.25f);
     t.record(44, 9);
-    EXPECT_EQ(t.g.call(symbols::sym_ChrNetTakeHeld, {t.b, kRecord}), c.applied ? 1u : 0u) << c.name;
+    EXPECT_EQ(t.g.call(symbols::sym_ChrNetTakeHeld, {t.b, kNetRecord}), c.applied ? 1u : 0u) << c.name;
     EXPECT_EQ(t.g.real(t.b + kPosition), c.applied ? 2.0f : 0.0f) << c.name;
     EXPECT_EQ(t.g.load(t.b + k548), c.applied ? (0xFFE007FFu | 0x81800u) : 0x81800u) << c.name;
     EXPECT_EQ(t.g.real(t.b + kForwardChange), c.applied ? 0.25f : 0.0f) << c.name;
@@ -99,7 +96,7 @@ TEST(NetRecords, LinksTakeTheNamedPlayersAndDropIndicesOutOfRange) {
     const auto byte = [&c](int i) { return static_cast<u32>(static_cast<uint8_t>(c.links[i])); };
     t.record(0, 0x00010000u | byte(0) << 24);  // kind 0, player 0, the mirror flag, the first link
     t.record(4, byte(1) | byte(2) << 8 | byte(3) << 16 | byte(4) << 24);
-    EXPECT_EQ(t.g.call(symbols::sym_ChrNetTakeLinks, {t.a, kRecord}), c.applied ? 1u : 0u) << c.name;
+    EXPECT_EQ(t.g.call(symbols::sym_ChrNetTakeLinks, {t.a, kNetRecord}), c.applied ? 1u : 0u) << c.name;
     EXPECT_EQ(t.g.load(t.a + kTarget), c.applied ? t.b : 0u) << c.name;
     EXPECT_EQ(t.g.load(t.a + kHitLink), 0u) << c.name;
     EXPECT_EQ(t.g.load(t.a + kHolder), c.applied ? t.b : 0u) << c.name;
@@ -129,7 +126,7 @@ TEST(NetRecords, AnActionIsRequestedWhenNewAndRejectedOutsideTheRound) {
     t.g.store(t.a + kRequested, static_cast<u32>(-1));
     t.record(0, static_cast<u32>(c.action));
     t.record(4, static_cast<u32>(c.detail));
-    const int32_t answer = static_cast<int32_t>(t.g.call(symbols::sym_ChrNetTakeAction, {t.a, kRecord}));
+    const int32_t answer = static_cast<int32_t>(t.g.call(symbols::sym_ChrNetTakeAction, {t.a, kNetRecord}));
     EXPECT_EQ(answer, c.answer) << c.name;
     EXPECT_EQ(t.g.sload(t.a + kRequested), c.answer == 2 ? c.action : -1) << c.name;
     EXPECT_EQ(t.g.load(t.a + kState) & 0x400, c.answer == 2 ? 0x400u : 0u) << c.name;
@@ -155,7 +152,7 @@ TEST(NetRecords, APositionKeepsTheOwnHeightWithoutARequestAndIsIgnoredInAHold) {
     t.g.storef(t.a + kPosition + 4, 0.5f);
     t.g.store(t.a + kRequested, 30);
     t.recordf(0, 1.0f), t.recordf(4, 3.0f), t.recordf(8, -1.0f), t.record(12, 0x1000);
-    t.g.call(symbols::sym_ChrNetTakePosition, {t.a, kRecord, static_cast<u32>(c.taken)});
+    t.g.call(symbols::sym_ChrNetTakePosition, {t.a, kNetRecord, static_cast<u32>(c.taken)});
     EXPECT_EQ(t.g.real(t.a + kPosition + 4), c.y) << c.name;
     EXPECT_EQ(t.g.load(t.a + kFacing), c.s532 != 0 ? 0u : 0x1000u) << c.name;
   }
@@ -165,10 +162,10 @@ TEST(NetRecords, TheVitalsRecordRoundTripsBetweenTwoFighters) {
   Net t;
   t.g.store(t.a + kDamage, 300), t.g.store(t.a + kComboDamage, 120), t.g.storef(t.a + kGauge, 1.25f);
   t.g.store(t.a + k548, 0x400000 | 0x4000), t.g.store(t.b + k548, 0x800), t.g.store(t.a + kBoostActive, 1), t.g.store(t.a + kBoostTimer, 90);
-  t.g.call(symbols::sym_ChrBuildVitalsRecord, {t.a, kRecord});
-  EXPECT_EQ(t.g.load(kRecord + 28), 1u);  // the boost byte, bytes 29-31 zero
+  t.g.call(symbols::sym_ChrBuildVitalsRecord, {t.a, kNetRecord});
+  EXPECT_EQ(t.g.load(kNetRecord + 28), 1u);  // the boost byte, bytes 29-31 zero
   t.g.store(t.b + kMaxLife, 1000), t.g.storef(t.b + kGaugeMax, 3.0f);
-  EXPECT_EQ(t.g.call(symbols::sym_ChrNetTakeVitals, {t.b, kRecord}), 1u);
+  EXPECT_EQ(t.g.call(symbols::sym_ChrNetTakeVitals, {t.b, kNetRecord}), 1u);
   EXPECT_EQ(t.g.load(t.b + kDamage), 300u);
   EXPECT_EQ(t.g.load(t.b + kComboDamage), 120u);
   EXPECT_EQ(t.g.real(t.b + kGauge), 1.25f);
@@ -200,7 +197,7 @@ TEST(NetRecords, ReceivedVitalsAreClampedOrDropped) {
     t.g.store(t.b + kMaxLife, 1000), t.g.storef(t.b + kGaugeMax, 3.0f);
     t.record(0, static_cast<u32>(c.damage));
     t.recordf(8, c.gauge);
-    EXPECT_EQ(t.g.call(symbols::sym_ChrNetTakeVitals, {t.b, kRecord}), c.answer) << c.name;
+    EXPECT_EQ(t.g.call(symbols::sym_ChrNetTakeVitals, {t.b, kNetRecord}), c.answer) << c.name;
     EXPECT_EQ(t.g.sload(t.b + kDamage), c.damage_after) << c.name;
     EXPECT_EQ(t.g.real(t.b + kGauge), c.gauge_after) << c.name;
     EXPECT_EQ((t.g.load(t.b + kState) & 0x1000) != 0, c.defeated) << c.name;

@@ -11,7 +11,7 @@
 namespace battle_test {
 namespace {
 
-constexpr u32 kPosition = 1280, kHold = 11308, kCycled = 11400, kHeld = 7032, kReleased = 7044;
+constexpr u32 kHold = 11308, kCycled = 11400, kReleased = 7044;
 
 TEST(Opponents, AssignmentTakesTheLastFoeOfTheOtherListsForFighterAndPartner) {
   BattleGuest g;
@@ -68,7 +68,7 @@ TEST(Opponents, CyclingPicksTheNextPlayersFoeAndSkipsTheFighterItself) {
   const u32 f = by_player[1];
   g.store(f + kTarget, by_player[2]);
   // Holding the cycle input counts up; at 3 the cycle is due.
-  g.store(f + kHeld, 0x1000000);
+  g.store(f + kHeldInput, 0x1000000);
   for (u32 want : {1u, 2u, 3u}) {
     g.call(symbols::sym_ChrCycleOpponent, {f});
     if (want < 3) EXPECT_EQ(g.load(f + kHold), want);
@@ -77,7 +77,7 @@ TEST(Opponents, CyclingPicksTheNextPlayersFoeAndSkipsTheFighterItself) {
   EXPECT_EQ(g.sload(f + kHold), -1);
   EXPECT_EQ(g.load(f + kCycled) & 0xFF, 1u);
   // A release within three frames of holding makes the next cycle due.
-  g.store(f + kHeld, 0);
+  g.store(f + kHeldInput, 0);
   g.call(symbols::sym_ChrCycleOpponent, {f});
   EXPECT_EQ(g.load(f + kHold), 0u);
   g.store(f + kReleased, 0x1000000);

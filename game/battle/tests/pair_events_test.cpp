@@ -13,16 +13,14 @@ namespace battle_test {
 namespace {
 
 // The event state (after the two rule bytes).
-enum : u32 { kKind = 0, kPendingKind = 4, kSlotA = 8, kSlotB = 12, kPendingA = 16, kPendingB = 20, kStep = 24,
+enum : u32 { kKind = 0, kPendingKind = 4, kSlotA = 8, kSlotB = 12, kPendingA = 16, kPendingB = 20, kEventStep = 24,
              kNextStep = 28, kSavedTargets = 32, kIntroFrames = 284, kReplayed = 288, kStepTimer = 292,
-             kEndCounter = 296, kSavedStops = 300, kClashInput = 348, kBalance = 352, kTicks = 356 };
+             kEndCounter = 296, kSavedStops = 300 };
 // Fighter fields.
-enum : u32 { kModel = 88, kMotion = 92, kPosition = 1280, kSpeeds = 1340, kCarried = 1400, kRequested = 1524,
-             kGuardedAction = 1544, kTimeStep = 1648, kRevivalTimer = 11216, kEventTimer = 11232, kOwner = 11356,
-             kHitLink = 11376, kNetSynced = 11401 };
+enum : u32 { kModel = 88, kMotion = 92, kSpeeds = 1340, kGuardedAction = 1544, kEventTimer = 11232 };
 // Camera fields.
-enum : u32 { kCamFlags = 0, kCamMode = 8, kCamElevation = 572, kCamSwing = 1172, kCamDistance = 1376 };
-constexpr u32 kCameraWord = 4656, kSideFlags = 4;
+enum : u32 { kCamFlags = 0, kCamElevation = 572, kCamSwing = 1172, kCamDistance = 1376 };
+constexpr u32 kCameraWord = 4656;
 
 // Four objects: A (slot 0, player 0) and B (slot 1) of the attachment field, A's partner P
 // (slot 2) and a bystander C (slot 3); a battle camera in mode 3 when asked for.
@@ -41,7 +39,7 @@ struct Events : AttachField {
     set_event(kKind, kind);
     set_event(kSlotA, 0);
     set_event(kSlotB, 1);
-    set_event(kStep, step);
+    set_event(kEventStep, step);
     set_event(kNextStep, next);
   }
   void use_camera(u32 mode) {
@@ -73,7 +71,7 @@ TEST(PairEvents, AMarkedFighterStartsThePendingEventOnceAndEveryMarkIsCleared) {
     t.g.store(t.c + k548, 0x80 | 0x4);
     t.frame();
     EXPECT_EQ(t.event(kKind), k.kind) << k.name;
-    EXPECT_EQ(t.event(kStep), k.step) << k.name;
+    EXPECT_EQ(t.event(kEventStep), k.step) << k.name;
     EXPECT_EQ(t.event(kNextStep), k.step) << k.name;
     EXPECT_EQ(t.g.load(t.d + k548), 0u) << k.name;
     EXPECT_EQ(t.g.load(t.c + k548), 0x4u) << k.name << ": only the mark goes";
@@ -211,7 +209,7 @@ TEST(PairEvents, StepChangesMarkTheListedStepsAndNextStepZeroEnds) {
     t.set_event(kSavedStops + 12, 7);
     t.frame();
     const std::string name = std::to_string(k.kind) + ": " + std::to_string(k.step) + " to " + std::to_string(k.next);
-    EXPECT_EQ(t.event(kStep), k.next) << name;
+    EXPECT_EQ(t.event(kEventStep), k.next) << name;
     EXPECT_EQ(t.event(kIntroFrames), 0) << name;
     EXPECT_EQ(t.event(kEndCounter), 0) << name;
     EXPECT_EQ(t.event(kStepTimer), k.marked ? 0x10000 : 0) << name;
@@ -237,7 +235,7 @@ TEST(PairEvents, KindTwoIsPlacedForItsFinish) {
       for (u32 i = 0; i < 4; ++i) t.g.storef(f + kSpeeds + 4 * i, 3.0f);
     }
     t.frame();
-    EXPECT_EQ(t.event(kStep), 7);
+    EXPECT_EQ(t.event(kEventStep), 7);
     EXPECT_EQ(t.event(kKind), 2);
     EXPECT_EQ(t.g.real(t.a + kPosition), side ? 0.64f : -0.64f);
     EXPECT_EQ(t.g.real(t.a + kPosition + 4), 1.5f) << "the height stays";
@@ -350,7 +348,7 @@ TEST(PairEvents, TheClashIsDecidedByBalanceMaterialsAndTheLoserFlag) {
         ASSERT_EQ(t.event(kKind), 7) << k.name;
       }
     }
-    EXPECT_EQ(t.event(kBalance), k.balance) << k.name;
+    EXPECT_EQ(t.event(kClashBalance), k.balance) << k.name;
     EXPECT_EQ(t.event(kClashInput), 0) << k.name;
     EXPECT_EQ(t.event(kKind), 0) << k.name;
     EXPECT_EQ(t.event(kSlotA), -1) << k.name;
@@ -376,11 +374,11 @@ TEST(PairEvents, TheClashWaitsForBothFighters) {
   Events t;
   t.running(7, 0, 0);
   t.set_event(kSlotB, 6);
-  t.set_event(kTicks, 124);
+  t.set_event(kClashTicks, 124);
   for (int32_t tick = 125; tick <= 127; ++tick) {
     t.g.call(symbols::sym_BtlClashStep, {});
     EXPECT_EQ(t.event(kKind), 7) << tick;
-    EXPECT_EQ(t.event(kTicks), tick);
+    EXPECT_EQ(t.event(kClashTicks), tick);
   }
 }
 
@@ -402,7 +400,7 @@ TEST(PairEvents, TheClashSwingsTheCameraFromItsEleventhTick) {
     t.g.store(t.a + k544, k.a544);
     t.g.store(t.cam + kCamSwing, static_cast<u32>(k.start));
     t.running(7, 0, 0);
-    t.set_event(kTicks, 9);
+    t.set_event(kClashTicks, 9);
     t.g.call(symbols::sym_BtlClashStep, {});
     EXPECT_EQ(t.g.sload(t.cam + kCamSwing), k.start) << k.name << ": tick 10 holds still";
     t.g.call(symbols::sym_BtlClashStep, {});

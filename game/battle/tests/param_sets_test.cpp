@@ -9,7 +9,7 @@
 namespace battle_test {
 namespace {
 
-constexpr u32 kVitalsFlags = 604, kTable = 608, kCount = 612, kStance = 614, kConditions = 620;
+constexpr u32 kTable = 608, kParamCount = 612, kParamConditions = 620;
 constexpr u32 kGuard = 664, kGuardTimer = 668, kGuardBreaks = 672, kCharacterState = 11700;
 constexpr u32 kSetBytes = 28, kScriptValue = 24;
 
@@ -34,7 +34,7 @@ struct SetsField {
 TEST(ParamSets, PickSelectAndTheScriptWordStayWithinTheCount) {
   SetsField d;
   EXPECT_EQ(d.g.load(d.f + kTable), d.table);
-  EXPECT_EQ(d.g.load(d.f + kCount) & 0xFFFF, 2u) << "two sets before the end entry";
+  EXPECT_EQ(d.g.load(d.f + kParamCount) & 0xFFFF, 2u) << "two sets before the end entry";
   EXPECT_EQ(d.g.call(symbols::sym_ChrParamSet, {d.f, 1}), d.entry(1));
   EXPECT_EQ(d.g.call(symbols::sym_ChrParamSet, {d.f, 2}), 0u) << "the end entry is no set";
   EXPECT_EQ(d.g.call(symbols::sym_ChrParamSet, {d.f, static_cast<u32>(-1)}), 0u);
@@ -60,7 +60,7 @@ TEST(ParamSets, PickSelectAndTheScriptWordStayWithinTheCount) {
 
 TEST(ParamSets, ConditionBitsAreTheLowSixteenOfTheMask) {
   SetsField d;
-  d.g.store(d.f + kConditions, 0xFFFF0F0Fu);
+  d.g.store(d.f + kParamConditions, 0xFFFF0F0Fu);
   EXPECT_EQ(d.g.call(symbols::sym_ChrTestCondBits, {d.f, 0xFFFFFFFFu}), 0x0F0Fu);
   EXPECT_EQ(d.g.call(symbols::sym_ChrTestCondBits, {d.f, 0x00010101u}), 0x0101u);
   EXPECT_EQ(d.g.call(symbols::sym_ChrTestCondBits, {0, 0xFFFFu}), 0u);

@@ -9,12 +9,8 @@ namespace battle_test {
 namespace {
 
 // Attack set offsets.
-constexpr u32 kFlagsA = 36, kFlagsB = 40, kStrength = 48, kHeight = 52, kGround = 60, kCounterKind = 64,
-              kAir = 68, kLaunch = 156, kTrajectory = 188, kAltTime = 224, kAngle = 240;
-constexpr u32 kSideRecord = 92, kCounterMode = 1256, kActionTime = 1660, kProtected = 11256,
-              kProtectedB = 11260, kReactionCount = 11164, kTimedFlags = 11648, kSeed = 16;
-constexpr u32 kKind2 = 0x800, kKind3 = 0x1000, kKind4 = 0x2000, kKind5 = 0x4000, kKind6 = 0x8000,
-              kKind7 = 0x10000, kKind8 = 0x20000, kKind9 = 0x40000, kKind10 = 0x80000;
+constexpr u32 kAltTime = 224;
+constexpr u32 kProtected = 11256;
 constexpr u32 kWeakLow = 0x9;  // strength 0, height 0: the attack set's zero fields
 
 // Attacker 0, defender 1, the attack set at kScratch.

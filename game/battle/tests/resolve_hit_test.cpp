@@ -9,15 +9,9 @@ namespace battle_test {
 namespace {
 
 // Attack set.
-constexpr u32 kFlagsA = 36, kFlagsB = 40, kStrength = 48, kGround = 60, kAir = 68, kValue = 72, kDecay = 76,
-              kComboScale = 80, kAttackerGain = 96, kAttackerRate = 100, kGuardStunAdd = 112, kGuardPush = 128,
-              kWindowId = 304;
+constexpr u32 kGuardStunAdd = 112, kWindowId = 304;
 // Fighters.
-constexpr u32 kPower = 720, kGuardMode = 1244, kCounterMode = 1256, kComboScaleA = 6996, kGaugeRate = 7000,
-              kHitLink = 11376, kLanded = 572, kTaken = 588, kGuardStun = 11208, kSlide = 1372,
-              kTimedFlags = 11648, kLastDamage = 11148, kGuardMeter = 664, kHoldFrames = 7092, kAttach = 24,
-              kRequested = 1524, kLockFrames = 11204, kGravity = 1352, kPendingStops = 10952, kHeld = 7032;
-constexpr u32 kSeed = 16;
+constexpr u32 kTaken = 588, kHoldFrames = 7092, kPendingStops = 10952;
 
 struct Resolve {
   BattleGuest g;
@@ -140,10 +134,10 @@ TEST(ResolveHit, JustDefendByPressAge) {
   for (const Case& c : cases) {
     Resolve t;
     t.g.store(t.d + kGuardMode, 6);
-    t.g.store(t.d + kAttach, 0x20);
+    t.g.store(t.d + kAttachFlags, 0x20);
     t.g.store(t.s + kFlagsB, 0x20000);  // chip damage, none on a just defend
     t.g.storef(t.s + 84, 0.5f);
-    t.g.store(t.d + kHeld, c.held);
+    t.g.store(t.d + kHeldInput, c.held);
     t.g.store(t.a + k532, c.a532);
     if (c.four) t.g.store(t.g.battle(0), 0x80000000u);
     for (u32 bit : {2u, 25u}) hold_frames(t, bit, 30);

@@ -7,11 +7,10 @@
 namespace battle_test {
 namespace {
 
-constexpr u32 kBattleFlags = 0, kMode = 12, kRoundFlags = 32, kTimeLeft = 68, kRoundTicks = 120, kScores = 276,
-              kCamera = 4656;
+constexpr u32 kCamera = 4656;
 constexpr u32 kCameraFlags = 0, kCameraMode = 8, kPathMode = 11, kPathEnd = 0x4000;
-constexpr u32 kEventRuns = 0x2000000, kCameraEventBit = 0x400, kTimeOut = 0x20000;
-constexpr u32 kEntryBytes = 440, kEntryTournament = 436, kMode3EntryBytes = 32, kMode3Computer = 20;
+constexpr u32 kEventRuns = 0x2000000, kCameraEventBit = 0x400;
+constexpr u32 kMode3Computer = 20;
 constexpr u32 kContest = 3, kVersus = 6;
 
 enum class Camera { None, Still, PathRunning, PathEnded };

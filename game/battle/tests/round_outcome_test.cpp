@@ -10,12 +10,10 @@
 namespace battle_test {
 namespace {
 
-constexpr u32 kBattleFlags = 0, kMode = 12, kSubMode = 16, kRoundFlags = 32, kRoundsToWin = 60, kWord64 = 64,
-              kTimeLeft = 68, kRoundTicks = 120, kSides = 132, kScores = 276, kRoundsWon = 11312;
-constexpr u32 kFourPlayers = 0x80000000u, kKnockedOut = 0x1000, kCompanion = 0x8;
-constexpr u32 kDraw = 0x10000, kTimeOut = 0x20000, kUntouched = 0x40000;
+constexpr u32 kKnockedOut = 0x1000, kCompanion = 0x8;
+constexpr u32 kDraw = 0x10000, kUntouchedBit = 0x40000;
 
-u32 side(u32 s, u32 offset) { return kSides + 64 * s + offset; }
+u32 side_offset(u32 s, u32 offset) { return kSides + 64 * s + offset; }
 
 // Fighters i on teams, players i, life 1000 with the damages given.
 void field(BattleGuest& g, const std::vector<std::pair<u32, int32_t>>& team_damage) {
@@ -29,7 +27,7 @@ void field(BattleGuest& g, const std::vector<std::pair<u32, int32_t>>& team_dama
   }
 }
 
-struct EndCase {
+struct RoundEndCase {
   const char* name;
   bool four_players, time_out;
   std::vector<std::pair<u32, int32_t>> fighters;
@@ -38,12 +36,12 @@ struct EndCase {
 };
 
 TEST(RoundOutcome, TheRoundEndsByKnockOutOrTimeOut) {
-  const EndCase cases[] = {
+  const RoundEndCase cases[] = {
       {"both standing", false, false, {{0, 0}, {1, 0}}, {}, 0, 0},
-      {"side 1 out, side 0 untouched", false, false, {{0, 0}, {1, 1000}}, {1}, 1, 0x1000 | kUntouched},
+      {"side 1 out, side 0 untouched", false, false, {{0, 0}, {1, 1000}}, {1}, 1, 0x1000 | kUntouchedBit},
       {"side 0 out; the winner took damage", false, false, {{0, 1000}, {1, 5}}, {0}, 1, 0x2000},
       {"both out: a draw, side 0 tested for untouched", false, false, {{0, 1000}, {1, 1000}}, {0, 1}, 1,
-       kDraw | kUntouched},
+       kDraw | kUntouchedBit},
       {"time-out at full life goes to side 0", false, true, {{0, 0}, {1, 0}}, {}, 1, kTimeOut | 0x1000},
       {"time-out to the side with more life", false, true, {{0, 400}, {1, 300}}, {}, 1, kTimeOut | 0x2000},
       // Side 0: 99.9 % twice gives 99 + 99; side 1: 100 % and 99 % give 199 (unrounded sums 199.8 and 199).
@@ -52,14 +50,14 @@ TEST(RoundOutcome, TheRoundEndsByKnockOutOrTimeOut) {
       {"time-out: a fighter past its maximum counts 0", false, true, {{0, 1200}, {1, 990}}, {}, 1,
        kTimeOut | 0x2000},
       {"four players, one side left", true, false, {{0, 0}, {1, 900}, {2, 900}, {3, 900}}, {1, 2, 3}, 1,
-       0x1000 | kUntouched},
+       0x1000 | kUntouchedBit},
       {"four players, player 0 out: the most life left wins", true, false, {{0, 1000}, {1, 600}, {2, 100}, {3, 300}},
        {0}, 1, 0x4000},
       {"four players, player 0 standing: on", true, false, {{0, 100}, {1, 600}, {2, 0}, {3, 300}}, {1}, 0, 0},
       {"four players all out: a draw", true, false, {{0, 1000}, {1, 1000}, {2, 1000}, {3, 1000}}, {0, 1, 2, 3}, 1,
-       kDraw | kUntouched},
+       kDraw | kUntouchedBit},
   };
-  for (const EndCase& c : cases) {
+  for (const RoundEndCase& c : cases) {
     BattleGuest g;
     g.store(g.battle(kMode), 6);
     g.store(g.battle(kBattleFlags), c.four_players ? kFourPlayers : 0);
@@ -130,12 +128,12 @@ TEST(RoundOutcome, TwoWonRoundsDecideTheMatch) {
   }
   EXPECT_EQ(g.load(g.battle(kWord64)), 1u) << "one round without a match winner";
   EXPECT_EQ(g.load(g.battle(kRoundFlags)), 0x1000u) << "only the match winner";
-  EXPECT_EQ(g.load(g.battle(side(0, 36))), 150u) << "75 % twice";
-  EXPECT_EQ(g.load(g.battle(side(0, 40))), 300u);
-  EXPECT_EQ(g.load(g.battle(side(1, 40))), 300u);
-  EXPECT_EQ(g.load(g.battle(side(0, 52))), 2u);
-  EXPECT_EQ(g.load(g.battle(side(0, 60))), 2u) << "won before the clock ran out";
-  EXPECT_EQ(g.load(g.battle(side(1, 52))), 0u);
+  EXPECT_EQ(g.load(g.battle(side_offset(0, 36))), 150u) << "75 % twice";
+  EXPECT_EQ(g.load(g.battle(side_offset(0, 40))), 300u);
+  EXPECT_EQ(g.load(g.battle(side_offset(1, 40))), 300u);
+  EXPECT_EQ(g.load(g.battle(side_offset(0, 52))), 2u);
+  EXPECT_EQ(g.load(g.battle(side_offset(0, 60))), 2u) << "won before the clock ran out";
+  EXPECT_EQ(g.load(g.battle(side_offset(1, 52))), 0u);
   for (u32 w = 260; w < 276; w += 4) EXPECT_EQ(g.load(g.battle(w)), 0x5A5A5A5Au) << "+" << w;
   EXPECT_EQ(g.load(g.battle(kScores + 16 * 1 + 16)), 0x5A5A5A5Au);
 }
@@ -149,7 +147,7 @@ TEST(RoundOutcome, ATimeOutWinGivesTwoRoundsAndADrawNone) {
   } const cases[] = {
       {"a two-player time-out", kTimeOut | 0x1000, false, 2, 0, 0},
       {"a four-player time-out adds one", kTimeOut | 0x1000, true, 1, 0, 0},
-      {"a draw scores no round", kDraw | kUntouched, false, 0, 0, 0},
+      {"a draw scores no round", kDraw | kUntouchedBit, false, 0, 0, 0},
       {"the special finish", 0x2000 | 0x800, false, 0, 1, 0},
   };
   for (const Case& c : cases) {
@@ -161,8 +159,8 @@ TEST(RoundOutcome, ATimeOutWinGivesTwoRoundsAndADrawNone) {
     g.call(symbols::sym_BtlRoundResult, {0});
     EXPECT_EQ(g.load(BattleGuest::fighter(0) + kRoundsWon), c.rounds0) << c.name;
     EXPECT_EQ(g.load(BattleGuest::fighter(1) + kRoundsWon), c.rounds1) << c.name;
-    EXPECT_EQ(g.load(g.battle(side(0, 60))) + g.load(g.battle(side(1, 60))), c.wins_in_time) << c.name;
-    EXPECT_EQ(g.load(g.battle(side(0, 44))), (c.flags & kUntouched) != 0 && (c.flags & kDraw) == 0 ? 1u : 0u)
+    EXPECT_EQ(g.load(g.battle(side_offset(0, 60))) + g.load(g.battle(side_offset(1, 60))), c.wins_in_time) << c.name;
+    EXPECT_EQ(g.load(g.battle(side_offset(0, 44))), (c.flags & kUntouchedBit) != 0 && (c.flags & kDraw) == 0 ? 1u : 0u)
         << c.name;
   }
   BattleGuest g;

@@ -8,9 +8,8 @@
 namespace battle_test {
 namespace {
 
-constexpr u32 kPower = 720, kComboScale = 6996, kUsage = 11638, kStatMods = 11684, kHitsTaken = 11152,
-              kDarkenTimer = 11548, kFinisherHits = 11612, kDarkened = 11616, kDarkenCount = 11620;
-constexpr u32 kDamageRate = 0x1A9C, kSeed = 16, kComboDecay = 0x10;
+constexpr u32 kDarkenTimer = 11548, kFinisherHits = 11612, kDarkened = 11616, kDarkenCount = 11620;
+constexpr u32 kDamageRate = 0x1A9C, kComboDecay = 0x10;
 
 struct Hit {
   float base = 100.0f, power_a = 1.0f, power_d = 1.0f, rate = 1.0f, scale = 1.0f, decay = 0.5f;
@@ -20,7 +19,7 @@ struct Hit {
 };
 
 // The chain as written, factor by factor in float, truncated once at the end.
-int32_t model(const Hit& h) {
+int32_t scripted_model(const Hit& h) {
   float g = h.base * 1.0f * (h.uses > 0 ? std::min(1.0f + 0.1f * static_cast<float>(h.uses), 3.0f) : 1.0f);
   if (g >= 0.0f) {
     g = g * h.power_a / h.power_d;
@@ -43,22 +42,22 @@ int32_t model(const Hit& h) {
   return static_cast<int32_t>(g);
 }
 
-struct Field {
+struct ScriptedField {
   BattleGuest g;
   u32 a, d;
-  Field() {
+  ScriptedField() {
     a = g.add(0, 0);
     d = g.add(1, 1);
     for (u32 f : {a, d}) {
       g.store(f + kMaxLife, 100000);
-      g.storef(f + kComboScale, 1.0f);
+      g.storef(f + kComboScaleA, 1.0f);
     }
   }
   void set(const Hit& h) {
     g.storef(symbols::sym_GameOptions + kDamageRate, h.rate);
     g.storef(a + kPower, h.power_a);
     g.storef(d + kPower, h.power_d);
-    g.storef(a + kComboScale, h.scale);
+    g.storef(a + kComboScaleA, h.scale);
     g.guest().runtime().memory.store16(a + kUsage, static_cast<kelprun::u16>(h.uses));
     g.guest().runtime().memory.store16(a + kStatMods + 2 * (h.thrown ? 1 : 2), static_cast<kelprun::u16>(h.mod_a));
     g.guest().runtime().memory.store16(d + kStatMods + 6, static_cast<kelprun::u16>(h.mod_d));
@@ -73,7 +72,7 @@ struct Field {
 };
 
 TEST(ScriptedHit, TheChainAgainstTheModel) {
-  Field t;
+  ScriptedField t;
   int checked = 0;
   for (float base : {100.0f, 37.5f})
     for (int32_t uses : {0, 5})
@@ -90,7 +89,7 @@ TEST(ScriptedHit, TheChainAgainstTheModel) {
                   h.mod_a = mod_a, h.mod_d = mod_d, h.rate = rate, h.flags = flags, h.scale = scale, h.hits = hits;
                   t.set(h);
                   t.hit(h);
-                  ASSERT_EQ(t.g.sload(t.d + kPending), model(h))
+                  ASSERT_EQ(t.g.sload(t.d + kPending), scripted_model(h))
                       << base << " uses " << uses << " powers " << power_a << "/" << power_d << " thrown " << thrown
                       << " mods " << mod_a << "/" << mod_d << " rate " << rate << " flags " << flags << " scale "
                       << scale << " hits " << hits;
@@ -100,7 +99,7 @@ TEST(ScriptedHit, TheChainAgainstTheModel) {
 }
 
 TEST(ScriptedHit, TheComboDecayNeverGoesBelowAFifthOfTheBase) {
-  Field t;
+  ScriptedField t;
   Hit h;
   h.flags = kComboDecay, h.hits = 10, h.decay = 0.5f, h.base = 120.0f;
   t.set(h);
@@ -114,7 +113,7 @@ TEST(ScriptedHit, TheComboDecayNeverGoesBelowAFifthOfTheBase) {
 
 TEST(ScriptedHit, OneCriticalDrawForAHitNoneForAThrow) {
   for (bool thrown : {false, true}) {
-    Field t;
+    ScriptedField t;
     const u32 seed = t.seed();
     t.g.call(symbols::sym_game_rand_range, {0, 100});
     const u32 one_draw = t.seed();
@@ -139,7 +138,7 @@ TEST(ScriptedHit, ARushsFinishingStretchAndItsDarkening) {
                         Case{"rush finishing", 1, 5, 1, 1, 1, true}, Case{"character 33 needs three", 1, 6, 33, 1, 3, true},
                         Case{"not darkened yet", 1, 5, 1, 0, 0, true}, Case{"rush of two before 29", 8, 28, 1, 1, 0, false},
                         Case{"rush of two finishing", 8, 29, 39, 1, 11, true}}) {
-    Field t;
+    ScriptedField t;
     t.g.store(symbols::sym_GameEventBlock + 4, static_cast<u32>(k.kind));
     t.g.store(symbols::sym_GameEventBlock + 4 + 24, static_cast<u32>(k.step));
     t.g.store(t.a + kCharacter, k.character);
@@ -161,7 +160,7 @@ TEST(ScriptedHit, ARushsFinishingStretchAndItsDarkening) {
 }
 
 TEST(ScriptedHit, TheVitalsStepTakesThePendingDamageAndTheCountsFollow) {
-  Field t;
+  ScriptedField t;
   Hit h;
   h.base = 150.0f;
   t.set(h);

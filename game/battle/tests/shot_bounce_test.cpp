@@ -5,13 +5,12 @@
 #include <cmath>
 
 #include "battle_guest.h"
+#include "shot_record.h"
 
 namespace battle_test {
 namespace {
 
-constexpr u32 kShot = BattleGuest::kScratch;
-constexpr u32 kClass = 16, kCount = 1096, kTiming = 1100, kDistance = 1104, kRise = 1108, kGravity2 = 1112,
-              kSpeed = 1116, kGravity = 1120;
+constexpr u32 kTiming = 1100, kBounceDistance = 1104, kBounceRise = 1108, kGravity2 = 1112, kSpeed = 1116;
 constexpr float kUnset = 123.0f;
 
 TEST(ShotBounceSetup, SpeedAndGravitiesFollowTheCountAndApexShift) {
@@ -27,17 +26,17 @@ TEST(ShotBounceSetup, SpeedAndGravitiesFollowTheCountAndApexShift) {
   for (const Case& c : cases) {
     BattleGuest g;
     for (u32 i = 0; i < 3668; i += 4) g.store(kShot + i, 0);
-    g.store(kShot + kClass, 0x100);
-    g.store(kShot + kCount, static_cast<u32>(c.frames));
+    g.store(kShot + kShotClass, 0x100);
+    g.store(kShot + kBounceCount, static_cast<u32>(c.frames));
     g.store(kShot + kTiming, static_cast<u32>(c.timing));
-    g.storef(kShot + kRise, c.rise);
-    for (u32 w : {kGravity2, kSpeed, kGravity}) g.storef(kShot + w, kUnset);
+    g.storef(kShot + kBounceRise, c.rise);
+    for (u32 w : {kGravity2, kSpeed, kBounceGravity}) g.storef(kShot + w, kUnset);
     g.call(symbols::sym_ShotBounceSetup, {kShot});
     const double apex = c.frames / 2.0 + c.timing, fall = c.frames - apex;
     const double gravity = -std::fabs(static_cast<double>(c.rise) / apex);
-    EXPECT_EQ(g.load(kShot + kClass), c.bounces ? 0x110u : 0x100u) << c.frames << "," << c.timing;
+    EXPECT_EQ(g.load(kShot + kShotClass), c.bounces ? 0x110u : 0x100u) << c.frames << "," << c.timing;
     EXPECT_NEAR(g.real(kShot + kSpeed), c.bounces ? c.rise : kUnset, 1e-6) << c.frames << "," << c.timing;
-    EXPECT_NEAR(g.real(kShot + kGravity), c.bounces ? gravity : kUnset, 1e-6) << c.frames << "," << c.timing;
+    EXPECT_NEAR(g.real(kShot + kBounceGravity), c.bounces ? gravity : kUnset, 1e-6) << c.frames << "," << c.timing;
     const double second = c.second ? gravity * apex * apex / (fall * fall) : kUnset;
     EXPECT_NEAR(g.real(kShot + kGravity2), second, 1e-6) << c.frames << "," << c.timing;
     EXPECT_TRUE(std::isfinite(g.real(kShot + kGravity2))) << c.frames << "," << c.timing;
@@ -47,15 +46,15 @@ TEST(ShotBounceSetup, SpeedAndGravitiesFollowTheCountAndApexShift) {
 TEST(ShotBounceStop, ClearsTheBounceAndItsFlagsAndKeepsTheRest) {
   BattleGuest g;
   for (u32 i = 0; i < 3668; i += 4) g.store(kShot + i, 0);
-  g.store(kShot + kClass, 0x131);
-  g.store(kShot + kCount, 9);
+  g.store(kShot + kShotClass, 0x131);
+  g.store(kShot + kBounceCount, 9);
   g.store(kShot + kTiming, 2);
-  for (u32 w : {kDistance, kRise, kGravity2, kSpeed, kGravity}) g.storef(kShot + w, 0.5f);
+  for (u32 w : {kBounceDistance, kBounceRise, kGravity2, kSpeed, kBounceGravity}) g.storef(kShot + w, 0.5f);
   g.call(symbols::sym_ShotBounceStop, {kShot});
-  EXPECT_EQ(g.load(kShot + kClass), 0x21u);
-  EXPECT_EQ(g.sload(kShot + kCount), -1);
-  for (u32 w : {kTiming, kDistance, kRise, kGravity2, kSpeed}) EXPECT_EQ(g.load(kShot + w), 0u) << "+" << w;
-  EXPECT_EQ(g.real(kShot + kGravity), 0.5f);
+  EXPECT_EQ(g.load(kShot + kShotClass), 0x21u);
+  EXPECT_EQ(g.sload(kShot + kBounceCount), -1);
+  for (u32 w : {kTiming, kBounceDistance, kBounceRise, kGravity2, kSpeed}) EXPECT_EQ(g.load(kShot + w), 0u) << "+" << w;
+  EXPECT_EQ(g.real(kShot + kBounceGravity), 0.5f);
 }
 
 }  // namespace

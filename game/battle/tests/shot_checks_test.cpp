@@ -4,20 +4,19 @@
 #include <gtest/gtest.h>
 
 #include "battle_guest.h"
+#include "shot_record.h"
 
 namespace battle_test {
 namespace {
 
-constexpr u32 kShot = BattleGuest::kScratch, kTask = BattleGuest::kScratch + 0x1000,
-              kSlotWord = BattleGuest::kScratch + 0x1200, kLink = BattleGuest::kScratch + 0x1210,
-              kMotion = BattleGuest::kScratch + 0x1220, kPoints = BattleGuest::kScratch + 0x1240;
+constexpr u32 kTask = BattleGuest::kScratch + 0x1000, kSlotWord = BattleGuest::kScratch + 0x1200,
+              kLink = BattleGuest::kScratch + 0x1210, kShotMotion = BattleGuest::kScratch + 0x1220,
+              kBoundPoints = BattleGuest::kScratch + 0x1240;
 // Shot offsets.
-constexpr u32 kMode = 20, kBehaviour = 24, kShotState = 28, kEndState = 32, kBox = 48, kOwner = 52,
-              kSetStart = 104, kAttackId = 912, kTimeLimit = 916, kPosition = 1012, kDefinition = 1164,
-              kPause = 2812, kPauseMode = 2816, kEffectLink = 2836, kParent = 2840, kTaskOf = 2848;
+constexpr u32 kEndState = 32, kBox = 48, kTimeLimit = 916, kEffectLink = 2836;
 // Task record offsets.
-constexpr u32 kTaskState = 12, kLife = 16, kTaskOwner = 332, kTaskShot = 344, kNotifySlot = 420;
-constexpr u32 kSidePose = 92, kNoBounds = 0x40, kExpired = 0x10000, kLifeHeld = 0x1000000, kEnded = 0x80000000u;
+constexpr u32 kLife = 16, kTaskShot = 344, kNotifySlot = 420;
+constexpr u32 kSidePose = 92, kNoBounds = 0x40, kExpired = 0x10000;
 
 struct Checks {
   BattleGuest g;
@@ -26,8 +25,8 @@ struct Checks {
     owner = g.add(0, 0);
     for (u32 i = 0; i < 3668; i += 4) g.store(kShot + i, 0);
     for (u32 i = 0; i < 448; i += 4) g.store(kTask + i, 0);
-    g.store(kShot + kOwner, owner);
-    g.store(kShot + kTaskOf, kTask);
+    g.store(kShot + kShotOwner, owner);
+    g.store(kShot + kShotTask, kTask);
     g.store(kShot + kEffectLink, kLink);
     g.store(kLink, 0x400000);
     g.store(kTask + kTaskShot, kShot);
@@ -37,15 +36,15 @@ struct Checks {
     g.store(kTask + kTaskState, 1);
     g.store(kSlotWord, 0);
     g.store(kShot + kShotState, kLifeHeld);
-    g.store(kShot + kPause, 4);
-    g.store(kShot + kPauseMode, 0);
-    g.storef(kShot + kSetStart, 3.0f);
+    g.store(kShot + kShotPause, 4);
+    g.store(kShot + kShotPauseMode, 0);
+    g.storef(kShot + kShotSetStart, 3.0f);
   }
   int32_t check() { return static_cast<int32_t>(g.call(symbols::sym_ShotCheckCancel, {kShot})); }
   void box(float low, float high) {
-    for (u32 i = 0; i < 3; ++i) g.storef(kPoints + 4 * i, low), g.storef(kPoints + 12 + 4 * i, high);
-    g.call(symbols::sym_StgSetBoundsMin, {0, kPoints});
-    g.call(symbols::sym_StgSetBoundsMax, {0, kPoints + 12});
+    for (u32 i = 0; i < 3; ++i) g.storef(kBoundPoints + 4 * i, low), g.storef(kBoundPoints + 12 + 4 * i, high);
+    g.call(symbols::sym_StgSetBoundsMin, {0, kBoundPoints});
+    g.call(symbols::sym_StgSetBoundsMax, {0, kBoundPoints + 12});
   }
 };
 
@@ -74,21 +73,21 @@ TEST(ShotCheckCancel, EndConditionsTiedToTheOwner) {
   };
   for (const Case& c : cases) {
     Checks t;
-    t.g.store(kShot + kMode, c.mode);
-    t.g.store(kShot + kBehaviour, kNoBounds);
-    t.g.store(kShot + kAttackId, 5);
+    t.g.store(kShot + kShotMode, c.mode);
+    t.g.store(kShot + kShotBehaviour, kNoBounds);
+    t.g.store(kShot + kShotAttackId, 5);
     t.g.store(kShot + kTimeLimit, static_cast<u32>(c.limit));
-    t.g.store(kShot + kParent, c.parent != 0 ? kShot + 0x800 : 0);
+    t.g.store(kShot + kShotParent, c.parent != 0 ? kShot + 0x800 : 0);
     t.g.store(t.owner + kAction, c.action);
     t.g.store(t.owner + k532, c.owner_532 | c.task_owner_532);
     t.g.store(t.owner + k540, c.owner_540);
-    t.g.storef(kMotion + 8, c.seconds);
-    t.g.store(t.owner + kSidePose, kMotion);
+    t.g.storef(kShotMotion + 8, c.seconds);
+    t.g.store(t.owner + kSidePose, kShotMotion);
     EXPECT_EQ(t.check(), c.expected) << c.what;
     const bool expired = c.expected == 1;
     EXPECT_EQ(t.g.load(kTask + kLife), c.expected != 0 ? 1u : 50u) << c.what;
-    EXPECT_EQ(t.g.load(kShot + kPause), c.expected != 0 ? 0u : 4u) << c.what;
-    EXPECT_EQ(t.g.load(kShot + kBehaviour), c.expected != 0 ? kNoBounds | kExpired : kNoBounds) << c.what;
+    EXPECT_EQ(t.g.load(kShot + kShotPause), c.expected != 0 ? 0u : 4u) << c.what;
+    EXPECT_EQ(t.g.load(kShot + kShotBehaviour), c.expected != 0 ? kNoBounds | kExpired : kNoBounds) << c.what;
     if (expired) EXPECT_EQ(t.g.load(kShot + kShotState), 0u) << c.what << ": the life hold goes";
     if (c.expected == 0) EXPECT_EQ(t.g.load(kShot + kShotState), kLifeHeld) << c.what;
   }
@@ -96,8 +95,8 @@ TEST(ShotCheckCancel, EndConditionsTiedToTheOwner) {
 
 TEST(ShotCheckCancel, EndingAtOnceStopsTheEffectAndLingers) {
   Checks t;
-  t.g.store(kShot + kMode, 0x8000000);
-  t.g.store(kShot + kBehaviour, kNoBounds);
+  t.g.store(kShot + kShotMode, 0x8000000);
+  t.g.store(kShot + kShotBehaviour, kNoBounds);
   t.g.store(t.owner + k540, 0x200);
   ASSERT_EQ(t.check(), 2);
   EXPECT_EQ(t.g.load(kSlotWord), 9u);
@@ -105,19 +104,19 @@ TEST(ShotCheckCancel, EndingAtOnceStopsTheEffectAndLingers) {
   EXPECT_EQ(t.g.load(kTask + kTaskState), 240u);
   EXPECT_EQ(t.g.load(kShot + kEndState), 0x400000u);
   EXPECT_EQ(t.g.load(kShot + kShotState) & kEnded, kEnded);
-  EXPECT_EQ(t.g.real(kShot + kSetStart), -1.0f) << "the set is reset";
+  EXPECT_EQ(t.g.real(kShot + kShotSetStart), -1.0f) << "the set is reset";
 }
 
 TEST(ShotCheckCancel, AShotLeavingItsStageBoxExpires) {
   Checks t;
   t.box(-5.0f, 5.0f);
-  t.g.storef(kShot + kPosition, 4.0f);
+  t.g.storef(kShot + kShotPosition, 4.0f);
   EXPECT_EQ(t.check(), 0);
-  t.g.storef(kShot + kPosition, 6.0f);
+  t.g.storef(kShot + kShotPosition, 6.0f);
   EXPECT_EQ(t.check(), 1);
   Checks other;
   other.box(-5.0f, 5.0f);
-  other.g.storef(kShot + kPosition, 1.0f);
+  other.g.storef(kShot + kShotPosition, 1.0f);
   EXPECT_EQ(other.check(), 0);
   other.g.store(kShot + kBox, 1);
   EXPECT_EQ(other.check(), 1) << "the shot's own box (1, empty) decides";
@@ -134,36 +133,36 @@ TEST(ShotPauseTick, TheOwnersStateCutsThePauseShortOrItCountsDown) {
                         {"no mode counts down", 0, 0x100000, 0x200, 0}};
   for (const Case& c : cases) {
     Checks t;
-    t.g.store(kShot + kPauseMode, c.mode);
-    t.g.store(kShot + kMode, 0x8 | 0x1);
-    t.g.store(kShot + kDefinition, 0x09000000);
+    t.g.store(kShot + kShotPauseMode, c.mode);
+    t.g.store(kShot + kShotMode, 0x8 | 0x1);
+    t.g.store(kShot + kShotDefinition, 0x09000000);
     t.g.store(t.owner + k532, c.owner_532);
     t.g.store(t.owner + k540, c.owner_540);
     EXPECT_EQ(static_cast<int32_t>(t.g.call(symbols::sym_ShotPauseTick, {kShot})), c.result) << c.what;
     if (c.result == 0) {
-      EXPECT_EQ(t.g.load(kShot + kPause), 3u) << c.what;
-      EXPECT_EQ(t.g.load(kShot + kPauseMode), c.mode) << c.what;
+      EXPECT_EQ(t.g.load(kShot + kShotPause), 3u) << c.what;
+      EXPECT_EQ(t.g.load(kShot + kShotPauseMode), c.mode) << c.what;
     } else if ((c.mode & 1) != 0) {
       EXPECT_EQ(t.g.load(kSlotWord), 8u) << c.what;
       EXPECT_EQ(t.g.load(kTask + kNotifySlot), 0u) << c.what;
       EXPECT_EQ(t.g.load(kTask + kTaskState), 239u) << c.what;
-      EXPECT_EQ(t.g.load(kShot + kDefinition), 0u) << c.what;
-      EXPECT_EQ(t.g.load(kShot + kPause), 0u) << c.what;
-      EXPECT_EQ(t.g.real(kShot + kSetStart), -1.0f) << c.what;
+      EXPECT_EQ(t.g.load(kShot + kShotDefinition), 0u) << c.what;
+      EXPECT_EQ(t.g.load(kShot + kShotPause), 0u) << c.what;
+      EXPECT_EQ(t.g.real(kShot + kShotSetStart), -1.0f) << c.what;
     } else {
       EXPECT_EQ(t.g.load(kTask + kLife), 1u) << c.what;
-      EXPECT_EQ(t.g.load(kShot + kMode), 0x1u) << c.what << ": bit 0x8 goes";
+      EXPECT_EQ(t.g.load(kShot + kShotMode), 0x1u) << c.what << ": bit 0x8 goes";
       EXPECT_EQ(t.g.load(kShot + kShotState), 0u) << c.what;
-      EXPECT_EQ(t.g.load(kShot + kBehaviour), kExpired) << c.what;
+      EXPECT_EQ(t.g.load(kShot + kShotBehaviour), kExpired) << c.what;
       EXPECT_EQ(t.g.load(kTask + kTaskState), 1u) << c.what;
     }
   }
   Checks last;
-  last.g.store(kShot + kPause, 1);
-  last.g.store(kShot + kPauseMode, 0x3);
+  last.g.store(kShot + kShotPause, 1);
+  last.g.store(kShot + kShotPauseMode, 0x3);
   EXPECT_EQ(last.g.call(symbols::sym_ShotPauseTick, {kShot}), 0u);
-  EXPECT_EQ(last.g.load(kShot + kPause), 0u);
-  EXPECT_EQ(last.g.load(kShot + kPauseMode), 0u) << "the mode goes with the last frame";
+  EXPECT_EQ(last.g.load(kShot + kShotPause), 0u);
+  EXPECT_EQ(last.g.load(kShot + kShotPauseMode), 0u) << "the mode goes with the last frame";
 }
 
 TEST(ShotNotify, OnlyALinkAskingForNoticesReceivesThem) {
@@ -204,7 +203,7 @@ TEST(ShotStartEffect, PublishesTheTypesWordsAndSignalsTheOwner) {
     const u32 sys = symbols::sym_GameSysWork;
     for (u32 w : {kNotify, kFrame, kMatrix, kStart, kLength, kModelSlot, kShotWord, kMsgOwner, kKillTarget, kKillCode})
       t.g.store(sys + w, kUnset);
-    t.g.store(kShot + kMode, c.mode);
+    t.g.store(kShot + kShotMode, c.mode);
     EXPECT_EQ(t.g.call(symbols::sym_ShotStartEffect, {t.owner, kShot, kTask, static_cast<u32>(c.type), 77}), 1u);
     const bool published = c.type >= 0 && c.type < 4;
     EXPECT_EQ(t.g.load(sys + kNotify), published ? kTask + kNotifySlot : kUnset) << c.type;

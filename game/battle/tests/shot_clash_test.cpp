@@ -12,9 +12,9 @@
 namespace battle_test {
 namespace {
 
-constexpr u32 kSetState = kShotSet, kSetFlagsB = kShotSet + 40, kSetStrength = kShotSet + 48;
-constexpr u32 kBodyMatrix = 5648, kFighterSet = 3268, kTimer1 = 996;
-constexpr u32 kEnded = 0x80000000u, kHeld = 0x400, kEvent = 0x1FF, kBarrier = 0x2, kBeamFree = 0x10000000;
+constexpr u32 kSetStrength = kShotSet + 48;
+constexpr u32 kFighterSet = 3268, kTimer1 = 996;
+constexpr u32 kHeldBit = 0x400, kEventBits = 0x1FF, kBarrier = 0x2, kBeamFree = 0x10000000;
 constexpr u32 kClashed = 0x8000000, kSetSpent = 0x10000000;  // fighter +540
 
 struct Clash : ShotField {
@@ -160,8 +160,8 @@ TEST(ShotClash, TwoShotsOrAShotAndABarrierByTheirWinnerCostsAndLimits) {
     t.pass();
     EXPECT_FLOAT_EQ(t.used(o), c.o_used) << c.what;
     EXPECT_FLOAT_EQ(t.used(m), c.m_used) << c.what;
-    EXPECT_EQ(t.state(o) & kEvent, c.o_event) << c.what;
-    EXPECT_EQ(t.state(m) & kEvent, c.m_event) << c.what;
+    EXPECT_EQ(t.state(o) & kEventBits, c.o_event) << c.what;
+    EXPECT_EQ(t.state(m) & kEventBits, c.m_event) << c.what;
     EXPECT_EQ((t.state(o) & kEnded) != 0, c.o_ended) << c.what;
     EXPECT_EQ((t.state(m) & kEnded) != 0, c.m_ended) << c.what;
     EXPECT_FLOAT_EQ(t.g.real(o + kShotPrevious + 8), c.o_prev_z) << c.what;
@@ -174,8 +174,8 @@ TEST(ShotClash, TwoShotsOrAShotAndABarrierByTheirWinnerCostsAndLimits) {
       EXPECT_EQ(t.g.load(t.d + k540) & kClashed, kClashed) << c.what << ": the barrier's owner clashed";
       EXPECT_EQ(t.g.sload(o + kShotContacts), 1) << c.what;
     } else if (c.o_event == 8) {
-      EXPECT_EQ(t.state(o) & kHeld, kHeld) << c.what;
-      EXPECT_EQ(t.state(m) & kHeld, kHeld) << c.what;
+      EXPECT_EQ(t.state(o) & kHeldBit, kHeldBit) << c.what;
+      EXPECT_EQ(t.state(m) & kHeldBit, kHeldBit) << c.what;
     }
   }
 }
@@ -300,8 +300,8 @@ TEST(ShotClash, PairsAtTheEdgeOfTheirReachClashAlikeWithTheBoxesKeptOrNot) {
       return out;
     };
     const Outcome once = run(1, false);
-    EXPECT_EQ(once.state[0] & kEvent, c.touches ? 8u : 0u) << c.what;
-    EXPECT_EQ(once.state[1] & kEvent, c.touches ? 8u : 0u) << c.what;
+    EXPECT_EQ(once.state[0] & kEventBits, c.touches ? 8u : 0u) << c.what;
+    EXPECT_EQ(once.state[1] & kEventBits, c.touches ? 8u : 0u) << c.what;
     if (c.o_previous_z != 0.0f) EXPECT_FLOAT_EQ(once.z[0], c.o_previous_z) << c.what << ": moved back there";
     for (u32 rounds : {1u, 2u}) {
       const Outcome plain = run(rounds, false), kept = run(rounds, true);
@@ -329,7 +329,7 @@ TEST(ShotClash, ShotsWaitingOrApartOrUnderTheStoppingRulesDoNotClash) {
     t.g.store(o + kTimer1, c.timer1);
     t.pass();
     EXPECT_FLOAT_EQ(t.used(o) + t.used(m), 0.0f) << c.what;
-    EXPECT_EQ((t.state(o) | t.state(m)) & (kEvent | kEnded), 0u) << c.what;
+    EXPECT_EQ((t.state(o) | t.state(m)) & (kEventBits | kEnded), 0u) << c.what;
   }
   Clash run;
   run.shot(run.a, 0.0f, 0);
@@ -366,12 +366,12 @@ TEST(ShotClash, AShotAgainstTheDefendersCounterSet) {
     t.melee_set(false, c.set_flags, c.set_strength);
     t.g.call(symbols::sym_ShotVsCounterSet, {t.a, t.d});
     EXPECT_FLOAT_EQ(t.used(s), c.used) << c.what;
-    EXPECT_EQ(t.state(s) & kEvent, c.event) << c.what;
+    EXPECT_EQ(t.state(s) & kEventBits, c.event) << c.what;
     EXPECT_EQ((t.state(s) & kEnded) != 0, c.ended) << c.what;
     EXPECT_EQ((t.g.load(t.d + kFighterSet) & 0x1) != 0, c.set_open) << c.what;
     EXPECT_EQ((t.g.load(t.d + k540) & kSetSpent) != 0, c.set_spent) << c.what;
     if (c.event != 0) {
-      EXPECT_EQ(t.g.load(s + kSetState) & 0x1, 0u) << c.what << ": the shot's set reset";
+      EXPECT_EQ(t.g.load(s + kShotSetState) & 0x1, 0u) << c.what << ": the shot's set reset";
     }
   }
 }
@@ -399,7 +399,7 @@ TEST(ShotClash, AGuardClassShotAgainstTheDefendersCapsules) {
     t.melee_set(true, 0, c.set_strength);
     t.g.store(t.d + kFighterSet + 20, static_cast<u32>(c.per_target));
     t.g.call(symbols::sym_ShotVsGuardSet, {t.a, t.d});
-    EXPECT_EQ(t.state(s) & kEvent, c.event) << c.what;
+    EXPECT_EQ(t.state(s) & kEventBits, c.event) << c.what;
     EXPECT_EQ((t.state(s) & kEnded) != 0, c.event != 0) << c.what;
     EXPECT_EQ((t.g.load(t.d + kFighterSet) & 0x1) != 0, c.set_open) << c.what;
     EXPECT_EQ((t.g.load(t.d + k540) & kSetSpent) != 0, !c.set_open) << c.what;

@@ -5,29 +5,11 @@
 #include <cmath>
 
 #include "battle_guest.h"
+#include "shot_record.h"
 #include "support/clock_at_zero.h"
 
 namespace battle_test {
 
-// Shot offsets.
-enum : u32 {
-  kShotClass = 16, kShotMode = 20, kShotBehaviour = 24, kShotState = 28, kShotKind = 40, kShotOwner = 52,
-  kShotLastHit = 56, kShotHitLimit = 84, kShotHitsUsed = 88, kShotSet = 100, kShotPosition = 1012,
-  kShotPrevious = 1024, kShotDirection = 1048, kShotSpeed = 1060, kShotVertical = 1076, kShotDefinition = 1164,
-  kShotPause = 2812, kShotPauseMode = 2816, kShotLink = 2836, kShotTask = 2848, kShotContacts = 2852
-};
-// Task record offsets.
-enum : u32 {
-  kTaskFlags = 4, kTaskStateCopy = 8, kTaskState = 12, kTaskLife = 16, kTaskLinger = 20, kTaskMain = 32,
-  kTaskDrawn = 96, kTaskStart = 160, kTaskLength = 236, kTaskMaxLength = 240, kTaskPitch = 300, kTaskYaw = 304,
-  kTaskContact = 308, kTaskTargetMatrix = 348, kTaskTargetOffset = 352, kTaskTurnRate = 364, kTaskNear = 368,
-  kTaskCone = 372, kTaskUnhomed = 376, kTaskNotify = 420
-};
-// Kind block offsets.
-enum : u32 {
-  kBlockKind = 0, kBlockAngles = 24, kBlockLife = 40, kBlockLinger = 44, kBlockSpeed = 48, kBlockFactor = 52,
-  kBlockMin = 56, kBlockMax = 60, kBlockWords = 64
-};
 constexpr u32 kRunsUnlinked = 0x200, kNoBoundsEnd = 0x40;
 
 struct ShotField {

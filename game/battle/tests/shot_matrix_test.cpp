@@ -11,17 +11,19 @@ namespace {
 
 constexpr u32 kOut = BattleGuest::kScratch, kDir = BattleGuest::kScratch + 0x100, kSrc = BattleGuest::kScratch + 0x200;
 
-struct Row {
+struct MatrixRow {
   float x, y, z;
 };
 
-Row row(BattleGuest& g, u32 m, u32 n) { return {g.real(m + 16 * n), g.real(m + 16 * n + 4), g.real(m + 16 * n + 8)}; }
-float dot(Row a, Row b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+MatrixRow matrix_row(BattleGuest& g, u32 m, u32 n) {
+  return {g.real(m + 16 * n), g.real(m + 16 * n + 4), g.real(m + 16 * n + 8)};
+}
+float row_dot(MatrixRow a, MatrixRow b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 TEST(MtxFromDirection, PutsTheNormalisedDirectionOnTheAxisOfAnOrthonormalBasis) {
   struct Case {
     int32_t axis;
-    Row direction;
+    MatrixRow direction;
   };
   const Case cases[] = {{2, {3.0f, 0.0f, 4.0f}}, {0, {0.0f, -2.0f, 2.0f}}, {1, {1.0f, 7.0f, -1.0f}}, {2, {0.0f, 0.0f, 0.25f}}};
   for (const Case& c : cases) {
@@ -30,13 +32,14 @@ TEST(MtxFromDirection, PutsTheNormalisedDirectionOnTheAxisOfAnOrthonormalBasis) 
     g.storef(kDir + 4, c.direction.y);
     g.storef(kDir + 8, c.direction.z);
     g.call(symbols::sym_MtxFromDirection, {kOut, static_cast<u32>(c.axis), 1, kDir});
-    const float length = std::sqrt(dot(c.direction, c.direction));
-    const Row on_axis = row(g, kOut, static_cast<u32>(c.axis));
+    const float length = std::sqrt(row_dot(c.direction, c.direction));
+    const MatrixRow on_axis = matrix_row(g, kOut, static_cast<u32>(c.axis));
     EXPECT_NEAR(on_axis.x, c.direction.x / length, 1e-6) << c.axis;
     EXPECT_NEAR(on_axis.y, c.direction.y / length, 1e-6) << c.axis;
     EXPECT_NEAR(on_axis.z, c.direction.z / length, 1e-6) << c.axis;
     for (u32 i = 0; i < 3; ++i) {
-      for (u32 j = 0; j < 3; ++j) EXPECT_NEAR(dot(row(g, kOut, i), row(g, kOut, j)), i == j ? 1.0 : 0.0, 1e-5) << i << j;
+      for (u32 j = 0; j < 3; ++j)
+        EXPECT_NEAR(row_dot(matrix_row(g, kOut, i), matrix_row(g, kOut, j)), i == j ? 1.0 : 0.0, 1e-5) << i << j;
     }
     EXPECT_EQ(g.load(kDir), bits(c.direction.x)) << "the caller's direction stays as it was";
   }

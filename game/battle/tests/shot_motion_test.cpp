@@ -8,8 +8,8 @@
 namespace battle_test {
 namespace {
 
-constexpr u32 kFactor = 1064, kMin = 1068, kMax = 1072, kChange = 1080, kBounceCount = 1096, kReach = 1104,
-              kBounceSpeed = 1116, kBounceGravity = 1120, kHeading = 288;
+constexpr u32 kFactor = 1064, kMin = 1068, kMax = 1072, kChange = 1080, kReach = 1104, kBounceSpeed = 1116,
+              kHeading = 288;
 
 TEST(ShotMotion, StraightAndBallisticFlightMatchTheModel) {
   Motion t;

@@ -8,8 +8,8 @@
 namespace battle_test {
 namespace {
 
-constexpr u32 kSource = BattleGuest::kScratch, kParams = BattleGuest::kScratch + 0x400,
-              kBlock = BattleGuest::kScratch + 0x800, kCopy = BattleGuest::kScratch + 0xC00;
+constexpr u32 kSource = BattleGuest::kScratch, kParsedParams = BattleGuest::kScratch + 0x400,
+              kParsedBlock = BattleGuest::kScratch + 0x800, kCopy = BattleGuest::kScratch + 0xC00;
 constexpr u32 kSetOffset = 100, kHitLimit = 84, kValue92 = 92;
 
 u32 source_word(u32 offset) { return 0x5000 + offset; }
@@ -19,13 +19,13 @@ struct Params {
   Params() {
     for (u32 i = 0; i < 168; i += 4) g.store(kSource + i, source_word(i));
   }
-  void build() { g.call(symbols::sym_ShotBuildParams, {kParams, kSource}); }
-  u32 p(u32 offset) { return g.load(kParams + offset); }
+  void build() { g.call(symbols::sym_ShotBuildParams, {kParsedParams, kSource}); }
+  u32 p(u32 offset) { return g.load(kParsedParams + offset); }
 };
 
 TEST(ShotBuildParams, EverySourceFieldLandsAtItsPlace) {
   Params t;
-  for (u32 i = 0; i < 236; i += 4) t.g.store(kParams + i, 0xDEADBEEF);
+  for (u32 i = 0; i < 236; i += 4) t.g.store(kParsedParams + i, 0xDEADBEEF);
   t.build();
   // {parameter offset, source offset}
   const std::pair<u32, u32> moved[] = {
@@ -51,7 +51,7 @@ TEST(ShotBuildParams, TheSetTakesTheAttackWordsWithTheirScalings) {
   for (auto [offset, value] : source) t.g.store(kSource + offset, value);
   t.build();
   const u32 shot = BattleGuest::kScratch + 0x2000, set = shot + kSetOffset;
-  t.g.call(symbols::sym_ShotApplyAttackWords, {shot, kParams});
+  t.g.call(symbols::sym_ShotApplyAttackWords, {shot, kParsedParams});
   // {set offset, expected word}
   const std::pair<u32, u32> expected[] = {
       {36, source_word(12)}, {40, source_word(16) | 0x4}, {44, source_word(20)}, {48, source_word(24)},
@@ -80,7 +80,7 @@ TEST(ShotBuildParams, ANegativeHitLimitIsNoneAndClassBitCopiesTheSecondWindow) {
   t.g.store(kSource + 92, static_cast<u32>(-1));
   t.build();
   const u32 shot = BattleGuest::kScratch + 0x2000, set = shot + kSetOffset;
-  t.g.call(symbols::sym_ShotApplyAttackWords, {shot, kParams});
+  t.g.call(symbols::sym_ShotApplyAttackWords, {shot, kParsedParams});
   EXPECT_EQ(t.g.real(shot + kHitLimit), 9999.0f);
   EXPECT_EQ(t.g.real(set + 12), 5.0f);
   EXPECT_EQ(t.g.real(set + 16), 65535.0f);
@@ -88,11 +88,11 @@ TEST(ShotBuildParams, ANegativeHitLimitIsNoneAndClassBitCopiesTheSecondWindow) {
 
 TEST(ShotCopyParam, CopiesTheKindsSizeAndNothingForAnUnknownKind) {
   BattleGuest g;
-  for (u32 i = 0; i < 172; i += 4) g.store(kBlock + i, 0x100 + i);
+  for (u32 i = 0; i < 172; i += 4) g.store(kParsedBlock + i, 0x100 + i);
   const std::pair<int32_t, u32> kinds[] = {{0, 72}, {1, 132}, {2, 68}, {3, 64}, {4, 120}, {5, 56}, {6, 0}, {-1, 0}};
   for (auto [kind, bytes] : kinds) {
     for (u32 i = 0; i < 172; i += 4) g.store(kCopy + i, 0);
-    EXPECT_EQ(g.call(symbols::sym_ShotCopyParam, {kCopy, kBlock, static_cast<u32>(kind)}), bytes) << kind;
+    EXPECT_EQ(g.call(symbols::sym_ShotCopyParam, {kCopy, kParsedBlock, static_cast<u32>(kind)}), bytes) << kind;
     for (u32 i = 0; i < 172; i += 4) EXPECT_EQ(g.load(kCopy + i), i < bytes ? 0x100 + i : 0u) << kind << " +" << i;
   }
 }

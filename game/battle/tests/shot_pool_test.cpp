@@ -6,21 +6,18 @@
 #include <vector>
 
 #include "battle_guest.h"
+#include "shot_record.h"
 
 namespace battle_test {
 namespace {
 
 // Shot record offsets.
-constexpr u32 kLink = 0, kNodeData = 4, kNodeNext = 12, kClass = 16, kMode = 20, kBehaviour = 24, kShotState = 28,
-              kKind = 40, kId = 44, kOwner = 52, kModel = 60, kValue72 = 72, kTimeStep = 76, kVolumeScale = 80,
-              kSetStart = 104, kTag = 336, kReactionIds = 904, kAttackId = 912, kChangeAt = 924, kValue1088 = 1088,
-              kBounceCount = 1096, kBounceTiming = 1100, kBounceScaled = 1104, kBounceGravity = 1112,
-              kWords1124 = 1124, kEffectType = 1156, kEffectNumber = 1160, kPause = 2812, kPauseMode = 2816,
-              kTask = 2848, kShotBytes = 3668;
-// ShotSystem offsets and the task record's life.
-constexpr u32 kPool = 0, kIds = 4, kLastCreated = 404, kStarted = 408, kTaskLife = 16;
-constexpr u32 kNoAimTarget = 0x100000, kEnded = 0x80000000u, kCancel = 0x8000000, kLifeHeld = 0x1000000;
-constexpr u32 kParams = BattleGuest::kScratch, kTaskRecord = BattleGuest::kScratch + 0x1000;
+constexpr u32 kNodeLink = 0, kNodeData = 4, kNodeNext = 12, kValue72 = 72, kReactionIds = 904, kChangeAt = 924,
+              kValue1088 = 1088, kBounceTiming = 1100, kBounceScaled = 1104, kBounceGravity2 = 1112, kWords1124 = 1124,
+              kEffectType = 1156, kEffectNumber = 1160, kShotBytes = 3668;
+// ShotSystem offsets.
+constexpr u32 kPool = 0, kPoolIds = 4, kLastCreated = 404, kStarted = 408;
+constexpr u32 kPoolTaskRecord = BattleGuest::kScratch + 0x1000;
 
 struct Shots {
   BattleGuest g;
@@ -74,7 +71,7 @@ TEST(ShotPool, NinetyShotsAreMadeAndTheNinetyFirstIsNot) {
   for (int i = 0; i < 90; ++i) {
     const u32 shot = t.create(t.a);
     ASSERT_NE(shot, 0u) << i;
-    EXPECT_EQ(t.g.sload(shot + kId), 1000 + i);
+    EXPECT_EQ(t.g.sload(shot + kShotId), 1000 + i);
     made.push_back(shot);
   }
   EXPECT_EQ(t.create(t.a), 0u);
@@ -82,10 +79,10 @@ TEST(ShotPool, NinetyShotsAreMadeAndTheNinetyFirstIsNot) {
   EXPECT_EQ(t.list(t.a), made) << "each shot is appended to its owner's list";
   // A freed record is the next one made, with its id slot free again.
   t.g.call(symbols::sym_ShotFree, {made[7]});
-  EXPECT_EQ(t.g.load(made[7] + kClass), 0u);
+  EXPECT_EQ(t.g.load(made[7] + kShotClass), 0u);
   EXPECT_EQ(t.list(t.a).size(), 89u);
   EXPECT_EQ(t.create(t.b), made[7]);
-  EXPECT_EQ(t.g.sload(made[7] + kId), 1007);
+  EXPECT_EQ(t.g.sload(made[7] + kShotId), 1007);
   EXPECT_EQ(t.list(t.b), std::vector<u32>{made[7]});
 }
 
@@ -97,9 +94,9 @@ TEST(ShotPool, IdsRunOutAfterAHundredAndAreReleasedByValue) {
   t.g.call(symbols::sym_ShotIdRelease, {1017});
   EXPECT_EQ(static_cast<int32_t>(t.g.call(symbols::sym_ShotIdTake, {})), 1017) << "the lowest free slot first";
   EXPECT_EQ(static_cast<int32_t>(t.g.call(symbols::sym_ShotIdTake, {})), 1042);
-  EXPECT_EQ(t.g.sload(symbols::sym_GameShots + kIds + 4 * 42), 1042);
+  EXPECT_EQ(t.g.sload(symbols::sym_GameShots + kPoolIds + 4 * 42), 1042);
   // A shot made with no id left carries -1.
-  EXPECT_EQ(t.g.sload(t.create(t.a) + kId), -1);
+  EXPECT_EQ(t.g.sload(t.create(t.a) + kShotId), -1);
 }
 
 TEST(ShotPool, InitAgainKeepsThePoolsAndResetFreesThem) {
@@ -111,7 +108,7 @@ TEST(ShotPool, InitAgainKeepsThePoolsAndResetFreesThem) {
   EXPECT_EQ(t.sys(kPool), pool);
   EXPECT_EQ(t.g.load(symbols::sym_ShotTaskPool), tasks);
   EXPECT_EQ(t.sys(kLastCreated), 0u);
-  EXPECT_EQ(t.g.sload(symbols::sym_GameShots + kIds), -1) << "every id freed";
+  EXPECT_EQ(t.g.sload(symbols::sym_GameShots + kPoolIds), -1) << "every id freed";
   t.g.call(symbols::sym_ShotResetAll, {});
   EXPECT_EQ(t.sys(kPool), 0u);
   EXPECT_EQ(t.g.load(symbols::sym_ShotTaskPool), 0u);
@@ -135,20 +132,20 @@ TEST(ShotCreate, TakesTheParameterWordsAndClearsTheRest) {
   const u32 s = t.g.call(symbols::sym_ShotCreate, {t.a, 4, 2, 17, 0x09000000, kParams});
   ASSERT_EQ(s, used);
   const std::pair<u32, u32> expected[] = {
-      {kClass, 0x11}, {kMode, 0x22}, {kBehaviour, 0x33}, {kShotState, kNoAimTarget}, {kKind, 4}, {kOwner, t.a},
-      {kModel, 0x09000000}, {kValue72, 55}, {kTimeStep, bits(1.0f)}, {kVolumeScale, 0x3F000000}, {kReactionIds, 7},
-      {kReactionIds + 4, 8}, {kAttackId, 321}, {kChangeAt, static_cast<u32>(-1)}, {kValue1088, 0x40000000},
+      {kShotClass, 0x11}, {kShotMode, 0x22}, {kShotBehaviour, 0x33}, {kShotState, kNoAimTarget}, {kShotKind, 4},
+      {kShotOwner, t.a}, {kShotModel, 0x09000000}, {kValue72, 55}, {kShotTimeStep, bits(1.0f)},
+      {kShotVolumeScale, 0x3F000000}, {kReactionIds, 7}, {kReactionIds + 4, 8}, {kShotAttackId, 321}, {kChangeAt, static_cast<u32>(-1)}, {kValue1088, 0x40000000},
       {kBounceCount, 3}, {kBounceTiming, 12}, {kBounceScaled, bits(0.01f * 250)}, {kBounceScaled + 4, bits(0.01f * -50)},
-      {kBounceGravity, 0x3E800000}, {kWords1124, 0x77}, {kWords1124 + 4, 0x88}, {kEffectType, 2}, {kEffectNumber, 17}};
+      {kBounceGravity2, 0x3E800000}, {kWords1124, 0x77}, {kWords1124 + 4, 0x88}, {kEffectType, 2}, {kEffectNumber, 17}};
   for (auto [offset, value] : expected) EXPECT_EQ(t.g.load(s + offset), value) << "+" << offset;
   u32 stray = 0;
   for (u32 i = 4; i < kShotBytes; i += 4) {
-    bool listed = i == kNodeData || i == kNodeData + 4 || i == kNodeNext || i == kId;
+    bool listed = i == kNodeData || i == kNodeData + 4 || i == kNodeNext || i == kShotId;
     for (auto [offset, value] : expected) listed = listed || offset == i;
     if (!listed && t.g.load(s + i) != 0) ++stray;
   }
   EXPECT_EQ(stray, 0u) << "words left over from the record's last use";
-  EXPECT_NE(t.g.load(s + kLink), 0xA5A5A5A5u);
+  EXPECT_NE(t.g.load(s + kNodeLink), 0xA5A5A5A5u);
   // With an aim target the no-target bit stays clear.
   t.g.store(t.a + kTarget, t.b);
   EXPECT_EQ(t.g.load(t.create(t.a) + kShotState) & kNoAimTarget, 0u);
@@ -173,15 +170,15 @@ TEST(ShotQueries, CountsByEffectNumberTagAndOwnKindZero) {
   EXPECT_EQ(t.g.call(symbols::sym_ChrHasNoShots, {t.a}), 1u);
   const u32 s0 = t.create(t.a, 0, 0, 5), s1 = t.create(t.a, 1, 0, 5), s2 = t.create(t.a, 0, 0, 6);
   t.create(t.b, 0, 0, 5);
-  t.g.store(s0 + kTag, 9);
-  t.g.store(s2 + kTag, 9);
-  t.g.store(s1 + kTag, 8);
+  t.g.store(s0 + kShotTag, 9);
+  t.g.store(s2 + kShotTag, 9);
+  t.g.store(s1 + kShotTag, 8);
   EXPECT_EQ(t.g.call(symbols::sym_ChrHasNoShots, {t.a}), 0u);
   EXPECT_EQ(t.g.call(symbols::sym_ShotCountByValue, {t.a, 5}), 2u);
   EXPECT_EQ(t.g.call(symbols::sym_ShotCountByTag, {t.a, 9}), 2u);
   EXPECT_EQ(t.g.call(symbols::sym_ShotCountByTag, {t.a, 7}), 0u);
   EXPECT_EQ(t.g.call(symbols::sym_ShotCountOwnKind0, {t.a, 0}), 2u);
-  t.g.store(s2 + kOwner, t.b);
+  t.g.store(s2 + kShotOwner, t.b);
   EXPECT_EQ(t.g.call(symbols::sym_ShotCountOwnKind0, {t.a, 0}), 1u) << "a shot in the list owned by another";
 }
 
@@ -189,26 +186,26 @@ TEST(ShotQueries, ExpireByTagEndsTheFirstLiveShotOfTheTag) {
   Shots t;
   const u32 ended = t.create(t.a), live = t.create(t.a), later = t.create(t.a);
   for (u32 s : {ended, live, later}) {
-    t.g.store(s + kTag, 4);
-    t.g.store(s + kTask, kTaskRecord);
+    t.g.store(s + kShotTag, 4);
+    t.g.store(s + kShotTask, kPoolTaskRecord);
   }
   t.g.store(ended + kShotState, kEnded);
   t.g.store(live + kShotState, kLifeHeld | 0x40);
-  t.g.store(live + kPause, 30);
-  t.g.store(live + kPauseMode, 2);
-  t.g.storef(live + kSetStart, 5.0f);
+  t.g.store(live + kShotPause, 30);
+  t.g.store(live + kShotPauseMode, 2);
+  t.g.storef(live + kShotSetStart, 5.0f);
   t.g.store(later + kShotState, kLifeHeld);
-  t.g.store(kTaskRecord + kTaskLife, 100);
+  t.g.store(kPoolTaskRecord + kTaskLife, 100);
   t.g.call(symbols::sym_ShotExpireByTag, {t.a, 4});
-  EXPECT_EQ(t.g.load(kTaskRecord + kTaskLife), 1u);
+  EXPECT_EQ(t.g.load(kPoolTaskRecord + kTaskLife), 1u);
   EXPECT_EQ(t.g.load(live + kShotState), 0x40u);
-  EXPECT_EQ(t.g.load(live + kPause), 0u);
-  EXPECT_EQ(t.g.load(live + kPauseMode), 0u);
-  EXPECT_EQ(t.g.real(live + kSetStart), -1.0f) << "its set is reset";
+  EXPECT_EQ(t.g.load(live + kShotPause), 0u);
+  EXPECT_EQ(t.g.load(live + kShotPauseMode), 0u);
+  EXPECT_EQ(t.g.real(live + kShotSetStart), -1.0f) << "its set is reset";
   EXPECT_EQ(t.g.load(later + kShotState), kLifeHeld) << "only the first";
   // A shot of the tag without a task still ends its pause.
-  t.g.store(later + kTask, 0);
-  t.g.store(live + kTag, 0);
+  t.g.store(later + kShotTask, 0);
+  t.g.store(live + kShotTag, 0);
   t.g.call(symbols::sym_ShotExpireByTag, {t.a, 4});
   EXPECT_EQ(t.g.load(later + kShotState), 0u);
 }
@@ -216,28 +213,28 @@ TEST(ShotQueries, ExpireByTagEndsTheFirstLiveShotOfTheTag) {
 TEST(ShotQueries, EndByIdEndsTheFirstShotOfTheIdOnItsNextCount) {
   Shots t;
   const u32 first = t.create(t.a), second = t.create(t.a), other = t.create(t.b);
-  const u32 later_task = kTaskRecord + 0x200;
-  for (u32 s : {first, second, other}) t.g.store(s + kId, 1050);
-  t.g.store(first + kTask, kTaskRecord);
-  t.g.store(second + kTask, later_task);
+  const u32 later_task = kPoolTaskRecord + 0x200;
+  for (u32 s : {first, second, other}) t.g.store(s + kShotId, 1050);
+  t.g.store(first + kShotTask, kPoolTaskRecord);
+  t.g.store(second + kShotTask, later_task);
   for (u32 s : {first, second, other}) {
     t.g.store(s + kShotState, kLifeHeld | 0x40);
-    t.g.store(s + kPause, 30);
-    t.g.store(s + kPauseMode, 2);
-    t.g.storef(s + kSetStart, 5.0f);
+    t.g.store(s + kShotPause, 30);
+    t.g.store(s + kShotPauseMode, 2);
+    t.g.storef(s + kShotSetStart, 5.0f);
   }
-  t.g.store(kTaskRecord + kTaskLife, 100);
+  t.g.store(kPoolTaskRecord + kTaskLife, 100);
   t.g.store(later_task + kTaskLife, 100);
   t.g.call(symbols::sym_ShotEndById, {t.a, 1049});
-  EXPECT_EQ(t.g.load(kTaskRecord + kTaskLife), 100u) << "no shot of that id";
+  EXPECT_EQ(t.g.load(kPoolTaskRecord + kTaskLife), 100u) << "no shot of that id";
   t.g.call(symbols::sym_ShotEndById, {t.b, 1051});
   t.g.call(symbols::sym_ShotEndById, {0, 1050});
   t.g.call(symbols::sym_ShotEndById, {t.a, 1050});
-  EXPECT_EQ(t.g.load(kTaskRecord + kTaskLife), 1u);
+  EXPECT_EQ(t.g.load(kPoolTaskRecord + kTaskLife), 1u);
   EXPECT_EQ(t.g.load(first + kShotState), 0x40u) << "no longer held";
-  EXPECT_EQ(t.g.load(first + kPause), 0u);
-  EXPECT_EQ(t.g.load(first + kPauseMode), 0u);
-  EXPECT_EQ(t.g.real(first + kSetStart), 5.0f) << "its set stays as it is";
+  EXPECT_EQ(t.g.load(first + kShotPause), 0u);
+  EXPECT_EQ(t.g.load(first + kShotPauseMode), 0u);
+  EXPECT_EQ(t.g.real(first + kShotSetStart), 5.0f) << "its set stays as it is";
   EXPECT_EQ(t.g.load(later_task + kTaskLife), 100u) << "only the first";
   EXPECT_EQ(t.g.load(second + kShotState), kLifeHeld | 0x40);
   EXPECT_EQ(t.g.load(other + kShotState), kLifeHeld | 0x40) << "another fighter's shot, or another id";
@@ -247,7 +244,7 @@ TEST(ShotQueries, CancelOthersAsksTheOtherFightersLiveShotsToEnd) {
   Shots t;
   const u32 own = t.create(t.a), other = t.create(t.b), ended = t.create(t.b), kept = t.create(t.c), third = t.create(t.c);
   t.g.store(ended + kShotState, kEnded);
-  t.g.store(kept + kClass, kEnded);
+  t.g.store(kept + kShotClass, kEnded);
   t.g.call(symbols::sym_ShotCancelOthers, {t.a});
   EXPECT_EQ(t.g.load(own + kShotState) & kCancel, 0u);
   EXPECT_EQ(t.g.load(other + kShotState) & kCancel, kCancel);

@@ -4,16 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "battle_guest.h"
+#include "shot_record.h"
 
 namespace battle_test {
 namespace {
 
-constexpr u32 kParams = BattleGuest::kScratch, kTask = BattleGuest::kScratch + 0x400,
-              kTarget = BattleGuest::kScratch + 0x800;
+constexpr u32 kPreparedTask = BattleGuest::kScratch + 0x400, kPreparedTarget = BattleGuest::kScratch + 0x800;
 // Shot offsets.
-constexpr u32 kClass = 16, kMode = 20, kBehaviour = 24, kShotState = 28, kKind = 40, kSetState = 100,
-              kTimers = 992, kPosition = 1012, kPause = 2812, kTaskOf = 2848;
-constexpr u32 kTaskOwner = 332, kTaskTarget = 348, kRoundFlags = 32, kArmed = 0x4000000;
+constexpr u32 kTimers = 992;
+constexpr u32 kTaskTarget = 348, kArmed = 0x4000000;
 
 struct Prepared {
   BattleGuest g;
@@ -26,16 +25,16 @@ struct Prepared {
     for (u32 i = 0; i < 236; i += 4) g.store(kParams + i, 0);
     g.call(symbols::sym_ShotPoolInit, {});
   }
-  u32 shot(u32 task = kTask) {
+  u32 shot(u32 task = kPreparedTask) {
     const u32 s = g.call(symbols::sym_ShotCreate, {a, 0, 0, 0, 0, kParams});
     for (u32 i = 0; i < 448; i += 4) g.store(task + i, 0);
     g.store(task + kTaskOwner, a);
-    g.store(s + kTaskOf, task);
+    g.store(s + kShotTask, task);
     g.call(symbols::sym_ShotInitFromDef, {s, task, kParams});
     return s;
   }
   u32 battle_flags() { return g.battle(0); }
-  u32 held(u32 s) { return g.call(symbols::sym_ShotIsHeld, {kTask, s}); }
+  u32 held(u32 s) { return g.call(symbols::sym_ShotIsHeld, {kPreparedTask, s}); }
   void prepare(u32 s) { g.call(symbols::sym_ShotFramePrepare, {a, s}); }
 };
 
@@ -65,8 +64,8 @@ TEST(ShotIsHeld, TheRulesThatHoldAShotStill) {
   for (const Case& c : cases) {
     Prepared t;
     const u32 s = t.shot();
-    t.g.store(s + kMode, c.mode);
-    t.g.store(s + kBehaviour, c.behaviour);
+    t.g.store(s + kShotMode, c.mode);
+    t.g.store(s + kShotBehaviour, c.behaviour);
     t.g.store(symbols::sym_GamePause, static_cast<uint16_t>(c.pause));
     t.g.store(t.a + kStopA, c.owner_stop);
     t.g.store(t.a + kHitStop, c.owner_hit_stop);
@@ -89,7 +88,7 @@ TEST(ShotFramePrepare, ClearsTheFramesBitsCountsTimersAndArms) {
   EXPECT_EQ(t.g.load(s + kShotState), kKept) << "event and frame bits cleared, others kept";
   const u32 after[] = {2, 0, 0, 6, 0};
   for (u32 i = 0; i < 5; ++i) EXPECT_EQ(t.g.load(s + kTimers + 4 * i), after[i]) << i;
-  EXPECT_EQ(t.g.load(s + kMode) & kArmed, kArmed);
+  EXPECT_EQ(t.g.load(s + kShotMode) & kArmed, kArmed);
 }
 
 TEST(ShotFramePrepare, OnlyALiveShotIsArmed) {
@@ -109,14 +108,14 @@ TEST(ShotFramePrepare, OnlyALiveShotIsArmed) {
   for (const Case& c : cases) {
     Prepared t;
     const u32 s = t.shot();
-    t.g.store(s + kMode, kArmed);
+    t.g.store(s + kShotMode, kArmed);
     t.g.store(s + kShotState, c.state);
-    t.g.store(s + kSetState, c.set_state);
-    t.g.store(s + kPause, static_cast<u32>(c.pause));
+    t.g.store(s + kShotSetState, c.set_state);
+    t.g.store(s + kShotPause, static_cast<u32>(c.pause));
     t.g.store(s + kTimers, 2);
     t.g.store(t.g.battle(kRoundFlags), c.rules);
     t.prepare(s);
-    EXPECT_EQ((t.g.load(s + kMode) & kArmed) != 0, c.armed) << c.what;
+    EXPECT_EQ((t.g.load(s + kShotMode) & kArmed) != 0, c.armed) << c.what;
     EXPECT_EQ(t.g.load(s + kShotState) & 0x1FF, c.cleared ? 0u : 0x41u) << c.what;
     const bool stepped = c.pause == 0 && c.rules == 0;
     EXPECT_EQ(t.g.load(s + kTimers), stepped ? 1u : 2u) << c.what;
@@ -136,13 +135,13 @@ TEST(ShotFramePrepare, AReturningShotNearItsTargetArrives) {
   for (const Case& c : cases) {
     Prepared t;
     const u32 s = t.shot();
-    t.g.store(s + kKind, c.kind);
-    t.g.store(s + kClass, c.klass);
+    t.g.store(s + kShotKind, c.kind);
+    t.g.store(s + kShotClass, c.klass);
     t.g.store(s + kShotState, c.state);
-    t.g.store(kTask + kTaskTarget, kTarget);
-    for (u32 i = 0; i < 16; ++i) t.g.storef(kTarget + 4 * i, 0.0f);
-    t.g.storef(kTarget + 48, 2.0f);
-    t.g.storef(s + kPosition, 2.0f + c.distance);
+    t.g.store(kPreparedTask + kTaskTarget, kPreparedTarget);
+    for (u32 i = 0; i < 16; ++i) t.g.storef(kPreparedTarget + 4 * i, 0.0f);
+    t.g.storef(kPreparedTarget + 48, 2.0f);
+    t.g.storef(s + kShotPosition, 2.0f + c.distance);
     t.prepare(s);
     EXPECT_EQ(t.g.load(s + kShotState), c.arrives ? c.state | 0x90000080u : c.state) << c.what;
   }
@@ -150,12 +149,12 @@ TEST(ShotFramePrepare, AReturningShotNearItsTargetArrives) {
 
 TEST(ChrShotsFramePrepare, ClearsTheFightersClashBitsAndPreparesEveryShot) {
   Prepared t;
-  const u32 first = t.shot(kTask), second = t.shot(kTask + 0x200);
+  const u32 first = t.shot(kPreparedTask), second = t.shot(kPreparedTask + 0x200);
   t.g.store(t.a + k540, 0x18000001);
   t.g.call(symbols::sym_ChrShotsFramePrepare, {t.a});
   EXPECT_EQ(t.g.load(t.a + k540), 1u);
-  EXPECT_EQ(t.g.load(first + kMode) & kArmed, kArmed);
-  EXPECT_EQ(t.g.load(second + kMode) & kArmed, kArmed);
+  EXPECT_EQ(t.g.load(first + kShotMode) & kArmed, kArmed);
+  EXPECT_EQ(t.g.load(second + kShotMode) & kArmed, kArmed);
 }
 
 TEST(BtlFrameStep, PreparesTheListedFightersShotsUnlessAStopCounterRuns) {
@@ -163,7 +162,7 @@ TEST(BtlFrameStep, PreparesTheListedFightersShotsUnlessAStopCounterRuns) {
   const u32 s = t.shot();
   t.g.store(t.a + kAction, 1);
   t.g.call(symbols::sym_BtlFrameStep, {});
-  EXPECT_EQ(t.g.load(s + kMode) & kArmed, kArmed);
+  EXPECT_EQ(t.g.load(s + kShotMode) & kArmed, kArmed);
   t.g.store(s + kTimers, 4);
   t.g.store(t.b + kStopA, 5);
   t.g.call(symbols::sym_BtlFrameStep, {});

@@ -7,11 +7,11 @@
 namespace battle_test {
 namespace {
 
-constexpr u32 kReturnTimer = 392, kReturnNode = 2, kReturning = 0x10000, kNoAimTarget = 0x100000;
+constexpr u32 kReturnTimer = 392, kReturnNode = 2, kReturning = 0x10000;
 constexpr u32 kNoTurnBack = 0x10000000, kKeepsTimer = 0x2, kArrived = 0x80;
 const V kOwnerNode0 = {0.0, 1.0, 0.0}, kOwnerNode2 = {1.0, 0.7, 0.6};
 
-struct Case {
+struct ReturnCase {
   const char* what;
   int32_t timer;
   u32 class_flags, state, rules;  // state: kNoAimTarget when the owner has no aim target
@@ -21,12 +21,12 @@ struct Case {
 
 // The rule of one update, as the shot sees it.
 struct Returning {
-  const Case& c;
+  const ReturnCase& c;
   V p = kOwnerNode0, z{0, 0, 1}, offset{0, 1, 5};  // placed on the owner's node 0, launched along +Z
   M target{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, kOwnerNode0};
   int32_t timer, unhomed = -1;
   bool returning = false, arrived = false;
-  Returning(const Case& c) : c(c), timer(c.timer) {}
+  Returning(const ReturnCase& c) : c(c), timer(c.timer) {}
   bool flat() const { return c.character == 20; }
   void step(double speed) {
     V aim = target.transform(offset);
@@ -56,7 +56,7 @@ struct Returning {
 };
 
 TEST(ShotReturn, TheTimerTurnsTheShotBackOnceTowardItsOwner) {
-  const Case cases[] = {
+  const ReturnCase cases[] = {
       {"the timer runs out", 3, 0, 0, 0, 0, 4},
       {"turned back to the node itself", 3, 0, kNoAimTarget, 0, 0, 4},
       {"the class bit keeps it going", 3, kNoTurnBack, 0, 0, 0, 0},
@@ -64,7 +64,7 @@ TEST(ShotReturn, TheTimerTurnsTheShotBackOnceTowardItsOwner) {
       {"the rule flag keeps a negative timer", -1, 0, 0, kKeepsTimer, 0, 0},
       {"flat mode: level aim, arrival within 1.5", 3, 0, kNoAimTarget, 0, 20, 4},
   };
-  for (const Case& c : cases) {
+  for (const ReturnCase& c : cases) {
     Motion t;
     t.g.call(symbols::sym_node_model, {t.a, 0});
     t.g.store(t.a + kCharacter, static_cast<u32>(c.character));

@@ -8,31 +8,31 @@
 namespace battle_test {
 namespace {
 
-constexpr u32 kContext = BattleGuest::kScratch + 0x1000, kHeader = kContext + 0x40, kResource = kContext + 0x100,
-              kBase = kContext + 0x400, kPackageBytes = 0x800, kDef = 0x10, kKindsAt = 0x200, kKindBytes = 72;
-constexpr u32 kTag = 336, kParent = 2840, kPackage = 2820, kSpawned = 0x200000;
+constexpr u32 kSpawnContext = BattleGuest::kScratch + 0x1000, kSpawnHeader = kSpawnContext + 0x40,
+              kSpawnResource = kSpawnContext + 0x100, kSpawnBase = kSpawnContext + 0x400, kKindBytes = 72;
+constexpr u32 kSpawned = 0x200000;
 
 struct Spawn : ShotField {
   u32 parent;
   Spawn() {
-    g.store(kContext + 12, kHeader);
-    g.store(kHeader + 4 * 23, kBase);
-    g.store(kHeader + 4 * 22, kResource);
-    g.store(kResource + 52, kBase);
-    g.store(kResource + 56, kPackageBytes);
-    for (u32 i = 0; i < kPackageBytes; i += 4) g.store(kBase + i, 0);
+    g.store(kSpawnContext + 12, kSpawnHeader);
+    g.store(kSpawnHeader + 4 * 23, kSpawnBase);
+    g.store(kSpawnHeader + 4 * 22, kSpawnResource);
+    g.store(kSpawnResource + 52, kSpawnBase);
+    g.store(kSpawnResource + 56, kPackageBytes);
+    for (u32 i = 0; i < kPackageBytes; i += 4) g.store(kSpawnBase + i, 0);
     life(10, 0);
     parent = make(0);
-    g.store(parent + kPackage, kContext);
+    g.store(parent + kShotPackage, kSpawnContext);
     const u32 def[] = {0, 29, 30, 0, static_cast<u32>(-1), 0, 7, 3, 0x100, kKindsAt, a, 0};
-    for (u32 i = 0; i < 12; ++i) g.store(kBase + kDef + 4 * i, def[i]);
+    for (u32 i = 0; i < 12; ++i) g.store(kSpawnBase + kDef + 4 * i, def[i]);
     for (u32 b = 0; b < 3; ++b) {
-      for (u32 i = 0; i < kKindBytes; i += 4) g.store(kBase + kKindsAt + kKindBytes * b + i, g.load(kBlock + i));
-      g.store(kBase + kKindsAt + kKindBytes * b + kBlockLife, 10 + b);
+      for (u32 i = 0; i < kKindBytes; i += 4) g.store(kSpawnBase + kKindsAt + kKindBytes * b + i, g.load(kBlock + i));
+      g.store(kSpawnBase + kKindsAt + kKindBytes * b + kBlockLife, 10 + b);
     }
   }
-  void def(u32 word, u32 value) { g.store(kBase + kDef + 4 * word, value); }
-  void spawn(u32 trigger) { g.call(symbols::sym_ShotSpawn, {parent, 0, kBase + kDef, kParams, kBlock, trigger}); }
+  void def(u32 word, u32 value) { g.store(kSpawnBase + kDef + 4 * word, value); }
+  void spawn(u32 trigger) { g.call(symbols::sym_ShotSpawn, {parent, 0, kSpawnBase + kDef, kParams, kBlock, trigger}); }
   std::vector<u32> children() {
     std::vector<u32> shots;
     for (u32 node = g.load(a + 11012 + 8); g.load(node) != 1 && shots.size() < 100; node = g.load(node + 8))
@@ -68,9 +68,9 @@ TEST(ShotSpawn, EachShotTakesTheNextKindBlockTheTagAndTheParent) {
   ASSERT_EQ(kids.size(), 3u);
   for (u32 i = 0; i < 3; ++i) {
     EXPECT_EQ(t.g.sload(t.task(kids[i]) + kTaskLife), static_cast<int32_t>(10 + i)) << "block " << i;
-    EXPECT_EQ(t.g.load(kids[i] + kTag), 7u);
-    EXPECT_EQ(t.g.load(kids[i] + kParent), t.parent);
-    EXPECT_EQ(t.g.load(kids[i] + kPackage), kContext);
+    EXPECT_EQ(t.g.load(kids[i] + kShotTag), 7u);
+    EXPECT_EQ(t.g.load(kids[i] + kShotParent), t.parent);
+    EXPECT_EQ(t.g.load(kids[i] + kShotPackage), kSpawnContext);
   }
   t.spawn(0);
   EXPECT_EQ(t.children().size(), 3u) << "without flag 0x1 a parent spawns once";
@@ -82,7 +82,7 @@ TEST(ShotSpawn, EachShotTakesTheNextKindBlockTheTagAndTheParent) {
 TEST(ShotSpawn, AnOffsetListPlacesTheLaterShotsAndABadKindMakesNone) {
   Spawn t;
   t.def(0, 0x40);
-  const u32 list = kBase + kKindsAt + kKindBytes;
+  const u32 list = kSpawnBase + kKindsAt + kKindBytes;
   for (u32 i = 0; i < 2; ++i) {
     t.g.store(list + 36 * i + 4, 100 * (i + 1));
     t.g.store(list + 36 * i + 20, 0x4000);
@@ -107,7 +107,7 @@ TEST(ShotSpawn, TheOwnerWordNamesTheSetUpsFighterOnlyWhenItIsAnObject) {
   };
   for (const Case& c : {Case{"the other fighter", true, true}, Case{"a word that is no object", false, false}}) {
     Spawn t;
-    t.def(10, c.named_is_object ? t.d : kResource);
+    t.def(10, c.named_is_object ? t.d : kSpawnResource);
     t.spawn(0);
     const std::vector<u32> kids = t.children();
     ASSERT_EQ(kids.size(), 3u) << c.what;

@@ -14,7 +14,7 @@ namespace battle_test {
 namespace {
 
 constexpr u32 kGroundTest = 0x4000000, kArenaFloor = 0x8000, kBouncesOff = 0x2000, kContactFactor = 1092;
-constexpr u32 kStageTouched = 0x8000, kEnded = 0x80000000u, kSweptTest = 0x2000000, kOtherFilter = 0x8000000;
+constexpr u32 kStageTouched = 0x8000, kSweptTest = 0x2000000, kOtherFilter = 0x8000000;
 constexpr u32 kFrameStart = 1036, kSecondDelay = kShotSet + 12, kNoEffect = 0x200, kStageTarget = 5;
 
 struct Stage : ShotField {

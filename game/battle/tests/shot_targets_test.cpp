@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "battle_guest.h"
+#include "shot_record.h"
 
 namespace battle_test {
 namespace {
 
-constexpr u32 kParams = BattleGuest::kScratch;
-constexpr u32 kSetFlagsB = 100 + 40, kSetLevel = 100 + 56, kPause = 2812, kEventLock = 11232;
+constexpr u32 kSetLevel = 100 + 56;
 
 struct Targets {
   BattleGuest g;
@@ -76,7 +76,7 @@ TEST(ShotCountTargets, PausedShotsAndFightersOutsideThePassesCountNothing) {
   t.shot();
   const u32 paused = t.shot();
   t.shot();
-  t.g.store(paused + kPause, 5);
+  t.g.store(paused + kShotPause, 5);
   EXPECT_EQ(t.count(), 2u);
   t.g.store(t.d + kState, 0);
   EXPECT_EQ(t.count(), 0u);

@@ -11,7 +11,7 @@ namespace battle_test {
 namespace {
 
 constexpr int32_t kFreed = -2;
-constexpr u32 kReacts = 0x1, kEnded = 0x80000000u, kCancel = 0x8000000, kFailedSetup = 0x800000;
+constexpr u32 kReacts = 0x1, kFailedSetup = 0x800000;
 constexpr u32 kNotCancelled = 0x2000, kFightersDone = 0x4000000;
 
 struct Frame {

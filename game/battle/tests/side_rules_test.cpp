@@ -11,13 +11,10 @@
 namespace battle_test {
 namespace {
 
-constexpr u32 kBattleFlags = 0, kMode = 12, kSides = 132, kScores = 276, kEntryBytes = 440;
 constexpr u32 kFill = 0x77, kScoreFill = 0x55;
-constexpr u32 kController = 11108, kCpuState = 11116, kPosition = 1280, kCostume = 20;
+constexpr u32 kController = 11108, kCostume = 20;
 
-u32 side(u32 s, u32 offset) { return symbols::sym_GameBattle + kSides + 64 * s + offset; }
 u32 score(u32 s, u32 offset) { return symbols::sym_GameBattle + kScores + 24 * s + offset; }
-u32 entry(u32 p, u32 offset) { return symbols::sym_GamePlayerEntries + kEntryBytes * p + offset; }
 u32 save_progress(u32 n) { return symbols::sym_GameSave + 0x30DC + 4 * n; }
 constexpr u32 kNone = 0xFFFFFFFFu;
 

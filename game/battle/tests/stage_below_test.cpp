@@ -8,7 +8,6 @@
 namespace battle_test {
 namespace {
 
-constexpr u32 kPosition = 1280;
 constexpr u32 kPoint = BattleGuest::kScratch;
 
 TEST(StageBelow, TheAnswerIsTheFightersOwnDownwardQuery) {

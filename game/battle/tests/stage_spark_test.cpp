@@ -12,7 +12,7 @@
 namespace battle_test {
 namespace {
 
-constexpr u32 kSet = 3268, kLevel = 56, kStageEffect = 260, kStageSound = 276, kBodyMatrix = 5648;
+constexpr u32 kStageEffect = 260, kStageSound = 276;
 constexpr u32 kTouchesStage = 0x21, kNoSpark = 0x8000000;
 constexpr u32 kPlace = 0x3C8, kDirection = 0x3D8;  // the effect message's vectors 0 and 1
 

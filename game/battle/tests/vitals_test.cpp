@@ -10,7 +10,7 @@ namespace battle_test {
 namespace {
 
 constexpr u32 kBaseSlot = 740, kSlotFlagsA = 16, kSlotValueA = 24, kSlotScaleD = 32;
-constexpr u32 kVitalsFlags = 604, kDefeats = 11176, kKnockouts = 11180;
+constexpr u32 kDefeats = 11176, kKnockouts = 11180;
 
 // A fighter of player 0 with one parameter set of base life `life`, set up by the vitals' own
 // set-up; its opponent in team list 1.

@@ -12,9 +12,9 @@ namespace battle_test {
 namespace {
 
 constexpr u32 kSeedWord = 16;  // GameMath's random seed
-constexpr u32 kRoundsWon = 11312, kVoiceFlags = 11316, kVoicePriority = 11324, kVoiceCurrent = 11328;
-constexpr u32 kRoundsToWin = 60, kGoalFrames = 388;  // BattleState words
-constexpr u32 kTableBase = 0x2000;                   // the test's voice table: entry n holds 0x2000 + n
+constexpr u32 kVoiceFlags = 11316, kVoicePriority = 11324, kVoiceCurrent = 11328;
+constexpr u32 kGoalFrames = 388;    // BattleState words
+constexpr u32 kTableBase = 0x2000;  // the test's voice table: entry n holds 0x2000 + n
 
 u32 next_seed(u32 seed) { return seed * 214013u + 2531011u; }
 

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "action_guest.h"
+#include "battle_record.h"
 #include "shared/battle_state.h"
 
 namespace fighters_test {
 namespace {
 
-constexpr u32 kSideFlags = 4, kGameMode = 12, kRoundFlags = 32;
 
 class ActionCommit : public ::testing::Test {
  protected:

@@ -10,6 +10,8 @@
 // the words are written to (the data base `lead` bytes into it), copied whole in and out.
 namespace fighters_test {
 
+constexpr u32 kTable = 72;  // the action table's words at the data base; programs follow
+
 class ActionGuest {
  public:
   static constexpr u32 kLead = 16;

@@ -10,7 +10,7 @@
 namespace fighters_test {
 namespace {
 
-constexpr u32 kTable = 72, kEnd = 0xFFFFFFFFu;
+constexpr u32 kEnd = 0xFFFFFFFFu;
 
 // A package of programs behind a 72-word table (the table's unused words -1).
 std::vector<u32> package(const std::vector<std::vector<u32>>& programs) {

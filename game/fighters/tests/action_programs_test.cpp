@@ -14,7 +14,6 @@
 namespace fighters_test {
 namespace {
 
-constexpr u32 kTable = 72;  // the action table's words at the data base; programs follow
 
 struct Generator {
   std::mt19937 rng;

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "action_guest.h"
+#include "battle_record.h"
 
 // Two fighters of the action fixture for the selection chain's handlers: fighter 0 (player 0)
 // and fighter 1 (player 1), their status slots free, written before each call and read after.
 namespace fighters_test {
 
-constexpr u32 kBattleFlags = 0, kSideFlags = 4, kGameMode = 12, kRoundFlags = 32, kStageObject = 52;
 constexpr u32 kEventKind = 4, kEventSlots = 12, kEventStep = 28, kEventHoldInput = 352;
 
 class ChainGuest {
@@ -57,6 +57,11 @@ class ChainGuest {
  private:
   static constexpr u32 kSeed = 16;  // the game's random seed in its maths words
 };
+
+using X = ChainGuest;
+// A status word of the fighter by its offset (from 532), to set and to read.
+inline u32& s(FighterObject& f, int offset) { return X::word(f, offset); }
+inline u32 s(const FighterObject& f, int offset) { return f.status[(offset - 532) / 4]; }
 
 // The answer of a handler that answers nothing (not compared).
 constexpr int32_t kNoAnswer = INT32_MIN;

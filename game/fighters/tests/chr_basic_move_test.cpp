@@ -8,9 +8,6 @@
 namespace fighters_test {
 namespace {
 
-using X = ChainGuest;
-u32& s(FighterObject& f, int offset) { return X::word(f, offset); }
-u32 s(const FighterObject& f, int offset) { return f.status[(offset - 532) / 4]; }
 constexpr u32 kPartnerSwitchOption = 0x1A4C;
 
 void free_standing(X& x) { s(x.f, 540) = 0x1; }

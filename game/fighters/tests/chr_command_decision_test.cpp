@@ -8,9 +8,6 @@
 namespace fighters_test {
 namespace {
 
-using X = ChainGuest;
-u32& s(FighterObject& f, int offset) { return X::word(f, offset); }
-u32 s(const FighterObject& f, int offset) { return f.status[(offset - 532) / 4]; }
 
 constexpr u32 kGround = 0x10, kAir = 0x20, kFirstFrames = 0x800000, kAlwaysCancels = 0x100000;
 

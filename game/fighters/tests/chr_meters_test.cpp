@@ -5,11 +5,12 @@
 #include <bit>
 
 #include "fighters_guest.h"
+#include "guest_fighter_area.h"
 
 namespace fighters_test {
 namespace {
 
-constexpr u32 kFighter = GuestCall::kInput + 0x40000, kOwner = kFighter + 0x3000, kOut = kFighter + 0x6000;
+constexpr u32 kMeterOut = kFighter + 0x6000;
 constexpr u32 kUsage = 11638, kPenalty = 11640, kGuard = 664, kDelay = 668, kBreaks = 672;
 
 struct Meters {
@@ -18,8 +19,9 @@ struct Meters {
     for (u32 w = 0; w < 0x6100; w += 4) g.store(kFighter + w, 0);
   }
   std::array<float, 5> floats() {
-    g.call(symbols::sym_meter_floats, {kFighter, kOut});
-    return {g.real(kOut), g.real(kOut + 4), g.real(kOut + 8), g.real(kOut + 12), g.real(kOut + 16)};
+    g.call(symbols::sym_meter_floats, {kFighter, kMeterOut});
+    return {g.real(kMeterOut), g.real(kMeterOut + 4), g.real(kMeterOut + 8), g.real(kMeterOut + 12),
+            g.real(kMeterOut + 16)};
   }
   u32 call(u32 fn, std::initializer_list<u32> args) { return g.call(fn, args); }
 };

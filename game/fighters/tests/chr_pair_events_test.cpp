@@ -11,9 +11,6 @@
 namespace fighters_test {
 namespace {
 
-using X = ChainGuest;
-u32& s(FighterObject& f, int offset) { return X::word(f, offset); }
-
 constexpr u32 kPendingKind = 8, kPendingSlots = 20, kNextStep = 32, kSavedTargets = 36, kLogPosition = 44,
               kPressLog = 48, kIntroFrames = 288, kReplayed = 292, kStepTimer = 296, kEndCounter = 300;
 

@@ -8,9 +8,6 @@
 namespace fighters_test {
 namespace {
 
-using X = ChainGuest;
-u32& s(FighterObject& f, int offset) { return X::word(f, offset); }
-u32 s(const FighterObject& f, int offset) { return f.status[(offset - 532) / 4]; }
 
 constexpr u32 kTaskMessage = 0x170;  // the notice's code and value in the system work
 

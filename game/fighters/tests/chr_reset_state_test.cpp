@@ -11,10 +11,9 @@
 namespace fighters_test {
 namespace {
 
-using X = ChainGuest;
 constexpr u32 kMark = 0x5A5A5A5Au, kOne = 0x3F800000u, kNone = 0xFFFFFFFFu;
 constexpr u32 kPlayerEntryBytes = 440, kEntryPresets = 320, kStageTint = 180;
-constexpr u32 kStage = GuestCall::kInput + 0x800;
+constexpr u32 kStageRecord = GuestCall::kInput + 0x800;
 
 u32 word_at(const FighterObject& f, u32 offset) {
   u32 v;
@@ -147,8 +146,8 @@ TEST(ResetState, KindZeroGivesTheComputerPlayersRecordsBack) {
 
 TEST(ResetState, TheStageTintAndTheNextCommit) {
   ChainGuest x;
-  x.battle(kStageObject, kStage);
-  x.g.guest().store(kStage + kStageTint, 0x80402010u);
+  x.battle(kStageObject, kStageRecord);
+  x.g.guest().store(kStageRecord + kStageTint, 0x80402010u);
   x.f.action = 5;
   x.f.committed_action = 5;
   x.g.write(x.f);

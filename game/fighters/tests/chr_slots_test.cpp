@@ -9,8 +9,8 @@ namespace fighters_test {
 namespace {
 
 constexpr u32 kObjects = GuestCall::kInput + 0x40000, kObjectBytes = 0x3000;
-constexpr u32 kHeads = GuestCall::kInput + 0x80000, kNodes = kHeads + 0x100, kNodeBytes = 20;
-constexpr u32 kNone = ~0u;
+constexpr u32 kHeads = GuestCall::kInput + 0x80000, kSlotNodes = kHeads + 0x100, kNodeBytes = 20;
+constexpr u32 kNoIndex = ~0u;
 
 class Slots {
  public:
@@ -34,12 +34,12 @@ class Slots {
     g.store(at + 24, flags24);
     g.store(at + 528, w528);
     g.store(at + 11372, target);
-    for (u32 s = 0; s < 6; ++s) g.store(at + 740 + 84 * s + 4, kNone);
-    if (slot != kNone) {
+    for (u32 s = 0; s < 6; ++s) g.store(at + 740 + 84 * s + 4, kNoIndex);
+    if (slot != kNoIndex) {
       g.store(symbols::sym_ObjectSlotTable + 8 * slot, 1);
       g.store(symbols::sym_ObjectSlotTable + 8 * slot + 4, at);
     }
-    const u32 node = kNodes + kNodeBytes * n;
+    const u32 node = kSlotNodes + kNodeBytes * n;
     for (u32 w = 0; w < kNodeBytes; w += 4) g.store(node + w, 0);
     g.store(node, at);
     u32 last = kHeads + 32 * team;
@@ -68,26 +68,26 @@ TEST(ChrSlots, LookupsAnswerNullOutsideTheirTables) {
       {"slot 0", symbols::sym_ChrGetBySlot, 0, Slots::object(0)},
       {"an empty slot", symbols::sym_ChrGetBySlot, 3, 0},
       {"slot 12", symbols::sym_ChrGetBySlot, 12, 0},
-      {"slot -1", symbols::sym_ChrGetBySlot, kNone, 0},
+      {"slot -1", symbols::sym_ChrGetBySlot, kNoIndex, 0},
       {"player 3 past an empty slot", symbols::sym_ChrGetByPlayer, 3, Slots::object(3)},
-      {"player -1", symbols::sym_ChrGetByPlayer, kNone, 0},
+      {"player -1", symbols::sym_ChrGetByPlayer, kNoIndex, 0},
       {"target of player 0", symbols::sym_ChrGetTargetOfPlayer, 0, Slots::object(1)},
       {"target of player 3: the scan stops at slot 3", symbols::sym_ChrGetTargetOfPlayer, 3, 0},
       {"side 0's leader", symbols::sym_ChrGetSideLeader, 0, Slots::object(0)},
       {"side 3's leader (3 % 2)", symbols::sym_ChrGetSideLeader, 3, Slots::object(1)},
-      {"side -1's leader", symbols::sym_ChrGetSideLeader, kNone, 0},
+      {"side -1's leader", symbols::sym_ChrGetSideLeader, kNoIndex, 0},
       {"side -3's leader", symbols::sym_ChrGetSideLeader, static_cast<u32>(-3), 0},
       {"pair slot of 0", symbols::sym_ChrPairSlot, 0, 2},
       {"pair slot of 3", symbols::sym_ChrPairSlot, 3, 1},
-      {"pair slot of 4", symbols::sym_ChrPairSlot, 4, kNone},
-      {"pair slot of -1", symbols::sym_ChrPairSlot, kNone, kNone},
+      {"pair slot of 4", symbols::sym_ChrPairSlot, 4, kNoIndex},
+      {"pair slot of -1", symbols::sym_ChrPairSlot, kNoIndex, kNoIndex},
       {"active in pair 0: a pair member", symbols::sym_ChrGetActiveInPair, 0, Slots::object(2)},
       {"active in pair 1: no pair flag", symbols::sym_ChrGetActiveInPair, 1, 0},
       {"active in pair 2", symbols::sym_ChrGetActiveInPair, 2, Slots::object(0)},
       {"active in pair 7", symbols::sym_ChrGetActiveInPair, 7, 0},
       {"team 1's first", symbols::sym_ChrGetTeamFirst, 1, Slots::object(1)},
       {"team 4's first", symbols::sym_ChrGetTeamFirst, 4, 0},
-      {"team -1's first", symbols::sym_ChrGetTeamFirst, kNone, 0},
+      {"team -1's first", symbols::sym_ChrGetTeamFirst, kNoIndex, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(s.call(c.fn, {c.arg}), c.want) << c.name;
   EXPECT_EQ(s.call(symbols::sym_ChrIsSideLeader, {Slots::object(1)}), 1u);
@@ -97,7 +97,7 @@ TEST(ChrSlots, LookupsAnswerNullOutsideTheirTables) {
 TEST(ChrSlots, TeamFlagsSumOverTheLists) {
   Slots s;
   s.place(0, 0, 0, 0, 0x5);
-  s.place(1, 1, kNone, 0, 0x9);
+  s.place(1, 1, kNoIndex, 0, 0x9);
   s.place(2, 2, 1, 2, 0x5);
   s.g.store(Slots::object(1) + 532, 0x2000);
   s.g.store(Slots::object(2) + 532, 0x2001);
@@ -107,10 +107,10 @@ TEST(ChrSlots, TeamFlagsSumOverTheLists) {
   struct Case {
     u32 team, word, mask, want;
   };
-  const Case cases[] = {{kNone, 13, 0x4, 8},       {0, 13, 0x8, 8},         {kNone, 0, 0x2000, 0x4000},
-                        {2, 0, 0x2001, 0x2001},     {kNone, 1, ~0u, 0},       {kNone, 10, 0x200, 0x200},
-                        {kNone, 12, ~0u, 0},        {kNone, 15, ~0u, 0},      {4, 13, ~0u, 0},
-                        {kNone, 14, ~0u, 0}};
+  const Case cases[] = {{kNoIndex, 13, 0x4, 8},  {0, 13, 0x8, 8},          {kNoIndex, 0, 0x2000, 0x4000},
+                        {2, 0, 0x2001, 0x2001}, {kNoIndex, 1, ~0u, 0},    {kNoIndex, 10, 0x200, 0x200},
+                        {kNoIndex, 12, ~0u, 0}, {kNoIndex, 15, ~0u, 0},   {4, 13, ~0u, 0},
+                        {kNoIndex, 14, ~0u, 0}};
   for (const Case& c : cases) {
     EXPECT_EQ(s.call(symbols::sym_ChrCountTeamFlags, {c.team, c.word, c.mask}), c.want)
         << "team " << static_cast<int>(c.team) << " word " << c.word;

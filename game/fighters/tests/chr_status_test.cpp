@@ -5,11 +5,11 @@
 #include <bit>
 
 #include "fighters_guest.h"
+#include "guest_fighter_area.h"
 
 namespace fighters_test {
 namespace {
 
-constexpr u32 kFighter = GuestCall::kInput + 0x40000, kOwner = kFighter + 0x3000;
 constexpr u32 kState = 528, kBoostActive = 680, kOwnerWord = 11356, kOverride = 368;
 
 TEST(ChrStatus, TheOverrideWordHoldsEveryFighterInBoost) {
@@ -46,9 +46,9 @@ namespace {
 constexpr u32 kSlots = 740, kSlotBytes = 84, kTimed = 11644;
 constexpr u32 kA = GuestCall::kInput + 0x40000, kB = kA + 0x3000;
 
-struct Slots {
+struct StatusSlots {
   FightersGuest g;
-  explicit Slots(u32 round_flags = 0) {
+  explicit StatusSlots(u32 round_flags = 0) {
     g.call(symbols::sym_col_start, {0x20000, 0, 0});
     g.call(symbols::sym_stage_start, {});
     g.call(symbols::sym_ChrTablesInit, {});
@@ -69,7 +69,7 @@ struct Slots {
 };
 
 TEST(ChrStatusSlots, SixSlotsTimersAndEndConditions) {
-  Slots s;
+  StatusSlots s;
   for (u32 i = 0; i < 6; ++i) EXPECT_NE(s.g.call(symbols::sym_ChrStatusAdd, {kA, 3 + i, 0, 0}), 0u);
   EXPECT_EQ(s.g.call(symbols::sym_ChrStatusAdd, {kA, 20, 0, 0}), 0u) << "a seventh slot";
   for (u32 i = 0; i < 6; ++i) EXPECT_EQ(s.slot(kA, i, 4), 3 + i);
@@ -101,7 +101,7 @@ TEST(ChrStatusSlots, SixSlotsTimersAndEndConditions) {
 }
 
 TEST(ChrStatusSlots, DrainAndStack) {
-  Slots s;
+  StatusSlots s;
   const u32 drain = s.g.call(symbols::sym_ChrStatusAdd, {kA, 15, 0, 0});
   s.g.store(drain + 8, 10);
   s.g.store(drain + 68, bits(1.5f));
@@ -121,7 +121,7 @@ TEST(ChrStatusSlots, DrainAndStack) {
 }
 
 TEST(ChrTimedStates, SetExtendRemoveAndTheVelocity) {
-  Slots s(0x1);  // the round runs: velocities are scaled
+  StatusSlots s(0x1);  // the round runs: velocities are scaled
   s.g.store(kB + 1340, bits(2.0f));
   EXPECT_EQ(s.g.call(symbols::sym_ChrApplyTimedState, {kA, static_cast<u32>(-3), 0x8, 30, 0}), 1u);
   EXPECT_EQ(s.frames(kB, 0), 30u) << "entry of the applier's player";

@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "action_guest.h"
+#include "battle_record.h"
 
 namespace fighters_test {
 namespace {
 
-constexpr u32 kSideFlags = 4, kRoundFlags = 32, kCamera = 4656, kCameraMode = 8;
+constexpr u32 kCameraMode = 8;
 constexpr u32 kCameraBlock = GuestCall::kInput + 0x100;
 
 class TagSwitch : public ::testing::Test {
@@ -23,7 +24,7 @@ class TagSwitch : public ::testing::Test {
     g.guest().store(symbols::sym_ObjectSlotTable + 12, g.partner());
     battle(kSideFlags, 0x4);
     battle(kRoundFlags, 0x1);
-    battle(kCamera, kCameraBlock);
+    battle(kBattleCamera, kCameraBlock);
     g.guest().store(kCameraBlock + kCameraMode, 3);
     f = g.read();
     p = g.read(g.partner());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "col_build_model.h"
+#include "col_guest_area.h"
 #include "fighters_guest.h"
 #include "talvok/asset_writer/col_writer.h"
 
@@ -19,12 +20,12 @@ using talvok::asset_writer::ColPartRecord;
 using talvok::asset_writer::ColTriangle;
 using talvok::asset_writer::write_col;
 
-constexpr u32 kFile = GuestCall::kInput + 0x1000, kHeap = 0x40000, kGuard = 256;
-constexpr u32 kObjectImage = 96, kObjectFlags = 16;
+constexpr u32 kHeap = 0x40000, kGuardBytes = 256;
+constexpr u32 kObjectImage = 96;
 
 // A floor of two triangles at height 1 (x and z from 0 to 2) and, in a second mesh, two
 // coplanar wall triangles on the plane z = 3 sharing an edge; corner colours given.
-ColFile room(bool colours = true) {
+ColFile two_mesh_room(bool colours = true) {
   ColFile f;
   f.vertex_lists = {{{0, 1, 0}, {2, 1, 0}, {2, 1, 2}, {0, 1, 2}},
                     {{0, 0, 3}, {2, 0, 3}, {2, 2, 3}, {0, 2, 3}}};
@@ -54,14 +55,14 @@ class ColGuest : public FightersGuest {
   // The file at kFile with guard bytes after it; col_start over it.
   void start(const std::vector<kelprun::u8>& bytes) {
     std::vector<kelprun::u8> with_guard = bytes;
-    with_guard.resize(bytes.size() + kGuard, 0xA5);
+    with_guard.resize(bytes.size() + kGuardBytes, 0xA5);
     guest().runtime().memory.copy_in(kFile, with_guard);
     size_ = static_cast<u32>(bytes.size());
     call(symbols::sym_col_start, {kHeap, kFile, size_});
   }
   u32 create(u32 copy) { return call(symbols::sym_StgColCreateFromData, {kFile, 0x1, copy}); }
   bool guard_intact() {
-    for (u32 i = 0; i < kGuard; ++i)
+    for (u32 i = 0; i < kGuardBytes; ++i)
       if (guest().runtime().memory.load8(kFile + size_ + i) != 0xA5) return false;
     return true;
   }
@@ -95,16 +96,16 @@ void expect_image(ColGuest& g, u32 image, const ColFile& f, bool copy) {
 }
 
 TEST(StgColBuild, InPlaceAndCopyEqualTheHostBuild) {
-  ColFile extra = room();
+  ColFile extra = two_mesh_room();
   extra.version = ColFile::kExtraVersion;
   extra.parts[1].flags = 0x20000;
   extra.parts[1].extra[0] = 0x77;
-  ColFile old_flagged = room();
+  ColFile old_flagged = two_mesh_room();
   old_flagged.parts[1].flags = 0x20000;  // the older version has no extra block
-  ColFile sized = room();
-  sized.image_size = static_cast<kelprun::i32>(write_col(room()).size() + 96);
+  ColFile sized = two_mesh_room();
+  sized.image_size = static_cast<kelprun::i32>(write_col(two_mesh_room()).size() + 96);
   const std::vector<std::pair<std::string, ColFile>> files = {
-      {"colours", room()}, {"no colour lists", room(false)}, {"an extra block", extra},
+      {"colours", two_mesh_room()}, {"no colour lists", two_mesh_room(false)}, {"an extra block", extra},
       {"the older version's flag", old_flagged}, {"a larger image size", sized}};
   for (const auto& [name, file] : files) {
     for (const u32 copy : {0u, 1u}) {
@@ -130,10 +131,10 @@ TEST(StgColBuild, InPlaceAndCopyEqualTheHostBuild) {
 
 TEST(StgColBuild, TrianglesAreClassedAndMerged) {
   ColGuest g;
-  g.start(write_col(room()));
+  g.start(write_col(two_mesh_room()));
   const u32 object = g.create(0);
   ASSERT_NE(object, 0u);
-  const col_model::BuiltImage want = col_model::build_col(room(), kFile, false);
+  const col_model::BuiltImage want = col_model::build_col(two_mesh_room(), kFile, false);
   // The wall pair shares the edge (2, 0): the second becomes part of the first, a quad.
   const u32 walls = g.load(g.load(kFile + 32) + 48 + 44);
   EXPECT_EQ(g.load(walls + 32) & 0xB, 0x8u | 0x2u) << "the first wall is a quad";
@@ -141,7 +142,7 @@ TEST(StgColBuild, TrianglesAreClassedAndMerged) {
   EXPECT_EQ(g.load(object + kObjectFlags), 0x41u) << "floors and walls: mixed";
   EXPECT_EQ(want.object_class, 0x40u);
   // Floors alone, walls alone.
-  ColFile floor_only = room(), wall_only = room();
+  ColFile floor_only = two_mesh_room(), wall_only = two_mesh_room();
   floor_only.meshes.pop_back();
   floor_only.parts.erase(floor_only.parts.begin() + 1);
   wall_only.meshes.erase(wall_only.meshes.begin());
@@ -190,7 +191,7 @@ TEST(StgColBuild, ColourLevelsOfEveryChannelValue) {
 }
 
 TEST(StgColBuild, AFaultyFileBuildsNothing) {
-  const std::vector<kelprun::u8> good = write_col(room());
+  const std::vector<kelprun::u8> good = write_col(two_mesh_room());
   const auto with_word = [&](u32 offset, u32 value) {
     std::vector<kelprun::u8> bytes = good;
     for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<kelprun::u8>(value >> (8 * i));
@@ -236,7 +237,7 @@ TEST(StgColBuild, AFaultyFileBuildsNothing) {
 
 TEST(StgColBuild, ASecondBuildInPlaceUsesTheImageAsItStands) {
   ColGuest g;
-  g.start(write_col(room()));
+  g.start(write_col(two_mesh_room()));
   ASSERT_NE(g.create(0), 0u);
   const std::vector<u32> built = g.words(kFile, g.size_ / 4);
   ASSERT_NE(g.create(0), 0u);
@@ -244,11 +245,11 @@ TEST(StgColBuild, ASecondBuildInPlaceUsesTheImageAsItStands) {
   // A copy of the built image equals a copy of the file.
   const u32 copy = g.create(1);
   ASSERT_NE(copy, 0u);
-  expect_image(g, g.load(copy + kObjectImage), room(), true);
+  expect_image(g, g.load(copy + kObjectImage), two_mesh_room(), true);
 }
 
 TEST(StgColBuild, AZeroAreaTriangleIsLeftOut) {
-  ColFile f = room();
+  ColFile f = two_mesh_room();
   f.meshes[0].triangles.push_back({{0, 1, 1}, {0, 0, 0}});  // two corners on one vertex
   f.vertex_lists[0].push_back({1, 1, 0});
   f.meshes[0].triangles.push_back({{0, 1, 4}, {0, 0, 0}});  // three corners on one line
@@ -302,7 +303,7 @@ TEST(StgColGroundHeight, TheLastPartUnderThePointAnswers) {
 
 TEST(StgColBuild, PoolsRunOutAndEveryBlockComesBack) {
   ColGuest g;
-  g.start(write_col(room()));
+  g.start(write_col(two_mesh_room()));
   std::vector<u32> objects;
   for (int i = 0; i < 64; ++i) objects.push_back(g.create(1));
   for (const u32 o : objects) ASSERT_NE(o, 0u);

@@ -6,11 +6,12 @@
 #include <utility>
 
 #include "fighters_guest.h"
+#include "guest_fighter_area.h"
 
 namespace fighters_test {
 namespace {
 
-constexpr u32 kFighter = GuestCall::kInput + 0x40000, kOther = kFighter + 0x3000, kTable = kFighter + 0x6000;
+constexpr u32 kOther = kFighter + 0x3000, kCommandTable = kFighter + 0x6000;
 constexpr u32 k528 = 528, k532 = 532, k540 = 540, k552 = 552, k556 = 556, k560 = 560, kAction = 1512;
 constexpr u32 kMatched = 10804, kMatchedFlags = 10808, kMatchedFrames = 10812, kParams = 10816;
 constexpr u32 kBufferFlags = 7196, kTimedFlags = 11644 + 4 * 8 + 4;  // entry 4's flags
@@ -162,22 +163,23 @@ TEST(InputFilter, TimedStatesSealAndReverse) {
   EXPECT_EQ(r.g.call(symbols::sym_ChrFilterInput, {kFighter, 0x1}), 0x1u) << "companions have no timed states";
 }
 
-// The fighter's script package: its data block is the kPackageBytes at kTable.
-constexpr u32 kTask = kFighter + 0x7000, kHeader = kTask + 0x100, kResource = kTask + 0x200, kPackageBytes = 0x400;
+// The fighter's script package: its data block is the kPackageBytes at kCommandTable.
+constexpr u32 kScriptTask = kFighter + 0x7000, kScriptHeader = kScriptTask + 0x100,
+              kScriptResource = kScriptTask + 0x200, kPackageBytes = 0x400;
 void put_package(Record& r, u32 begin, u32 bytes) {
-  r.g.store(kFighter + 32, kTask);
-  r.g.store(kTask + 20, kHeader);     // context records: record 0 is the header
-  r.g.store(kHeader + 88, kResource);  // header word 22: the resource
-  r.g.store(kHeader + 92, begin);      // header word 23: the data base
-  r.g.store(kResource + 52, begin);
-  r.g.store(kResource + 56, bytes);
+  r.g.store(kFighter + 32, kScriptTask);
+  r.g.store(kScriptTask + 20, kScriptHeader);     // context records: record 0 is the header
+  r.g.store(kScriptHeader + 88, kScriptResource);  // header word 22: the resource
+  r.g.store(kScriptHeader + 92, begin);      // header word 23: the data base
+  r.g.store(kScriptResource + 52, begin);
+  r.g.store(kScriptResource + 56, bytes);
 }
 
-// Button tables written at kTable, inside the fighter's package: entries {source, condition
+// Button tables written at kCommandTable, inside the fighter's package: entries {source, condition
 // mask, directions, buttons, any, none, action}.
 void put_table(Record& r, std::initializer_list<std::initializer_list<u32>> entries) {
-  put_package(r, kTable, kPackageBytes);
-  u32 at = kTable;
+  put_package(r, kCommandTable, kPackageBytes);
+  u32 at = kCommandTable;
   for (const auto& e : entries) {
     auto v = e.begin();
     r.g.guest().runtime().memory.store16(at, static_cast<kelprun::u16>(v[0]));
@@ -186,7 +188,7 @@ void put_table(Record& r, std::initializer_list<std::initializer_list<u32>> entr
     at += 24;
   }
   r.g.guest().runtime().memory.store16(at, 0xFFFF);
-  r.g.store(kFighter + 7200, kTable);
+  r.g.store(kFighter + 7200, kCommandTable);
 }
 
 TEST(ButtonTable, TheLastMatchWinsAndTheDefaultTableJumps) {
@@ -203,13 +205,13 @@ TEST(ButtonTable, TheLastMatchWinsAndTheDefaultTableJumps) {
   // The table is read only inside the package's data block.
   r.reset({{kPressed, 0x10}, {kHeld, 0x18}});
   put_table(r, {{2, 0, 0, 0x10, 0, 0, 40}});
-  put_package(r, kTable + 24, kPackageBytes);
+  put_package(r, kCommandTable + 24, kPackageBytes);
   EXPECT_EQ(r.g.call(symbols::sym_ChrMatchButtonTable, {kFighter, 7, 2}), 7u) << "a table before the block";
-  put_package(r, kTable, 23);
+  put_package(r, kCommandTable, 23);
   EXPECT_EQ(r.g.call(symbols::sym_ChrMatchButtonTable, {kFighter, 7, 2}), 7u) << "an entry past the block's end";
-  put_package(r, kTable, 0);
+  put_package(r, kCommandTable, 0);
   EXPECT_EQ(r.g.call(symbols::sym_ChrMatchButtonTable, {kFighter, 7, 2}), 7u) << "a package of no known size";
-  put_package(r, kTable, 24);
+  put_package(r, kCommandTable, 24);
   EXPECT_EQ(r.g.call(symbols::sym_ChrMatchButtonTable, {kFighter, 7, 2}), 40u) << "the entry just inside";
   // Mode 1 takes only buffered entries while the buffer flag stands.
   r.reset({{kShortLatch, 0x20}, {kBufferFlags, 1}});
@@ -223,7 +225,7 @@ TEST(ButtonTable, TheLastMatchWinsAndTheDefaultTableJumps) {
   r.reset({{16, kCharacter}, {kShortLatch, 0x20}});
   put_table(r, {{2, 0, 0, 0x80, 0, 0, 60}});
   EXPECT_EQ(r.g.call(symbols::sym_ChrSelectButtonMove, {kFighter, ~0u, 2}), 9u);
-  EXPECT_EQ(r.word(7200), kTable);
+  EXPECT_EQ(r.word(7200), kCommandTable);
   r.g.store(symbols::sym_GameOptions + 0x1A4C, 1);
   EXPECT_EQ(r.g.call(symbols::sym_ChrSelectButtonMove, {kFighter, ~0u, 2}), ~0u) << "the partner switch on";
   r.g.store(symbols::sym_GameOptions + 0x1A4C, 0);

@@ -9,6 +9,7 @@
 
 #include "command_model.h"
 #include "fighters_guest.h"
+#include "guest_fighter_area.h"
 
 namespace fighters_test {
 namespace {
@@ -17,8 +18,8 @@ using command_model::Block;
 using command_model::Fighter;
 using command_model::World;
 
-constexpr u32 kFighter = GuestCall::kInput + 0x40000, kTask = kFighter + 0x3000, kHeader = kFighter + 0x3100,
-              kResource = kFighter + 0x3200, kBlock = kFighter + 0x4000, kBlockBytes = 0x2000;
+constexpr u32 kTask = kFighter + 0x3000, kHeader = kFighter + 0x3100, kResource = kFighter + 0x3200,
+              kBlock = kFighter + 0x4000, kBlockBytes = 0x2000;
 
 // One fighter with a script task whose resource is the data block.
 class MatchRun {

@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "fighters_guest.h"
+#include "guest_fighter_area.h"
 
 namespace fighters_test {
 namespace {
 
-constexpr u32 kFighter = GuestCall::kInput + 0x40000, kAwareness = 11120;
+constexpr u32 kAwareness = 11120;
 
 TEST(CpuAwareness, DestroyReturnsNodesAndRecord) {
   FightersGuest g;

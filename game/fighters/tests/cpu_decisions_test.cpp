@@ -9,7 +9,7 @@
 namespace fighters_test {
 namespace {
 
-constexpr u32 kThread = 0;  // offset of the thread record at cpu_thread
+constexpr u32 kThreadRecord = 0;  // offset of the thread record at cpu_thread
 
 struct Plans {
   CpuGuest c;
@@ -22,7 +22,7 @@ struct Plans {
   u32 push(size_t i, u32 urgent = 0) { return c.call(symbols::sym_CpuPlanPush, {state, entry(i), urgent}); }
   void commit() { c.call(symbols::sym_CpuPlanCommit, {c.fighter(0), symbols::sym_cpu_thread}); }
   int32_t step() { return static_cast<int32_t>(c.call(symbols::sym_CpuPlanStep, {c.fighter(0), symbols::sym_cpu_thread})); }
-  u32 reg(u32 n) { return c.g.load(symbols::sym_cpu_thread + kThread + 4 * n); }
+  u32 reg(u32 n) { return c.g.load(symbols::sym_cpu_thread + kThreadRecord + 4 * n); }
   uint8_t current_id() { return static_cast<uint8_t>(c.s(0, kCpuCurrent) >> 24); }
   uint8_t queued() { return c.s8(0, kCpuQueued); }
 };

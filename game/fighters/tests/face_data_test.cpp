@@ -2,11 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "fighters_guest.h"
+#include "guest_fighter_area.h"
 
 namespace fighters_test {
 namespace {
 
-constexpr u32 kFighter = GuestCall::kInput + 0x40000, kEntry = kFighter + 0x3000;
+constexpr u32 kEntry = kFighter + 0x3000;
 constexpr u32 kAnim = 416, kTime = 420, kStep = 428, kBlink = 432, kPeriod = 436, kFaceAction = 440, kSize = 496,
               kData = 500;
 

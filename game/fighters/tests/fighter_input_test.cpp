@@ -7,22 +7,24 @@
 #include <random>
 #include <vector>
 
+#include "battle_record.h"
 #include "fighters_guest.h"
+#include "guest_fighter_area.h"
 #include "input_model.h"
 #include "support/clock_at_zero.h"
 
 namespace fighters_test {
 namespace {
 
-using input_model::Fighter;
+using InputFighter = input_model::Fighter;
 using input_model::Log;
-using input_model::World;
+using InputWorld = input_model::World;
 
-constexpr u32 kFighters = GuestCall::kInput + 0x10000, kFighterStride = 0x3000;
-constexpr u32 kCpuState = GuestCall::kInput + 0x20000, kCamera = GuestCall::kInput + 0x21000,
+constexpr u32 kFighterStride = 0x3000;
+constexpr u32 kCpuState = GuestCall::kInput + 0x20000, kCameraObject = GuestCall::kInput + 0x21000,
               kView = GuestCall::kInput + 0x23000;
 constexpr u32 kViewFrame = 176, kCpuPadButtons = 20 + 16;
-constexpr u32 kBattleCamera = 4656, kGameMode = 12, kSubMode = 16, kBattleWord40 = 40;
+constexpr u32 kSubMode = 16, kBattleWord40 = 40;
 // AdhocLink: the alternate own index.
 constexpr u32 kAltOwnIndex = 12;
 constexpr u32 kButtonTables = 0x20, kPadBytes = 104, kInputBlock = 7024, kInputBytes = 168;
@@ -46,12 +48,12 @@ class InputRun {
     }
     fighters[0].target = &fighters[1];
     fighters[1].target = &fighters[0];
-    for (u32 w = 0; w < 0x2000; w += 4) g.store(kCamera + w, 0);
+    for (u32 w = 0; w < 0x2000; w += 4) g.store(kCameraObject + w, 0);
     for (u32 w = 0; w < 0x200; w += 4) g.store(kView + w, 0);
     for (int p = 0; p < 4; ++p) preset(p, 0);
   }
   static u32 fighter(u32 i) { return kFighters + kFighterStride * i; }
-  u32 address_of(const Fighter* f) const { return f == nullptr ? 0 : fighter(static_cast<u32>(f - fighters)); }
+  u32 address_of(const InputFighter* f) const { return f == nullptr ? 0 : fighter(static_cast<u32>(f - fighters)); }
 
   void preset(int player, int n) {
     g.call(symbols::sym_ChrLoadButtonPreset, {static_cast<u32>(player), static_cast<u32>(n)});
@@ -72,7 +74,7 @@ class InputRun {
     g.store(battle + kGameMode, static_cast<u32>(world.game_mode));
     g.store(battle + kSubMode, static_cast<u32>(world.sub_mode));
     g.store(battle + kBattleWord40, world.battle_word40);
-    g.store(battle + kBattleCamera, world.camera ? kCamera : 0);
+    g.store(battle + kBattleCamera, world.camera ? kCameraObject : 0);
     g.store(symbols::sym_GameView, kView);
     for (u32 c = 0; c < 3; ++c) g.store(kView + kViewFrame + 4 * c, bits(world.view_row0[c]));
     for (u32 p = 0; p < 4; ++p) {
@@ -82,7 +84,7 @@ class InputRun {
     }
     g.store(kCpuState + kCpuPadButtons, world.cpu_pad.buttons);
     for (u32 i = 0; i < 2; ++i) {
-      const Fighter& f = fighters[i];
+      const InputFighter& f = fighters[i];
       const u32 at = fighter(i);
       g.store(at + 4, static_cast<u32>(f.player));
       g.store(at + 8, static_cast<u32>(f.pad_index));
@@ -109,7 +111,7 @@ class InputRun {
     g.call(symbols::sym_fighter_input_from_pad, {fighter(i)});
     input_model::input_from_pad(world, log, fighters[i]);
   }
-  Fighter* partner(u32 i) { return fighters[i].input_source == 2 ? nullptr : fighters[i].target; }
+  InputFighter* partner(u32 i) { return fighters[i].input_source == 2 ? nullptr : fighters[i].target; }
   // One control pass of both fighters: the pads read, the log played, the input words built,
   // the log recorded; then the guest's records against the model's.
   void frame(const std::string& where) {
@@ -128,7 +130,7 @@ class InputRun {
   }
   // The guest's input block and status word A against the model's.
   void expect_fighter(u32 i, const std::string& where) {
-    const Fighter& f = fighters[i];
+    const InputFighter& f = fighters[i];
     std::vector<kelprun::u8> block(kInputBytes);
     g.guest().runtime().memory.copy_out(fighter(i) + kInputBlock, block);
     u32 words[11];
@@ -156,9 +158,9 @@ class InputRun {
   }
 
   FightersGuest g;
-  World world;
+  InputWorld world;
   Log log;
-  Fighter fighters[2];
+  InputFighter fighters[2];
 };
 
 TEST(FighterInput, PadButtonsMapThroughEachPresetAndPlayer) {
@@ -227,7 +229,7 @@ TEST(FighterInput, SixHundredRandomFramesThroughBothRoutines) {
   const float rows[4][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
   int mirrored = 0, repeated = 0;
   for (int frame = 0; frame < 600; ++frame) {
-    World& w = run.world;
+    InputWorld& w = run.world;
     if (frame % 40 == 0) {
       w.game_mode = chance(25) ? 7 : (chance(50) ? 0 : 8);
       w.sub_mode = chance(50) ? 2 : 0;
@@ -237,7 +239,7 @@ TEST(FighterInput, SixHundredRandomFramesThroughBothRoutines) {
       for (int c = 0; c < 3; ++c) w.view_row0[c] = row[c];
       w.battle_word40 = chance(50) ? 0x20 : 0;
       for (int p = 0; p < 4; ++p) run.preset(p, static_cast<int>(rng() % 3));
-      for (Fighter& f : run.fighters) f.controller = kinds[rng() % 5];
+      for (InputFighter& f : run.fighters) f.controller = kinds[rng() % 5];
     }
     for (auto& pad : w.pads) {
       pad.buttons ^= (1u << (rng() % 20)) & (chance(60) ? ~0u : 0u);
@@ -250,7 +252,7 @@ TEST(FighterInput, SixHundredRandomFramesThroughBothRoutines) {
       for (u32 bit : bits) word |= chance(percent) ? bit : 0u;
       return word;
     };
-    for (Fighter& f : run.fighters) {
+    for (InputFighter& f : run.fighters) {
       f.w528 = (f.w528 & 0x200000) | some({0x100000, 0x80000, 0x2000, 0x80}, 3);
       f.w540 = some({0x10000}, 15);
       f.w552 = some({0x10000, 0x20000}, 4);
@@ -263,7 +265,7 @@ TEST(FighterInput, SixHundredRandomFramesThroughBothRoutines) {
     }
     run.frame("frame " + std::to_string(frame));
     if (HasFatalFailure()) return;
-    for (const Fighter& f : run.fighters) {
+    for (const InputFighter& f : run.fighters) {
       mirrored += (f.w528 & 0x200000) != 0;
       repeated += (f.repeat & ~f.pressed) != 0;
     }

@@ -16,42 +16,42 @@
 namespace fighters_test {
 namespace {
 
-constexpr u32 kSet = GuestCall::kInput + 0x4000, kSetB = kSet + 0x400, kStep = kSet + 0x800,
-              kCapsules = kSet + 0x900, kPoints = kSet + 0xC00, kArgs = kSet + 0xD00, kOut = kSet + 0xE00,
-              kMatrix = kSet + 0xF00, kFighter = GuestCall::kInput + 0x8000, kOwner = kFighter + 0x3000,
+constexpr u32 kSet = GuestCall::kInput + 0x4000, kSetB = kSet + 0x400, kStepRecord = kSet + 0x800,
+              kCapsules = kSet + 0x900, kPoints = kSet + 0xC00, kSetArgs = kSet + 0xD00, kSetOut = kSet + 0xE00,
+              kMatrix = kSet + 0xF00, kHitFighter = GuestCall::kInput + 0x8000, kHitOwner = kHitFighter + 0x3000,
               kClashOut = GuestCall::kInput + 0x20000, kWords = GuestCall::kInput + 0x30000;
-constexpr u32 at(std::size_t offset) { return kSet + static_cast<u32>(offset); }
-#define FIELD(name) at(offsetof(HitVolumeSet, name))
+constexpr u32 set_at(std::size_t offset) { return kSet + static_cast<u32>(offset); }
+#define FIELD(name) set_at(offsetof(HitVolumeSet, name))
 
 class HitGuest : public FightersGuest {
  public:
   HitGuest() {
-    store(kStep, bits(1.0f));
+    store(kStepRecord, bits(1.0f));
     for (u32 i = 0; i < 16; ++i) store(kMatrix + 4 * i, bits(i % 5 == 0 ? 1.0f : 0.0f));
-    clear(kFighter, sizeof(FighterObject));
-    clear(kOwner, sizeof(FighterObject));
-    store(kFighter + offsetof(FighterObject, slot), 3);
-    store(kOwner + offsetof(FighterObject, slot), 1);
+    clear(kHitFighter, sizeof(FighterObject));
+    clear(kHitOwner, sizeof(FighterObject));
+    store(kHitFighter + offsetof(FighterObject, slot), 3);
+    store(kHitOwner + offsetof(FighterObject, slot), 1);
   }
   void clear(u32 at, std::size_t bytes) {
     for (u32 i = 0; i < bytes; i += 4) store(at + i, 0);
   }
   void init_capsules(u32 set = kSet, u32 count = 12) {
-    call(symbols::sym_HitSetInitCapsules, {set, 0, 1, kStep, set == kSet ? kCapsules : kCapsules + 0x200,
+    call(symbols::sym_HitSetInitCapsules, {set, 0, 1, kStepRecord, set == kSet ? kCapsules : kCapsules + 0x200,
                                            set == kSet ? kPoints : 0, count});
   }
   void start(int32_t id, bool clamp, float now, float start, float end, u32 set = kSet) {
-    store(kArgs, bits(now));
-    store(kArgs + 4, bits(start));
-    store(kArgs + 8, bits(end));
-    call(symbols::sym_hit_start_window, {set, static_cast<u32>(id), clamp ? 1u : 0u, kArgs});
+    store(kSetArgs, bits(now));
+    store(kSetArgs + 4, bits(start));
+    store(kSetArgs + 8, bits(end));
+    call(symbols::sym_hit_start_window, {set, static_cast<u32>(id), clamp ? 1u : 0u, kSetArgs});
   }
   // A capsule between two fixed world points.
   void add_capsule(col_model::V a, col_model::V b, float radius, u32 set = kSet) {
-    put_vec(kArgs, a);
-    put_vec(kArgs + 12, b);
-    store(kArgs + 24, bits(radius));
-    call(symbols::sym_hit_add_capsule, {set, 0, kArgs, 0, kArgs + 12, kArgs + 24});
+    put_vec(kSetArgs, a);
+    put_vec(kSetArgs + 12, b);
+    store(kSetArgs + 24, bits(radius));
+    call(symbols::sym_hit_add_capsule, {set, 0, kSetArgs, 0, kSetArgs + 12, kSetArgs + 24});
   }
   void put_vec(u32 at, col_model::V v) {
     store(at, bits(static_cast<float>(v.x)));
@@ -59,17 +59,17 @@ class HitGuest : public FightersGuest {
     store(at + 8, bits(static_cast<float>(v.z)));
   }
   void tick(u32 set = kSet) { call(symbols::sym_HitSetTick, {set}); }
-  // A target sphere volume at `kOut` on the unit matrix moved to p.
+  // A target sphere volume at `kSetOut` on the unit matrix moved to p.
   u32 target_sphere(col_model::V p, float radius) {
-    const u32 matrix = kOut + 0x40;
+    const u32 matrix = kSetOut + 0x40;
     for (u32 i = 0; i < 16; ++i) store(matrix + 4 * i, bits(i % 5 == 0 ? 1.0f : 0.0f));
     put_vec(matrix + 48, p);
-    store(kOut, 1);
-    store(kOut + 4, 0x3 | 0x4);
-    store(kOut + 8, matrix);
-    put_vec(kOut + 12, {});
-    store(kOut + 24, bits(radius));
-    return kOut;
+    store(kSetOut, 1);
+    store(kSetOut + 4, 0x3 | 0x4);
+    store(kSetOut + 8, matrix);
+    put_vec(kSetOut + 12, {});
+    store(kSetOut + 24, bits(radius));
+    return kSetOut;
   }
   u32 test_volume(u32 volume, u32 target, u32 type = 0, u32 mask = 0) {
     return call(symbols::sym_HitSetTestVolume, {0, kSet, volume, target, type, mask});
@@ -96,10 +96,10 @@ TEST(HitSetReset, EveryValueOfTheTable) {
       {236, ~0u}, {240, 0xDEADBEEF}, {244, 0xDEADBEEF}, {248, 15}, {252, 2}, {256, 5}, {260, 7}, {264, 2},
       {268, 0x1007}, {272, 0x100C}, {276, 0x114}, {280, 0x1007}, {284, 0x1009}, {288, 0}, {292, 0}, {296, 0},
       {300, 0xDEADBEEF}, {304, 0}, {308, ~0u}, {368, ~0u}, {372, ~0u}, {436, 0}, {500, 0}, {564, ~0u},
-      {628, ~0u}, {692, 0}, {756, 0}, {768, 0}, {772, 0}, {776, 0}, {780, 1}, {784, kStep}, {788, 2},
+      {628, ~0u}, {692, 0}, {756, 0}, {768, 0}, {772, 0}, {776, 0}, {780, 1}, {784, kStepRecord}, {788, 2},
       {792, kCapsules}, {796, kPoints}, {800, 12},
   };
-  for (const auto& w : words) EXPECT_EQ(g.load(at(w.offset)), w.value) << "+" << w.offset;
+  for (const auto& w : words) EXPECT_EQ(g.load(set_at(w.offset)), w.value) << "+" << w.offset;
   // A reset alone keeps the previous attack's words.
   g.store(FIELD(flags_a), 0x11), g.store(FIELD(flags_b), 0x22), g.store(FIELD(flags_c), 0x33);
   g.store(FIELD(height_class), 0x44);
@@ -142,7 +142,7 @@ TEST(HitSetTick, WindowsOpenEndAndCount) {
         EXPECT_EQ(g.load(kCapsules + 4) & 0x1, 0u) << "the volumes dropped";
         EXPECT_EQ(std::bit_cast<float>(g.load(FIELD(active_time))), -0.1f);
       }
-      if (tick == c.hit_on_tick) g.call(symbols::sym_HitSetCountHit, {kSet, kFighter, 0});
+      if (tick == c.hit_on_tick) g.call(symbols::sym_HitSetCountHit, {kSet, kHitFighter, 0});
     }
     EXPECT_EQ(opened, c.open_tick);
     EXPECT_EQ(dropped, c.drop_tick);
@@ -183,38 +183,38 @@ TEST(HitSetHistories, ReHitsLimitsAndTheSeventeenthTarget) {
   g.add_capsule({0, 0, 0}, {0, 1, 0}, 0.2f);
   g.tick();
   const u32 sphere = g.target_sphere({0.2, 0.5, 0}, 0.1f);
-  EXPECT_EQ(g.test_volume(sphere, kFighter), 1u);
-  g.call(symbols::sym_HitSetCountHit, {kSet, kFighter, 0});
-  EXPECT_EQ(g.test_volume(sphere, kFighter), 0u) << "re-hit delay -1: never again";
+  EXPECT_EQ(g.test_volume(sphere, kHitFighter), 1u);
+  g.call(symbols::sym_HitSetCountHit, {kSet, kHitFighter, 0});
+  EXPECT_EQ(g.test_volume(sphere, kHitFighter), 0u) << "re-hit delay -1: never again";
   g.store(FIELD(rehit_delay), bits(10.0f));
   g.store(FIELD(per_target_limit), 2);
   std::vector<u32> answers;
-  for (int tick = 1; tick <= 12; ++tick) g.tick(), answers.push_back(g.test_volume(sphere, kFighter));
+  for (int tick = 1; tick <= 12; ++tick) g.tick(), answers.push_back(g.test_volume(sphere, kHitFighter));
   EXPECT_EQ(answers, (std::vector<u32>{0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1})) << "10 time units after the hit";
-  g.call(symbols::sym_HitSetCountHit, {kSet, kFighter, 0});
+  g.call(symbols::sym_HitSetCountHit, {kSet, kHitFighter, 0});
   for (int tick = 1; tick <= 12; ++tick) g.tick();
-  EXPECT_EQ(g.test_volume(sphere, kFighter), 0u) << "the per-target limit of 2";
+  EXPECT_EQ(g.test_volume(sphere, kHitFighter), 0u) << "the per-target limit of 2";
   EXPECT_EQ(g.load(FIELD(hits)), 2u);
   // Sixteen shots fill the history; the seventeenth is not recorded and is hit again at once.
   for (u32 id = 0; id < 17; ++id) {
-    g.store(kOwner + 44, 100 + id);
-    g.call(symbols::sym_HitSetCountHit, {kSet, kOwner, 1});
+    g.store(kHitOwner + 44, 100 + id);
+    g.call(symbols::sym_HitSetCountHit, {kSet, kHitOwner, 1});
   }
   EXPECT_EQ(g.load(FIELD(hit_id) + 4 * 15), 114u);
-  g.store(kOwner + 44, 116);
-  EXPECT_EQ(g.test_volume(sphere, kOwner, 1), 1u);
-  g.store(kOwner + 44, 114);
-  EXPECT_EQ(g.test_volume(sphere, kOwner, 2), 0u);
-  EXPECT_EQ(g.test_volume(sphere, kOwner, 3), 0u) << "another type tests nothing";
+  g.store(kHitOwner + 44, 116);
+  EXPECT_EQ(g.test_volume(sphere, kHitOwner, 1), 1u);
+  g.store(kHitOwner + 44, 114);
+  EXPECT_EQ(g.test_volume(sphere, kHitOwner, 2), 0u);
+  EXPECT_EQ(g.test_volume(sphere, kHitOwner, 3), 0u) << "another type tests nothing";
 }
 
 TEST(HitSetHistories, ACompanionCountsForItsOwner) {
   HitGuest g;
   g.init_capsules();
-  const u32 companion = kFighter;
+  const u32 companion = kHitFighter;
   g.store(companion + offsetof(FighterObject, state_flags), kFighterCompanion);
   g.store(companion + offsetof(FighterObject, status) + 4 * kFighterStatus568, 0x10);
-  g.store(companion + offsetof(FighterObject, owner), kOwner);
+  g.store(companion + offsetof(FighterObject, owner), kHitOwner);
   g.call(symbols::sym_HitSetCountHit, {kSet, companion, 0});
   EXPECT_EQ(g.load(FIELD(hit_id)), 3u);
   EXPECT_EQ(g.load(FIELD(hit_id) + 4), 1u) << "the owner's slot";
@@ -225,7 +225,7 @@ TEST(HitSetHistories, ACompanionCountsForItsOwner) {
   own.store(companion + offsetof(FighterObject, state_flags), kFighterCompanion);
   own.store(companion + offsetof(FighterObject, status) + 4 * kFighterStatus568, 0x10);
   own.store(companion + offsetof(FighterObject, status) + 4 * kFighterStatus532, 0x100000);
-  own.store(companion + offsetof(FighterObject, owner), kOwner);
+  own.store(companion + offsetof(FighterObject, owner), kHitOwner);
   own.call(symbols::sym_HitSetCountHit, {kSet, companion, 0});
   EXPECT_EQ(own.load(FIELD(hit_id) + 4), ~0u);
 }
@@ -233,36 +233,37 @@ TEST(HitSetHistories, ACompanionCountsForItsOwner) {
 TEST(HitSetHistories, ARestartTakesTheOwnersFrameFractionInSlotSix) {
   HitGuest g;
   g.init_capsules();
-  for (u32 s = 0; s < kFighterStatusSlots; ++s) g.store(kOwner + 740 + 84 * s + 4, ~0u);
-  g.store(kOwner + offsetof(FighterObject, motion_frame), 5 * 256 + 64);
-  g.call(symbols::sym_HitSetSetOwner, {kSet, kOwner});
-  g.call(symbols::sym_HitSetCountHit, {kSet, kFighter, 0});
+  for (u32 s = 0; s < kFighterStatusSlots; ++s) g.store(kHitOwner + 740 + 84 * s + 4, ~0u);
+  g.store(kHitOwner + offsetof(FighterObject, motion_frame), 5 * 256 + 64);
+  g.call(symbols::sym_HitSetSetOwner, {kSet, kHitOwner});
+  g.call(symbols::sym_HitSetCountHit, {kSet, kHitFighter, 0});
   EXPECT_EQ(std::bit_cast<float>(g.load(FIELD(hit_time))), 0.0f) << "no slot of kind 6";
-  g.store(kOwner + 740 + 84 * 2 + 4, 6);
-  g.call(symbols::sym_HitSetCountHit, {kSet, kFighter, 0});
+  g.store(kHitOwner + 740 + 84 * 2 + 4, 6);
+  g.call(symbols::sym_HitSetCountHit, {kSet, kHitFighter, 0});
   EXPECT_EQ(std::bit_cast<float>(g.load(FIELD(hit_time))), 0.25f);
-  g.call(symbols::sym_HitSetMarkHit, {kSet, kFighter, 0});
+  g.call(symbols::sym_HitSetMarkHit, {kSet, kHitFighter, 0});
   EXPECT_EQ(std::bit_cast<float>(g.load(FIELD(contact_time))), 0.25f);
-  EXPECT_EQ(g.load(kOwner + offsetof(FighterObject, attack_target_slot)), ~0u) << "SetOwner marks +7020";
+  EXPECT_EQ(g.load(kHitOwner + offsetof(FighterObject, attack_target_slot)), ~0u) << "SetOwner marks +7020";
 }
 
 TEST(HitSetContacts, MarksAndIntervals) {
   HitGuest g;
   g.init_capsules();
   g.start(1, false, 0, 0, 100);
-  EXPECT_EQ(g.call(symbols::sym_HitSetCanHit, {kSet, kFighter, 0}), 1u) << "never marked, interval -1";
-  g.call(symbols::sym_HitSetMarkHit, {kSet, kFighter, 0});
-  EXPECT_EQ(g.call(symbols::sym_HitSetCanHit, {kSet, kFighter, 0}), 0u);
+  EXPECT_EQ(g.call(symbols::sym_HitSetCanHit, {kSet, kHitFighter, 0}), 1u) << "never marked, interval -1";
+  g.call(symbols::sym_HitSetMarkHit, {kSet, kHitFighter, 0});
+  EXPECT_EQ(g.call(symbols::sym_HitSetCanHit, {kSet, kHitFighter, 0}), 0u);
   EXPECT_EQ(g.call(symbols::sym_HitSetCanHit, {kSet, 0, 5}), 1u) << "the anonymous target";
   g.call(symbols::sym_HitSetMarkHit, {kSet, 0, 5});
   EXPECT_EQ(g.load(FIELD(contact_class) + 4), 4u);
   g.store(FIELD(recontact_interval), bits(3.0f));
   std::vector<u32> answers;
-  for (int tick = 1; tick <= 4; ++tick) g.tick(), answers.push_back(g.call(symbols::sym_HitSetCanHit, {kSet, kFighter, 0}));
+  for (int tick = 1; tick <= 4; ++tick)
+    g.tick(), answers.push_back(g.call(symbols::sym_HitSetCanHit, {kSet, kHitFighter, 0}));
   EXPECT_EQ(answers, (std::vector<u32>{0, 0, 1, 1}));
-  EXPECT_EQ(g.call(symbols::sym_HitSetCanHit, {kSet, kFighter, 4}), 0u) << "another type";
+  EXPECT_EQ(g.call(symbols::sym_HitSetCanHit, {kSet, kHitFighter, 4}), 0u) << "another type";
   g.store(FIELD(state), kHitSetOff);
-  EXPECT_EQ(g.call(symbols::sym_HitSetCanHit, {kSet, kFighter, 0}), 0u) << "switched off";
+  EXPECT_EQ(g.call(symbols::sym_HitSetCanHit, {kSet, kHitFighter, 0}), 0u) << "switched off";
 }
 
 TEST(HitSetTests, MasksSetsAndVolumesOutOfRange) {
@@ -273,11 +274,11 @@ TEST(HitSetTests, MasksSetsAndVolumesOutOfRange) {
   g.add_capsule({5, 0, 0}, {5, 1, 0}, 0.2f);
   g.add_capsule({0, 0, 0}, {0, 1, 0}, 0.2f);
   const u32 sphere = g.target_sphere({0.2, 0.5, 0}, 0.1f);
-  EXPECT_EQ(g.test_volume(sphere, kFighter, 0, 0), 1u);
-  EXPECT_EQ(g.test_volume(sphere, kFighter, 0, 0x10), 0u) << "the capsules' mark 0x10 meets the mask";
-  EXPECT_EQ(g.test_volume(sphere, kFighter, 5), 0u) << "the anonymous target is not tested";
+  EXPECT_EQ(g.test_volume(sphere, kHitFighter, 0, 0), 1u);
+  EXPECT_EQ(g.test_volume(sphere, kHitFighter, 0, 0x10), 0u) << "the capsules' mark 0x10 meets the mask";
+  EXPECT_EQ(g.test_volume(sphere, kHitFighter, 5), 0u) << "the anonymous target is not tested";
   g.call(symbols::sym_HitSetCloseAndHold, {kSet});
-  EXPECT_EQ(g.test_volume(sphere, kFighter), 0u) << "closed";
+  EXPECT_EQ(g.test_volume(sphere, kHitFighter), 0u) << "closed";
   g.call(symbols::sym_HitSetTick, {kSet});
   // Two sets: B's capsule crosses A's second capsule.
   HitGuest s;
@@ -292,13 +293,13 @@ TEST(HitSetTests, MasksSetsAndVolumesOutOfRange) {
   s.store(FIELD(state), kHitSetOff);
   EXPECT_EQ(s.call(symbols::sym_HitSetTestSets, {0, kSet, kSetB}), 0u);
   // The reference points: the capsule's second end; a volume past the set's leaves out alone.
-  s.put_vec(kArgs, {9, 9, 9});
-  s.call(symbols::sym_HitSetGetVolume, {kArgs, kSetB, 0});
-  EXPECT_EQ(s.vec(kArgs).x, 1.0);
+  s.put_vec(kSetArgs, {9, 9, 9});
+  s.call(symbols::sym_HitSetGetVolume, {kSetArgs, kSetB, 0});
+  EXPECT_EQ(s.vec(kSetArgs).x, 1.0);
   for (const u32 n : {12u, 13u, 0xFFFFFFFFu}) {
-    s.put_vec(kArgs, {9, 9, 9});
-    s.call(symbols::sym_HitSetGetVolume, {kArgs, kSetB, n});
-    EXPECT_EQ(s.vec(kArgs).x, 9.0) << n;
+    s.put_vec(kSetArgs, {9, 9, 9});
+    s.call(symbols::sym_HitSetGetVolume, {kSetArgs, kSetB, n});
+    EXPECT_EQ(s.vec(kSetArgs).x, 9.0) << n;
   }
 }
 
@@ -321,9 +322,9 @@ TEST(HitSetTests, EndsFoundOnceGiveTheSameAnswersAndContacts) {
     const u32 sphere = g.target_sphere(p, radius);
     for (u32 w = 0; w < 32; w += 4) g.store(contact_a + w, 0xA5A5A5A5u), g.store(contact_b + w, 0xA5A5A5A5u);
     const u32 once = g.call(symbols::sym_VolIsActive, {sphere}) != 0
-                         ? g.call(symbols::sym_hit_test_sphere_at, {contact_a, kSet, sphere, kFighter})
+                         ? g.call(symbols::sym_hit_test_sphere_at, {contact_a, kSet, sphere, kHitFighter})
                          : 0;
-    const u32 each = g.call(symbols::sym_HitSetTestVolume, {contact_b, kSet, sphere, kFighter, 0, 0});
+    const u32 each = g.call(symbols::sym_HitSetTestVolume, {contact_b, kSet, sphere, kHitFighter, 0, 0});
     EXPECT_EQ(once, each) << at;
     for (u32 w = 0; w < 32; w += 4) EXPECT_EQ(g.load(contact_a + w), g.load(contact_b + w)) << at << " word " << w;
     return each;
@@ -432,16 +433,16 @@ TEST(HitSetClash, BothWinnersOverEveryCombinationOfTheBits) {
 TEST(HitSetAddSphere, SpheresTheirPointsAndTheStoreOfATickingSet) {
   HitGuest g;
   const u32 spheres = kCapsules + 0x200, points = kPoints + 0x80;
-  g.call(symbols::sym_HitSetInitSpheres, {kSetB, 0, 1, kStep, spheres, points, 12});
-  g.put_vec(kArgs, {1, 2, 3});
-  g.store(kArgs + 12, bits(0.25f));
-  g.call(symbols::sym_hit_add_sphere, {kSetB, 0, kArgs, kArgs + 12});
+  g.call(symbols::sym_HitSetInitSpheres, {kSetB, 0, 1, kStepRecord, spheres, points, 12});
+  g.put_vec(kSetArgs, {1, 2, 3});
+  g.store(kSetArgs + 12, bits(0.25f));
+  g.call(symbols::sym_hit_add_sphere, {kSetB, 0, kSetArgs, kSetArgs + 12});
   EXPECT_EQ(g.load(spheres), 0u) << "no matrix: nothing added";
-  g.call(symbols::sym_hit_add_sphere, {kSetB, kMatrix, kArgs, kArgs + 12});
+  g.call(symbols::sym_hit_add_sphere, {kSetB, kMatrix, kSetArgs, kSetArgs + 12});
   EXPECT_EQ(g.load(spheres), 1u);
   EXPECT_EQ(g.load(spheres + 4), 0x9u) << "marked 0x8, untestable before the tests open";
   EXPECT_EQ(g.vec(points).z, 3.0) << "its centre as the reference point";
-  g.call(symbols::sym_hit_add_capsule, {kSetB, 0, kArgs, 0, kArgs, kArgs + 12});
+  g.call(symbols::sym_hit_add_capsule, {kSetB, 0, kSetArgs, 0, kSetArgs, kSetArgs + 12});
   EXPECT_EQ(g.load(spheres + 28), 0u) << "a sphere set takes no capsule";
   // The store runs only for a ticking set.
   g.put_vec(points, {0, 0, 0});
@@ -468,9 +469,9 @@ TEST(HitSetDirFromAngles, SixteenthsAndEighths) {
   };
   HitGuest g;
   for (const auto& c : cases) {
-    g.put_vec(kArgs, c.before);
-    g.call(symbols::sym_HitSetDirFromAngles, {kArgs, c.vertical, c.horizontal});
-    const col_model::V got = g.vec(kArgs);
+    g.put_vec(kSetArgs, c.before);
+    g.call(symbols::sym_HitSetDirFromAngles, {kSetArgs, c.vertical, c.horizontal});
+    const col_model::V got = g.vec(kSetArgs);
     EXPECT_NEAR(got.x, c.want.x, 1e-6) << c.vertical << " " << c.horizontal;
     EXPECT_NEAR(got.y, c.want.y, 1e-6) << c.vertical << " " << c.horizontal;
     EXPECT_NEAR(got.z, c.want.z, 1e-6) << c.vertical << " " << c.horizontal;
@@ -494,7 +495,7 @@ TEST(HitSetFindGroundContact, TheFirstVolumeNearTheGround) {
   g.start(1, false, 0, 0, 100);
   g.add_capsule({0, 3, 0}, {0, 2, 0}, 0.5f);     // 2 above the ground: too far
   g.add_capsule({1, 1, 0}, {1.3, 0.4, 0}, 0.5f);  // its second end 0.4 above it
-  const u32 point = kArgs + 0x40, dir = kArgs + 0x50, tri = kArgs + 0x60;
+  const u32 point = kSetArgs + 0x40, dir = kSetArgs + 0x50, tri = kSetArgs + 0x60;
   ASSERT_EQ(g.call(symbols::sym_HitSetFindGroundContact, {kSet, point, dir, tri}), 1u);
   const col_model::V p = g.vec(point), d = g.vec(dir);
   EXPECT_NEAR(p.x, 1.3, 1e-6);
@@ -503,7 +504,7 @@ TEST(HitSetFindGroundContact, TheFirstVolumeNearTheGround) {
   EXPECT_NEAR(d.x, 0.3 / l, 1e-5);
   EXPECT_NEAR(d.y, 0.6 / l, 1e-5) << "the axis direction with y negated";
   EXPECT_NE(g.load(tri), 0u);
-  g.call(symbols::sym_HitSetInitSpheres, {kSetB, 0, 1, kStep, kCapsules + 0x200, 0, 12});
+  g.call(symbols::sym_HitSetInitSpheres, {kSetB, 0, 1, kStepRecord, kCapsules + 0x200, 0, 12});
   EXPECT_EQ(g.call(symbols::sym_HitSetFindGroundContact, {kSetB, point, dir, 0}), 0u) << "no volumes";
 }
 
@@ -520,7 +521,7 @@ TEST(HitSetStageSweep, CapsulesEndToEndAndSpheresFromTheirLastPlace) {
   part.mesh = 0;
   f.parts = {part};
   const std::vector<kelprun::u8> bytes = talvok::asset_writer::write_col(f);
-  const u32 file = GuestCall::kInput + 0x10000, point = kArgs + 0x40, dir = kArgs + 0x50, tri = kArgs + 0x60;
+  const u32 file = GuestCall::kInput + 0x10000, point = kSetArgs + 0x40, dir = kSetArgs + 0x50, tri = kSetArgs + 0x60;
   struct Capsule {
     col_model::V a, b;
     float radius;
@@ -564,11 +565,11 @@ TEST(HitSetStageSweep, CapsulesEndToEndAndSpheresFromTheirLastPlace) {
   g.guest().runtime().memory.copy_in(file, bytes);
   g.call(symbols::sym_col_start, {0x40000, file, static_cast<u32>(bytes.size())});
   ASSERT_NE(g.call(symbols::sym_StgColCreateFromData, {file, 1, 0}), 0u);
-  g.call(symbols::sym_HitSetInitSpheres, {kSetB, 0, 1, kStep, kCapsules + 0x200, 0, 12});
+  g.call(symbols::sym_HitSetInitSpheres, {kSetB, 0, 1, kStepRecord, kCapsules + 0x200, 0, 12});
   g.start(1, false, 0, 0, 100, kSetB);
-  g.put_vec(kArgs, {0, 1, -0.5});
-  g.store(kArgs + 12, bits(0.3f));
-  g.call(symbols::sym_hit_add_sphere, {kSetB, kMatrix, kArgs, kArgs + 12});
+  g.put_vec(kSetArgs, {0, 1, -0.5});
+  g.store(kSetArgs + 12, bits(0.3f));
+  g.call(symbols::sym_hit_add_sphere, {kSetB, kMatrix, kSetArgs, kSetArgs + 12});
   EXPECT_EQ(g.call(symbols::sym_HitSetStageSweep, {kSetB, point, dir, tri}), 0u) << "spheres without stored positions";
   g.store(kSetB + offsetof(HitVolumeSet, positions), kPoints);
   g.put_vec(kPoints, {2.1, 1, 0.5});
@@ -585,3 +586,5 @@ TEST(HitSetStageSweep, CapsulesEndToEndAndSpheresFromTheirLastPlace) {
 
 }  // namespace
 }  // namespace fighters_test
+
+#undef FIELD  // this file's own, not for the sources batched after it

@@ -6,12 +6,13 @@
 #include <string>
 
 #include "fighters_guest.h"
+#include "guest_fighter_area.h"
 #include "part_model.h"
 
 namespace fighters_test {
 namespace {
 
-constexpr u32 kFighter = GuestCall::kInput + 0x40000, kModel = kFighter + 0x3000, kParts = kModel + 0x400;
+constexpr u32 kModel = kFighter + 0x3000, kParts = kModel + 0x400;
 constexpr u32 kClasses[] = {0x40, 0x80, 0x800};
 
 part_model::Fighter hand_built() {

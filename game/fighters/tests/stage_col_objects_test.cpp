@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "col_fixtures.h"
+#include "col_guest_area.h"
 #include "fighters_guest.h"
 
 namespace fighters_test {
 namespace {
 
-constexpr u32 kFile = GuestCall::kInput + 0x1000, kArgs = GuestCall::kInput + 0x100;
-constexpr u32 kObjectFlags = 16, kObjectId = 20, kObjectParts = 100, kPartVolume = 20;
+constexpr u32 kObjectId = 20, kObjectParts = 100, kPartVolume = 20;
 
 class ObjectsGuest : public FightersGuest {
  public:

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "col_fixtures.h"
+#include "col_guest_area.h"
 #include "fighters_guest.h"
 #include "talvok/asset_writer/col_writer.h"
 #include "talvok/seq_asm/seq_asm.h"
@@ -17,7 +18,7 @@ using col_fixtures::nine_walls;
 using col_fixtures::room;
 using talvok::asset_writer::ColFile;
 
-constexpr u32 kFile = GuestCall::kInput + 0x1000, kArgs = GuestCall::kInput + 0x100, kOut = kArgs + 0x100;
+constexpr u32 kOut = kArgs + 0x100;
 
 class QueryGuest : public FightersGuest {
  public:

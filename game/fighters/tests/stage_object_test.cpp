@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fighters_guest.h"
+#include "guest_fighter_area.h"
 #include "shared/battle_state.h"
 #include "shared/fighter_object.h"
 #include "talvok_guest_addresses.h"
@@ -13,8 +14,8 @@
 namespace fighters_test {
 namespace {
 
-constexpr u32 kStage = GuestCall::kInput + 0x100, kArgs = kStage + 0x100, kFighters = GuestCall::kInput + 0x10000,
-              kNodes = GuestCall::kInput + 0xF000, kCamera = GuestCall::kInput + 0x8000;
+constexpr u32 kStage = GuestCall::kInput + 0x100, kStageArgs = kStage + 0x100, kStageNodes = GuestCall::kInput + 0xF000,
+              kCamera = GuestCall::kInput + 0x8000;
 constexpr u32 kFighterBytes = sizeof(FighterObject);
 
 class StageGuest : public FightersGuest {
@@ -32,11 +33,11 @@ class StageGuest : public FightersGuest {
   // n fighters in team list 0 at the given x positions.
   void fighters(const std::vector<float>& xs) {
     for (u32 team = 0; team < 4; ++team) store(symbols::sym_GameTeamHeads + 4 * team, 0);
-    const u32 head = kNodes;
+    const u32 head = kStageNodes;
     store(symbols::sym_GameTeamHeads, head);
     u32 previous = head;
     for (u32 i = 0; i < xs.size(); ++i) {
-      const u32 f = kFighters + kFighterBytes * i, node = kNodes + 20 * (i + 1);
+      const u32 f = kFighters + kFighterBytes * i, node = kStageNodes + 20 * (i + 1);
       for (u32 w = 0; w < kFighterBytes; w += 4) store(f + w, 0);
       put_vec(f + offsetof(FighterObject, position), {xs[i], 0, 0});
       store(node, f);
@@ -69,12 +70,12 @@ TEST(StgObjectInit, StartValuesAndBounds) {
   } cases[] = {{0, {13, 13, 13}, 1}, {0, {-13, -5, -13}, 1}, {1, {0, 13.01, 0}, 0}, {1, {0, -5.01, 0}, 0},
                {2, {0, 0, 0}, 0}, {0xFFFFFFFF, {0, 0, 0}, 0}};
   for (const auto& c : cases) {
-    g.put_vec(kArgs, c.point);
-    EXPECT_EQ(g.call(symbols::sym_StgInBounds, {c.box, kArgs}), c.inside) << c.box << " " << c.point.y;
+    g.put_vec(kStageArgs, c.point);
+    EXPECT_EQ(g.call(symbols::sym_StgInBounds, {c.box, kStageArgs}), c.inside) << c.box << " " << c.point.y;
   }
-  g.put_vec(kArgs, {1, 2, 3});
-  g.call(symbols::sym_StgSetBoundsMax, {1, kArgs});
-  g.call(symbols::sym_StgSetBoundsMin, {2, kArgs});  // no box 2: nothing
+  g.put_vec(kStageArgs, {1, 2, 3});
+  g.call(symbols::sym_StgSetBoundsMax, {1, kStageArgs});
+  g.call(symbols::sym_StgSetBoundsMin, {2, kStageArgs});  // no box 2: nothing
   EXPECT_EQ(g.vec(bounds + 36).y, 2.0);
   EXPECT_EQ(g.vec(bounds + 12).y, -5.0);
   EXPECT_EQ(g.vec(bounds + 48).y, 0.0) << "nothing written past the boxes";
@@ -117,12 +118,12 @@ TEST(StgTintByDistance, NearFarBeyondAndTheRestores) {
   StageGuest g;
   g.fighters({2, 4, 6, 7, 3});
   g.store(kFighters + 4 * kFighterBytes + offsetof(FighterObject, status), 0x8000);  // not tinted
-  g.store(kArgs, 0x00102030);       // colour A: red 0x30, green 0x20, blue 0x10
-  g.store(kArgs + 4, 0x00D0E0F0);   // colour B
-  g.put_vec(kArgs + 8, {0, 0, 0});
-  g.store(kArgs + 20, bits(6.0f));  // far
-  g.store(kArgs + 24, bits(2.0f));  // near
-  g.call(symbols::sym_stage_tint, {kArgs, kArgs + 4, kArgs + 8, kArgs + 20});
+  g.store(kStageArgs, 0x00102030);       // colour A: red 0x30, green 0x20, blue 0x10
+  g.store(kStageArgs + 4, 0x00D0E0F0);   // colour B
+  g.put_vec(kStageArgs + 8, {0, 0, 0});
+  g.store(kStageArgs + 20, bits(6.0f));  // far
+  g.store(kStageArgs + 24, bits(2.0f));  // near
+  g.call(symbols::sym_stage_tint, {kStageArgs, kStageArgs + 4, kStageArgs + 8, kStageArgs + 20});
   const std::size_t colour = offsetof(FighterObject, model_colour), flags = offsetof(FighterObject, state_flags);
   EXPECT_EQ(g.fighter(0, colour), 0xFF102030u) << "at the near distance: A";
   EXPECT_EQ(g.fighter(1, colour), 0xFF708090u) << "half way";
@@ -133,9 +134,9 @@ TEST(StgTintByDistance, NearFarBeyondAndTheRestores) {
   EXPECT_EQ(g.fighter(0, flags), 0xC000u);
   EXPECT_EQ(g.fighter(3, flags), 0u);
   // Far equal to near: the first colour below it, the second from it on.
-  g.store(kArgs + 20, bits(4.0f));
-  g.store(kArgs + 24, bits(4.0f));
-  g.call(symbols::sym_stage_tint, {kArgs, kArgs + 4, kArgs + 8, kArgs + 20});
+  g.store(kStageArgs + 20, bits(4.0f));
+  g.store(kStageArgs + 24, bits(4.0f));
+  g.call(symbols::sym_stage_tint, {kStageArgs, kStageArgs + 4, kStageArgs + 8, kStageArgs + 20});
   EXPECT_EQ(g.fighter(0, colour), 0xFF102030u);
   EXPECT_EQ(g.fighter(1, colour), 0xFFD0E0F0u);
   EXPECT_EQ(g.fighter(3, colour), 0u);
@@ -168,7 +169,7 @@ TEST(StgCameraOctant, EightOctantsOnStageTwoOnly) {
 TEST(StgFighterRecordSum, TheRecordWordsOfTheCountedFighters) {
   StageGuest g;
   g.fighters({0, 0, 0, 0});
-  const u32 records = kArgs + 0x40;
+  const u32 records = kStageArgs + 0x40;
   for (u32 i = 0; i < 4; ++i) {
     g.store(records + 64 * i + 32, 0x11u << i);
     g.store(kFighters + kFighterBytes * i + offsetof(FighterObject, battle_record), records + 64 * i);
