@@ -21,14 +21,7 @@ set(TALVOK_TEST_UNITY_BATCH 8 CACHE STRING
     "Test sources compiled together in one unity batch (0: each alone)")
 # Test programs whose sources still define the same names at namespace scope in several files:
 # each of their sources is compiled alone until the names are told apart.
-set(_talvok_test_sources_apart
-    frame_scene_native_test game_adhoc_state_tests game_battle_tests game_chain_tests
-    game_effect_objects_tests game_effect_script_tests game_fighter_scene_tests
-    game_fighter_script_scene_tests game_fighters_tests game_image_tests game_instance_tests
-    game_motion_tests game_script_fighter_cmds_tests game_ui2d_tests
-    sixty_scene_native_test talvok_canvas_tests talvok_demo_tests
-    talvok_display_tests talvok_netplay_tests
-    talvok_training_tests)
+set(_talvok_test_sources_apart game_battle_tests game_fighters_tests)
 
 # talvok_apply_test_compile_options(<directory>): every executable at or below the folder
 # that links GoogleTest takes the options and the unity batches.
