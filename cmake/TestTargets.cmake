@@ -19,17 +19,6 @@ set(TALVOK_TEST_COMPILE_OPTIONS "${_talvok_test_default}" CACHE STRING
 # compiles each source alone.
 set(TALVOK_TEST_UNITY_BATCH 8 CACHE STRING
     "Test sources compiled together in one unity batch (0: each alone)")
-# Test programs whose sources still define the same names at namespace scope in several files:
-# each of their sources is compiled alone until the names are told apart.
-set(_talvok_test_sources_apart
-    frame_scene_native_test game_adhoc_state_tests game_chain_tests
-    game_effect_objects_tests game_effect_script_tests game_fighter_scene_tests
-    game_fighter_script_scene_tests game_image_tests game_instance_tests
-    game_motion_tests game_script_fighter_cmds_tests game_ui2d_tests
-    sixty_scene_native_test talvok_canvas_tests talvok_demo_tests
-    talvok_display_tests talvok_netplay_tests
-    talvok_training_tests)
-
 # talvok_apply_test_compile_options(<directory>): every executable at or below the folder
 # that links GoogleTest takes the options and the unity batches.
 function(talvok_apply_test_compile_options directory)
@@ -39,7 +28,7 @@ function(talvok_apply_test_compile_options directory)
     get_target_property(libraries ${target} LINK_LIBRARIES)
     if(type STREQUAL "EXECUTABLE" AND libraries MATCHES "GTest::")
       target_compile_options(${target} PRIVATE ${TALVOK_TEST_COMPILE_OPTIONS})
-      if(TALVOK_TEST_UNITY_BATCH GREATER 0 AND NOT target IN_LIST _talvok_test_sources_apart)
+      if(TALVOK_TEST_UNITY_BATCH GREATER 0)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
                               UNITY_BUILD_BATCH_SIZE ${TALVOK_TEST_UNITY_BATCH})
       endif()

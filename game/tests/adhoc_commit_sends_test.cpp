@@ -7,18 +7,19 @@
 #include <bit>
 #include <vector>
 
+#include "adhoc_battle_words.h"
 #include "adhoc_state_sent.h"
 
 namespace {
 
 using namespace adhoc_state;
 
-constexpr u32 kGameMode = 12, kRoundFlags = 32, kWireless = 7, kStoryMode = 6;
+constexpr u32 kGameMode = 12, kWireless = 7, kStoryMode = 6;
 constexpr u32 kLinkKind = 4, kSeveralConsoles = 2, kOneToOne = 1;
-constexpr u32 kCharacter = 16, kAction = 1512, kCommitted = 1516, kRequested = 1524, kNetDetail = 11408;
-constexpr u32 k560 = 560, k564 = 564, kHeld = 7032, kSynced = 11401, kPeerAction = 11404;
+constexpr u32 kFighterCharacter = 16, kAction = 1512, kCommitted = 1516, kRequested = 1524, kNetDetail = 11408;
+constexpr u32 k560 = 560, k564 = 564, kFighterHeld = 7032, kSynced = 11401, kPeerAction = 11404;
 constexpr u32 kRequest = 0x400, kCompanion = 0x8, kMirrored = 0x200000;
-constexpr u32 kEventStart = 5;
+constexpr u32 kEventStartBit = 5;
 
 // A request for the action on the player's fighter, committed once.
 u32 commit_request(StateGuest& g, u32 player, u32 action) {
@@ -41,12 +42,12 @@ Bytes joined(std::initializer_list<Bytes> parts) {
 TEST(CommitSends, TheActionThenThePositionOnEveryLink) {
   StateGuest g(2, 0, 2);
   const u32 f = g.fighter(0), other = g.fighter(1);
-  g.store(f + kCharacter, 11);
+  g.store(f + kFighterCharacter, 11);
   g.store(f + kState, kMirrored);
   g.store(f + kTarget, other);
   g.store(f + k560, 0x20000000);  // character 11's state byte
   g.store(f + k564, 0x200);       // the flag byte
-  g.store(f + kHeld, 0x8);        // action 18 with up: detail 1
+  g.store(f + kFighterHeld, 0x8);        // action 18 with up: detail 1
   g.store(f + kPosition, std::bit_cast<u32>(1.25f));
   g.store(f + kPosition + 4, std::bit_cast<u32>(0.5f));
   g.store(f + kPosition + 8, std::bit_cast<u32>(-2.0f));
@@ -136,7 +137,7 @@ TEST(CommitSends, ARequestThePeerHasNotConfirmedWaits) {
     g.store_byte(f + kSynced, static_cast<u8>(c.synced));
     g.store(f + kPeerAction, c.peer_action);
     g.store(symbols::sym_GameEventBlock + kPairEventKind, c.pair_event);
-    if (c.event_start_waiting) g.store(g.store_address(kPending), 1u << kEventStart);
+    if (c.event_start_waiting) g.store(g.store_address(kPending), 1u << kEventStartBit);
     EXPECT_EQ(commit_request(g, 0, 40), c.waits ? 0u : 1u) << c.name;
     EXPECT_EQ(g.load(f + kAction), c.waits ? c.current : 40u) << c.name;
     EXPECT_EQ(g.load(f + kState) & kRequest, c.waits ? kRequest : 0u) << c.name << ": the request stays pending";

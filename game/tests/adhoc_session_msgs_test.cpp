@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "kelprun/hle.h"
+#include "adhoc_battle_words.h"
 #include "adhoc_channel_frames.h"
 #include "network/fuzz/adhoc_state_calls.h"
 
@@ -14,10 +15,10 @@ namespace {
 using namespace adhoc_state;
 using kelprun::u16;
 
-constexpr u32 kNone = 0xFFFFFFFF, kNotYet = 0xFFFFFFFE;
+constexpr u32 kNotYet = 0xFFFFFFFE;
 constexpr u32 kSetupBytes = 236;
 // Player entries, options record and battle state fields.
-constexpr u32 kEntryBytes = 440, kCharacter = 8, kForm = 12, kPlayerFlags = 16, kSide = 336, kControl = 340,
+constexpr u32 kEntryBytes = 440, kEntryCharacter = 8, kForm = 12, kPlayerFlags = 16, kSide = 336, kControl = 340,
               kPairing = 348, kStats = 416;
 constexpr u32 kRows = 0x20, kTimeLimit = 0x1A1C, kSettingsWord = 0x1A20, kSpeed = 0x1A24, kTimeOption = 0x1A34,
               kFlagWord = 0x1A4C, kRuleId = 100, kPairNames = 0x12FC;
@@ -108,7 +109,7 @@ void serve_clock(kelprun::Runtime& runtime) {
 TEST(AdhocSessionMsgs, TheHostsSetupCarriesTheEntryTheMatchSettingsAndARightSum) {
   Session s(0, 1);
   serve_clock(s.g.guest().runtime());
-  s.g.store(s.entry(1, kCharacter), 45);
+  s.g.store(s.entry(1, kEntryCharacter), 45);
   s.g.store(s.entry(1, kForm), 2);
   s.g.store(s.entry(1, kSide), 1);
   s.g.store(s.entry(1, kControl), 1);
@@ -156,10 +157,10 @@ TEST(AdhocSessionMsgs, ATakenSetupFillsTheEntryAndAWrongSumStopsTheTake) {
     EXPECT_EQ(s.call(symbols::sym_NetTakeSetups, {1}), c.want) << c.name;
     EXPECT_EQ(s.g.load(symbols::sym_GameNetSession + kMismatches), c.want == 1 ? 0u : 1u) << c.name;
     if (c.want != 1) {
-      EXPECT_EQ(s.g.load(s.entry(0, kCharacter)), 0u) << c.name;
+      EXPECT_EQ(s.g.load(s.entry(0, kEntryCharacter)), 0u) << c.name;
       continue;
     }
-    EXPECT_EQ(s.g.load(s.entry(0, kCharacter)), 12u);
+    EXPECT_EQ(s.g.load(s.entry(0, kEntryCharacter)), 12u);
     EXPECT_EQ(s.g.load(s.entry(0, kForm)), 1u);
     EXPECT_EQ(s.g.load(s.entry(0, kPlayerFlags)), 0x40000000u);
     EXPECT_EQ(s.g.load(s.entry(0, kSide)), 1u);
@@ -193,7 +194,7 @@ TEST(AdhocSessionMsgs, SetupsAreJudgedByTheMatchingModeAndRefusedOnesDropped) {
     const u32 refused = c.type == 4 && !c.accepted ? 1 : 0;
     EXPECT_EQ(s.g.load(symbols::sym_GameNetSession + kMismatches), refused) << c.name << ": a refused setup counts";
     EXPECT_EQ(s.call(symbols::sym_NetTakeSetups, {0}), 1u) << c.name;
-    EXPECT_EQ(s.g.load(s.entry(c.player, kCharacter)), c.taken ? c.character : 0u) << c.name;
+    EXPECT_EQ(s.g.load(s.entry(c.player, kEntryCharacter)), c.taken ? c.character : 0u) << c.name;
   }
 }
 
@@ -440,7 +441,7 @@ TEST(AdhocSessionMsgs, AnIdListOfUnknownIdsIsNotTaken) {
     EXPECT_EQ(s.call(symbols::sym_NetTakeSetups, {0}), 1u) << c.name;
     const Bytes list = s.g.bytes(symbols::sym_GameBattle + kPairNames + 24, 4);
     EXPECT_EQ(list[2] | list[3] << 8, c.taken ? c.code : 0) << c.name;
-    EXPECT_EQ(s.g.load(s.entry(1, kCharacter)), 5u) << c.name << ": the rest of the setup is taken";
+    EXPECT_EQ(s.g.load(s.entry(1, kEntryCharacter)), 5u) << c.name << ": the rest of the setup is taken";
   }
 }
 
@@ -469,14 +470,14 @@ TEST(AdhocSessionMsgs, TheSecondSideMovesOffAColourItSharesOnOneCharacter) {
     Session s(0, 1);
     s.g.store(symbols::sym_GameBattle, c.flags);
     for (u32 p = 0; p < 4; ++p) {
-      s.g.store(s.entry(p, kCharacter), c.characters[p]);
+      s.g.store(s.entry(p, kEntryCharacter), c.characters[p]);
       s.g.store(s.entry(p, kForm), c.colours[p]);
     }
     s.call(symbols::sym_NetResolveColours, {c.mode});
     std::vector<u32> colours;
     for (u32 p = 0; p < 4; ++p) colours.push_back(s.g.load(s.entry(p, kForm)));
     EXPECT_EQ(colours, c.want) << c.name;
-    for (u32 p = 0; p < 4; ++p) EXPECT_EQ(s.g.load(s.entry(p, kCharacter)), c.characters[p]) << c.name;
+    for (u32 p = 0; p < 4; ++p) EXPECT_EQ(s.g.load(s.entry(p, kEntryCharacter)), c.characters[p]) << c.name;
   }
 }
 

@@ -9,14 +9,14 @@
 #include <utility>
 
 #include "kelprun/hle.h"
+#include "adhoc_battle_words.h"
 #include "adhoc_state_sent.h"
 
 namespace {
 
 using namespace adhoc_state;
 
-constexpr u32 kRoundFlags = 32, kPairEventKind = 4;
-constexpr u32 kNone = 0xFFFFFFFF;
+constexpr u32 kPairEventKind = 4;
 
 // The frames of the run (1 on) on which each kind about each player went out on the stream.
 std::map<std::pair<u8, u8>, std::vector<u32>> run_frames(StateGuest& g, u32 frames) {

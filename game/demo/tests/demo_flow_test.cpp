@@ -40,10 +40,10 @@ using demo_pictures::golden_difference;
 // The pad's presses, in milliseconds of virtual time: the game's frames are 60 a second, but
 // the movie before the title shows its pictures at 30 a second and so counts 42 frames fewer
 // than its time holds (700 ms): a press at 3700 ms shows from frame 180.
-constexpr const char* kForward =
+constexpr const char* kForwardPresses =
     "3700-3900:START,4700-4900:DOWN,5700-5900:CIRCLE,6700-6900:RIGHT,7700-7900:CIRCLE,8700-8900:DOWN,"
     "9700-9900:CIRCLE";
-constexpr const char* kBack =
+constexpr const char* kBackPresses =
     "3700-3900:START,5700-5900:CIRCLE,6700-6900:RIGHT,7700-7900:CIRCLE,8700-8900:TRIANGLE,9700-9900:CROSS";
 
 struct Shot {
@@ -109,7 +109,7 @@ struct ChildRun {
   fs::path memory(int frame) const { return folder / ("memory_" + std::to_string(frame) + ".bin"); }
 };
 
-ChildRun play(const fs::path& dir, const char* input, const std::string& frames, const char* threads,
+ChildRun play_demo(const fs::path& dir, const char* input, const std::string& frames, const char* threads,
          const char* dispatches = "180000" /* about 720 frames */, const std::vector<int>& memory_frames = {},
          const test_support::ChildEnvironment& extra = {}) {
   ChildRun run{{}, dir / "shots", dir};
@@ -162,7 +162,7 @@ void expect_goldens(const char* input, const Shot (&shots)[N], std::optional<int
                     const char* dispatches = "180000") {
   SCOPED_TRACE(std::string(threads) + " render threads");
   test_support::TempDir dir;
-  const ChildRun run = play(dir.path(), input, frame_schedule(shots), threads, dispatches);
+  const ChildRun run = play_demo(dir.path(), input, frame_schedule(shots), threads, dispatches);
   ASSERT_EQ(run.child.exit_code, 0) << run.child.out << run.child.err;
   expect_clean_stop(run, tones);
   for (const Shot& shot : shots) expect_golden(run, shot);
@@ -199,7 +199,7 @@ TEST(DemoBattle, TheFightersAreSetUpMovedAndHitByThePadAndTheComputerAndTwoRunsL
   std::string digests[2];
   for (std::string& digest : digests) {
     test_support::TempDir dir;
-    const ChildRun run = play(dir.path(), kBattle, "600", "8", "370000", {kBattleMemoryFrame});
+    const ChildRun run = play_demo(dir.path(), kBattle, "600", "8", "370000", {kBattleMemoryFrame});
     ASSERT_EQ(run.child.exit_code, 0) << run.child.out << run.child.err;
     expect_clean_stop(run, std::nullopt);
     const UserMemory m = read_memory(run.memory(kBattleMemoryFrame));
@@ -267,7 +267,7 @@ TEST(DemoBattle, ASecondBattlesLandedPunchBurstsIntoOneBurstOfSparks) {
 // title at 1320 the fighters' scripts have freed them: every object slot is empty.
 TEST(DemoBattle, TheMatchIsDecidedOnItsResultAndTheBattleIsTakenDownByTheTitle) {
   test_support::TempDir dir;
-  const ChildRun run = play(dir.path(), kBattle, "", "8", "770000", {1200, 1320});
+  const ChildRun run = play_demo(dir.path(), kBattle, "", "8", "770000", {1200, 1320});
   ASSERT_EQ(run.child.exit_code, 0) << run.child.out << run.child.err;
   const UserMemory result = read_memory(run.memory(1200));
   const uint32_t flags = result.at<uint32_t>(TALVOK_GUEST_BATTLE_STATE + offsetof(BattleState, round_flags));
@@ -289,7 +289,7 @@ TEST(DemoBattle, TheMatchIsDecidedOnItsResultAndTheBattleIsTakenDownByTheTitle) 
 // moves by half its own step, never by half its distance from the origin).
 TEST(DemoBattle, AFighterWalkingIntoTheOtherPushesItAlongInsteadOfPassingThrough) {
   test_support::TempDir dir;
-  const ChildRun run = play(dir.path(), kVersusPush, "", "8", "270000", {kBattleMemoryFrame});
+  const ChildRun run = play_demo(dir.path(), kVersusPush, "", "8", "270000", {kBattleMemoryFrame});
   ASSERT_EQ(run.child.exit_code, 0) << run.child.out << run.child.err;
   const UserMemory m = read_memory(run.memory(kBattleMemoryFrame));
   const auto [first, second] = battle_fighters(m);
@@ -304,8 +304,8 @@ TEST(DemoBattle, AFighterWalkingIntoTheOtherPushesItAlongInsteadOfPassingThrough
 }
 
 TEST(DemoFlow, TitleMenuSelectsAndReadyEqualTheirGoldensWithOneAndEightRenderThreads) {
-  expect_goldens(kForward, kForwardShots, 7, "1");
-  expect_goldens(kForward, kForwardShots, 7, "8");
+  expect_goldens(kForwardPresses, kForwardShots, 7, "1");
+  expect_goldens(kForwardPresses, kForwardShots, 7, "8");
 }
 
 TEST(DemoFlow, PressStartBlinksOnTheTitle) { expect_goldens("", kIdleShots, 0); }
@@ -315,7 +315,7 @@ TEST(DemoFlow, ReadyShowsTheFreeBattlesChoicesWithTheComputerOnTheSecondSide) {
   expect_goldens(kFirstChoices, kFirstChoicesShots, 4);
 }
 
-TEST(DemoFlow, TriangleAndCircleGoBackAScreenWithTheCursorOnTheFirst) { expect_goldens(kBack, kBackShots, 6); }
+TEST(DemoFlow, TriangleAndCircleGoBackAScreenWithTheCursorOnTheFirst) { expect_goldens(kBackPresses, kBackShots, 6); }
 
 TEST(DemoFlow, TheModeMenusThirdRowIsTraining) { expect_goldens(kTrainingRow, kTrainingRowShots, 3); }
 
@@ -355,7 +355,7 @@ TEST(DemoBattle, ThePadsPunchesLandOnTheComputerAndTwoRunsHashEveryFrameAlike) {
   for (std::string& log : logs) {
     test_support::TempDir dir;
     const fs::path hashes = dir.path() / "hashes.csv";
-    const ChildRun run = play(dir.path(), kAttack, std::to_string(kAttackFrame), "8", "270000", {kAttackFrame},
+    const ChildRun run = play_demo(dir.path(), kAttack, std::to_string(kAttackFrame), "8", "270000", {kAttackFrame},
                               {{"TALVOK_DEV", "1"}, {"TALVOK_DEV_HASH_LOG", hashes.string()}});
     ASSERT_EQ(run.child.exit_code, 0) << run.child.out << run.child.err;
     const UserMemory m = read_memory(run.memory(kAttackFrame));

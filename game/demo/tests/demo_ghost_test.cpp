@@ -18,10 +18,13 @@
 
 #include "ai_log.h"
 #include "demo_child.h"
+#include "held_buttons.h"
 #include "recorder_log.h"
 #include "support/temp_dir.h"
 
 namespace {
+
+using namespace demo_held;
 
 namespace fs = std::filesystem;
 
@@ -29,7 +32,6 @@ using demo_child::has;
 using demo_child::lines_of;
 using demo_child::read_text;
 
-constexpr uint32_t kUp = 0x1, kBack = 0x4, kForward = 0x8, kSquare = 0x10, kCross = 0x80;
 // The fighters begin 3 apart.
 constexpr float kBattleDistance = 3.0f;
 
@@ -138,7 +140,7 @@ struct GhostRun {
   }
 };
 
-void play(GhostRun& run, const std::string& input, const char* dispatches, test_support::ChildEnvironment extra) {
+void play_ghost(GhostRun& run, const std::string& input, const char* dispatches, test_support::ChildEnvironment extra) {
   const fs::path ai_log = run.dir.path() / "ai.csv", rec_log = run.dir.path() / "recorder.csv";
   test_support::ChildEnvironment env = {{"TALVOK_INPUT_SCRIPT", input},
                                         {"TALVOK_DEV_AI_GHOST_DIR", (run.dir.path() / "ai").string()},
@@ -167,7 +169,7 @@ TEST(DemoGhost, TheTrainingDummyPlaysTheGhostBegunAtItsDistanceWordForWordAndAct
   write_ghost(run.ghosts() / "near.ghost", kBattleDistance, kNearGhost);
   // Begun at 10: outside 3 ± max(0.35 × 3, 0.6), so not a candidate at the battle's start.
   write_ghost(run.ghosts() / "far.ghost", 10.0f, repeated(kBack, 40));
-  play(run, demo_child::kTrainingStart, "400000", {{"TALVOK_DEV_AI_DUMMY", "2"}});
+  play_ghost(run, demo_child::kTrainingStart, "400000", {{"TALVOK_DEV_AI_DUMMY", "2"}});
   ASSERT_EQ(run.child.exit_code, 0) << run.child.out << run.child.err;
   EXPECT_TRUE(has(run.child.out, "[replay] battle begins: mode 8 (training)")) << run.child.out;
   EXPECT_TRUE(has(run.child.out, "[smart-ai] 2 ghost(s) loaded from ")) << run.child.out;
@@ -195,7 +197,7 @@ TEST(DemoGhost, TheStrongestTierSparsWithAGhostOnTheComputersFighterInTheFreeBat
   const std::vector<uint32_t> spar =
       joined({repeated(kForward, 6), {0}, {kCross}, repeated(0, 20), {kUp}, repeated(0, 16)});
   write_ghost(run.ghosts() / "spar.ghost", kBattleDistance, spar);
-  play(run, demo_child::kFreeBattle, "520000", {{"TALVOK_DEV_AI_TIER", "6"}, {"TALVOK_DEV_AI_GHOSTS", "1"}});
+  play_ghost(run, demo_child::kFreeBattle, "520000", {{"TALVOK_DEV_AI_TIER", "6"}, {"TALVOK_DEV_AI_GHOSTS", "1"}});
   ASSERT_EQ(run.child.exit_code, 0) << run.child.out << run.child.err;
   EXPECT_TRUE(has(run.child.out, "[smart-ai] CPU difficulty VELDRANOX (forced), ghost sparring on")) << run.child.out;
   EXPECT_TRUE(has(run.child.out, "[smart-ai] slot 1 plays ghost spar\n")) << run.child.out;
@@ -233,9 +235,11 @@ TEST(DemoGhost, TheStrongestTierSparsWithAGhostOnTheComputersFighterInTheFreeBat
 // from its first tick word for word, and its punch and kick hit the standing player.
 TEST(DemoGhost, ATrainingPlayersRecordedGhostIsPlayedByTheDummyWordForWord) {
   GhostRun recorded;
-  play(recorded, demo_child::kTrainingStart + ",10600-11200:RIGHT,11500-11600:SQUARE,12500-12600:CROSS,13300-13400:UP,"
+  play_ghost(recorded,
+             demo_child::kTrainingStart +
+                 ",10600-11200:RIGHT,11500-11600:SQUARE,12500-12600:CROSS,13300-13400:UP,"
                  "14000-14500:LEFT",
-       "400000", {{"TALVOK_DEV_AI_GHOST_REC", "560:860"}});
+             "400000", {{"TALVOK_DEV_AI_GHOST_REC", "560:860"}});
   ASSERT_EQ(recorded.child.exit_code, 0) << recorded.child.out << recorded.child.err;
   EXPECT_TRUE(has(recorded.child.out, "[smart-ai] recording a ghost of player 1\n")) << recorded.child.out;
   std::vector<fs::path> files;
@@ -261,7 +265,7 @@ TEST(DemoGhost, ATrainingPlayersRecordedGhostIsPlayedByTheDummyWordForWord) {
   GhostRun dummy;
   fs::create_directories(dummy.ghosts());
   fs::copy_file(files[0], dummy.ghosts() / files[0].filename());
-  play(dummy, demo_child::kTrainingStart, "400000", {{"TALVOK_DEV_AI_DUMMY", "2"}});
+  play_ghost(dummy, demo_child::kTrainingStart, "400000", {{"TALVOK_DEV_AI_DUMMY", "2"}});
   ASSERT_EQ(dummy.child.exit_code, 0) << dummy.child.out << dummy.child.err;
   EXPECT_TRUE(has(dummy.child.out, "[smart-ai] slot 1 plays ghost " + name + "\n")) << dummy.child.out;
   const std::vector<uint32_t> held = dummy.held();

@@ -24,7 +24,7 @@ std::vector<Wave> keyed_waves(const std::string& out, int from, int to) {
   return keyed;
 }
 
-bool has(const std::vector<Wave>& waves, Wave wave) {
+bool has_wave(const std::vector<Wave>& waves, Wave wave) {
   for (const Wave& w : waves)
     if (w == wave) return true;
   return false;
@@ -49,7 +49,7 @@ TEST(DemoHitTones, AGuardedHitKeysTheGuardToneWhereALandedOneKeysTheHitTone) {
   ASSERT_NE(hit_tone.address, 0u) << "the hit tone keyed";
   ASSERT_NE(voice.address, 0u) << "the hurt voice keyed";
   const Wave guard_tone{hit_tone.address + kHitToneBytes, kGuardToneBytes};
-  EXPECT_FALSE(has(landed, guard_tone));
+  EXPECT_FALSE(has_wave(landed, guard_tone));
 
   const struct {
     const char* name;
@@ -63,8 +63,8 @@ TEST(DemoHitTones, AGuardedHitKeysTheGuardToneWhereALandedOneKeysTheHitTone) {
     SCOPED_TRACE(c.name);
     const std::vector<Wave> guarded = keyed_waves(play(c.presses, {c.from, c.to}, trace).out, c.from, c.to);
     ASSERT_EQ(guarded.size(), 2u);
-    EXPECT_TRUE(has(guarded, guard_tone));
-    for (const Wave& w : landed) EXPECT_FALSE(has(guarded, w)) << std::hex << w.address;
+    EXPECT_TRUE(has_wave(guarded, guard_tone));
+    for (const Wave& w : landed) EXPECT_FALSE(has_wave(guarded, w)) << std::hex << w.address;
   }
 }
 

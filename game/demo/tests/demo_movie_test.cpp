@@ -16,6 +16,7 @@
 
 #include "demo_child.h"
 #include "demo_pictures.h"
+#include "demo_screens.h"
 #include "mpeg_report.h"
 #include "support/png_reader.h"
 #include "support/temp_dir.h"
@@ -33,10 +34,11 @@ constexpr long kBootFrames = 20;
 // title shows PRESS START, whether it came after the whole movie (from frame 69) or after the
 // skip below (from frame 42).
 constexpr int kMovieFrame = 40, kTitleFrame = 135;
-constexpr const char* kDispatches = "110000";
+constexpr const char* kMovieDispatches = "110000";
 // The frames before the title's word is stored that show nothing.
 constexpr long kBlackBeforeTheTitle = 3;
-constexpr unsigned kTitle = 1, kModeMenu = 2;
+using demo_screens::kModeMenu;
+using demo_screens::kTitle;
 // The movie's sound track: quiet but for a rush in its first half second; the capture's first
 // 1.2 s come before the title's music.
 constexpr std::size_t kBeforeTheMusic = 44100 * 12 / 10;
@@ -49,7 +51,7 @@ struct MovieRun {
   std::string wav;
 };
 
-MovieRun play(const fs::path& dir, const std::string& input) {
+MovieRun play_movie(const fs::path& dir, const std::string& input) {
   char watched[16];
   std::snprintf(watched, sizeof watched, "%X", TALVOK_GUEST_GAME_STATE);
   MovieRun run;
@@ -61,7 +63,7 @@ MovieRun play(const fs::path& dir, const std::string& input) {
       {"TALVOK_SCREENSHOT_DIR", run.shots.string()},
       {"TALVOK_SCREENSHOT_FRAMES", std::to_string(kMovieFrame) + ":" + std::to_string(kTitleFrame) + ":1"}};
   if (!input.empty()) extra.emplace_back("TALVOK_INPUT_SCRIPT", input);
-  run.child = demo_child::run(dir, kDispatches, extra);
+  run.child = demo_child::run(dir, kMovieDispatches, extra);
   char prefix[32];
   std::snprintf(prefix, sizeof prefix, "[watch] %X: ", TALVOK_GUEST_GAME_STATE);
   for (const std::string& line : demo_child::lines_of(run.child.out)) {
@@ -116,7 +118,7 @@ int loudest(const std::string& wav, std::size_t frames) {
 
 TEST(DemoMovie, PlaysWholeBeforeTheTitleItsPicturesAndSoundReachingTheScreenAndTheCapture) {
   test_support::TempDir dir;
-  const MovieRun run = play(dir.path(), "");
+  const MovieRun run = play_movie(dir.path(), "");
   expect_clean(run);
   EXPECT_EQ(movie_test::mpeg_count(run.child.out, "pictures"), kPictures) << run.child.out;
   EXPECT_EQ(movie_test::mpeg_count(run.child.out, "audio units"), kSoundUnits) << run.child.out;
@@ -142,8 +144,8 @@ TEST(DemoMovie, PlaysWholeBeforeTheTitleItsPicturesAndSoundReachingTheScreenAndT
 // START at 900 ms, a third of the way into the movie.
 TEST(DemoMovie, StartWhileItPlaysSkipsToTheTitleAndLeavesTheTitleUp) {
   test_support::TempDir whole_dir, skipped_dir;
-  const MovieRun whole = play(whole_dir.path(), "");
-  const MovieRun skipped = play(skipped_dir.path(), "900-1000:START");
+  const MovieRun whole = play_movie(whole_dir.path(), "");
+  const MovieRun skipped = play_movie(skipped_dir.path(), "900-1000:START");
   expect_clean(skipped);
   const long shown = movie_test::mpeg_count(skipped.child.out, "pictures");
   EXPECT_GT(shown, 0) << skipped.child.out;

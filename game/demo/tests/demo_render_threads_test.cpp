@@ -21,9 +21,9 @@ namespace fs = std::filesystem;
 using namespace demo_screens;
 
 constexpr int kFirstShot = 5, kLastShot = 580, kShotStep = 5;
-constexpr const char* kDispatches = "255000";  // about frame 590
+constexpr const char* kThreadsDispatches = "255000";  // about frame 590
 // To the free battle, the character select's cursor moved right and back left on the way.
-const std::string kInput = demo_child::kFreeBattleStart + ",5100-5200:RIGHT,5400-5500:LEFT";
+const std::string kThreadsInput = demo_child::kFreeBattleStart + ",5100-5200:RIGHT,5400-5500:LEFT";
 
 struct ThreadsRun {
   test_support::TempDir dir;
@@ -31,10 +31,10 @@ struct ThreadsRun {
   fs::path shots() const { return dir.path() / "shots"; }
 };
 
-void play(ThreadsRun& run, const char* threads) {
+void play_threads(ThreadsRun& run, const char* threads) {
   const test_support::ChildResult child = demo_child::run(
-      run.dir.path(), kDispatches,
-      {{"TALVOK_INPUT_SCRIPT", kInput},
+      run.dir.path(), kThreadsDispatches,
+      {{"TALVOK_INPUT_SCRIPT", kThreadsInput},
        {"TALVOK_DEV_WATCH", watched_word()},
        {"TALVOK_RENDER_THREADS", threads},
        {"TALVOK_SCREENSHOT_DIR", run.shots().string()},
@@ -55,8 +55,8 @@ unsigned screen_at(const std::vector<Change>& screens, int frame) {
 
 TEST(DemoRenderThreads, OneAndEightRenderThreadsDrawTheFlowsFramesAlike) {
   ThreadsRun one, eight;
-  play(one, "1");
-  play(eight, "8");
+  play_threads(one, "1");
+  play_threads(eight, "8");
   ASSERT_FALSE(one.screens.empty());
   EXPECT_EQ(one.screens.size(), eight.screens.size());
 

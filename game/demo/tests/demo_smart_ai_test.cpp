@@ -27,6 +27,7 @@
 #include "ai_log_stats.h"
 #include "ai_plans.h"
 #include "demo_child.h"
+#include "held_buttons.h"
 #include "recorder_log.h"
 #include "shared/fighter_object.h"
 #include "support/temp_dir.h"
@@ -34,21 +35,23 @@
 
 namespace {
 
+using namespace demo_held;
+
 namespace fs = std::filesystem;
 
+using demo_child::AiLogRow;
 using demo_child::has;
 using demo_child::lines_of;
 using demo_child::read_text;
-using LogRow = demo_child::AiLogRow;
 
 // Past the first round with room: the cap's frame moves as the game's code changes.
-constexpr const char* kDispatches = "520000";
+constexpr const char* kAiDispatches = "520000";
 
 struct AiRun {
   test_support::TempDir dir;
   test_support::ChildResult child;
   std::vector<std::string> lines;  // the log's, header first
-  std::vector<LogRow> rows;
+  std::vector<AiLogRow> rows;
   std::vector<demo_child::RecorderLogRow> fighters;  // the recorder log's rows
 
   fs::path memory(int frame) const { return dir.path() / ("memory_" + std::to_string(frame) + ".bin"); }
@@ -66,7 +69,7 @@ void play_tier(AiRun& run, const char* tier, const std::vector<int>& frames = {}
   std::string dumps;
   for (int frame : frames) dumps += (dumps.empty() ? "" : ",") + std::to_string(frame) + "=" + run.memory(frame).string();
   if (!dumps.empty()) env.push_back({"TALVOK_MEMORY_DUMP", dumps});
-  run.child = demo_child::run(run.dir.path(), kDispatches, env);
+  run.child = demo_child::run(run.dir.path(), kAiDispatches, env);
   run.lines = lines_of(read_text(log));
   run.rows = demo_child::ai_log_rows(run.lines);
   run.fighters = demo_child::recorder_log_rows(rec_log);
@@ -109,10 +112,10 @@ std::vector<std::string> cpu_level_lines(const std::string& out) {
 }
 
 // The first frame of each distinct word the brain pressed, at most `count`.
-std::vector<int> press_frames(const std::vector<LogRow>& rows, std::size_t count) {
+std::vector<int> press_frames(const std::vector<AiLogRow>& rows, std::size_t count) {
   std::vector<int> frames;
   std::vector<uint32_t> seen;
-  for (const LogRow& row : rows) {
+  for (const AiLogRow& row : rows) {
     if (frames.size() == count) break;
     if (row.buttons == 0 || std::find(seen.begin(), seen.end(), row.buttons) != seen.end()) continue;
     seen.push_back(row.buttons);
@@ -157,7 +160,8 @@ TEST(DemoSmartAi, TheStrongestTierPlaysTheComputersFighterByItsLogAndTwoRunsLogA
   ASSERT_EQ(second.child.exit_code, 0) << second.child.out << second.child.err;
   EXPECT_EQ(second.lines, first.lines);
   for (int frame : frames) {
-    const auto row = std::find_if(first.rows.begin(), first.rows.end(), [&](const LogRow& r) { return r.frame == frame; });
+    const auto row =
+        std::find_if(first.rows.begin(), first.rows.end(), [&](const AiLogRow& r) { return r.frame == frame; });
     EXPECT_EQ(computer_raw_word(second.memory(frame)), row->buttons) << "frame " << frame;
   }
 }
@@ -180,7 +184,6 @@ TEST(DemoSmartAi, AtTierZeroTheGamesOwnAiPlaysAndNothingIsLogged) {
   EXPECT_GT(std::stoi(match[1]), 0);
 }
 
-constexpr uint32_t kUp = 0x1, kDown = 0x2, kBack = 0x4, kSquare = 0x10, kCircle = 0x40, kCross = 0x80;
 // The disc's fighter's action while it holds down.
 constexpr const char* kDownAction = "6";
 
@@ -208,7 +211,7 @@ Decisions check_decisions(const AiRun& run) {
   uint32_t previous = 0;
   // A press in the battle's last ticks has no log left to come out in.
   const int last_seen = run.rows.empty() ? 0 : run.rows.back().frame - 10;
-  for (const LogRow& row : run.rows) {
+  for (const AiLogRow& row : run.rows) {
     SCOPED_TRACE("frame " + std::to_string(row.frame) + " " + row.why);
     const auto* computer = fighter_row(1, row.frame);
     const auto* player = fighter_row(0, row.frame);
@@ -247,7 +250,7 @@ Decisions check_decisions(const AiRun& run) {
         });
         EXPECT_TRUE(jumped) << "up pressed, no jump";
       } else {
-        const bool down = std::any_of(run.rows.begin(), run.rows.end(), [&](const LogRow& r) {
+        const bool down = std::any_of(run.rows.begin(), run.rows.end(), [&](const AiLogRow& r) {
           return r.frame > row.frame && r.frame <= row.frame + 10 && r.action == kDownAction;
         });
         EXPECT_TRUE(down) << "down pressed, no down action";
@@ -341,10 +344,10 @@ TEST(DemoSmartAi, TheStrongestTierBurstsOutOfAKnockDownWithTheGaugeTheBattleFill
   AiRun first;
   play_tier(first, "6", {}, player_throws());
   ASSERT_EQ(first.child.exit_code, 0) << first.child.out << first.child.err;
-  const std::vector<LogRow>& rows = first.rows;
+  const std::vector<AiLogRow>& rows = first.rows;
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(rows.front().spirit, 0.0f) << "the battle starts with an empty gauge";
-  for (const LogRow& row : rows) EXPECT_LE(row.spirit, 3.0f) << "frame " << row.frame;
+  for (const AiLogRow& row : rows) EXPECT_LE(row.spirit, 3.0f) << "frame " << row.frame;
 
   std::vector<int> burst_frames;
   int came_out = 0;
@@ -366,8 +369,9 @@ TEST(DemoSmartAi, TheStrongestTierBurstsOutOfAKnockDownWithTheGaugeTheBattleFill
     EXPECT_LE(lowest, rows[i].spirit - 0.4f) << "the burst spends the gauge";
   }
   ASSERT_GE(came_out, 1) << "no Ruzi Burst came out";
-  const auto first_burst = std::find_if(rows.begin(), rows.end(), [](const LogRow& r) { return r.why == "ruzi burst"; });
-  EXPECT_TRUE(std::any_of(rows.begin(), first_burst, [](const LogRow& r) { return r.spirit >= 1.0f; }))
+  const auto first_burst =
+      std::find_if(rows.begin(), rows.end(), [](const AiLogRow& r) { return r.why == "ruzi burst"; });
+  EXPECT_TRUE(std::any_of(rows.begin(), first_burst, [](const AiLogRow& r) { return r.spirit >= 1.0f; }))
       << "the gauge filled before the first burst";
 
   const std::optional<uint32_t> fighter = demo_child::traced_cpu_fighter(first.child.out, 1);

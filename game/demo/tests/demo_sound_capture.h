@@ -35,6 +35,9 @@ constexpr int kSamplesPerFrame = 735;
 // its pictures at half the frame rate, so fewer frames are counted than its time holds); a sound
 // is looked for 3 frames either side of where its key-on falls.
 constexpr int kCaptureLag = -30, kSlack = 3;
+// The normalised cross-correlation of a wave with the capture: above kHeard where it sounds,
+// below kUnheard where it does not.
+constexpr double kHeard = 0.6, kUnheard = 0.4;
 
 // To the free battle, the mode menu's cursor moved down and back up on the way.
 inline const std::string kInput = demo_child::kFreeBattleStart + ",4100-4200:DOWN,4400-4500:UP";

@@ -20,10 +20,9 @@ using namespace demo_sound_capture;
 using demo_sas_trace::KeyOn;
 using demo_sas_trace::Wave;
 
-// The normalised cross-correlation of the hit tone with the capture: the least where it sounds
-// over the battle's music and the hit effect's sound (0.68 to 1.0 as measured), and the most
-// where nothing keyed (0.07).
-constexpr double kHeard = 0.6, kUnheard = 0.4;
+// The normalised cross-correlation of the hit tone with the capture, against kHeard and
+// kUnheard: the least where it sounds over the battle's music and the hit effect's sound (0.68
+// to 1.0 as measured), and the most where nothing keyed (0.07).
 
 std::string memory_digest(const std::string& memory) {
   return kelprun::sha256_hex({reinterpret_cast<const kelprun::u8*>(memory.data()), memory.size()});

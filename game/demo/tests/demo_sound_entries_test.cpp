@@ -39,14 +39,13 @@ constexpr Sound kCursor{kCommon, 0}, kConfirm{kCommon, 1}, kHit{kCommon, 2}, kGu
 constexpr int kBankEntries = 24;
 // A voice bank's entries: a fighter hurt, knocked out, knocked out by the match's winning
 // blow, and its win.
-constexpr int kHurt = 0, kKnockedOut = 1, kMatchLost = 2, kWon = 3;
+constexpr int kHurtVoice = 0, kKnockedOutVoice = 1, kMatchLostVoice = 2, kWonVoice = 3;
 // The pad's fighter, the first character, speaks voice set 0.
 constexpr int kPadVoices = 0;
 constexpr Sound voice(int set, int entry) { return {set, entry}; }
-// An entry's wave where it sounds, over the music and the others keyed with it, reaches 0.6
+// An entry's wave where it sounds, over the music and the others keyed with it, reaches kHeard
 // (0.64 to 1.0 as measured, a fighter's voice 0.86 to 0.89); where it does not, another entry
-// or the music alone stays below 0.4 (at most 0.24).
-constexpr double kHeard = 0.6, kUnheard = 0.4;
+// or the music alone stays below kUnheard (at most 0.24).
 // The music's own decode against the title's sound, where it is all there is (1.0; 0.23 with
 // the music played at half its pitch).
 constexpr double kMusicHeard = 0.9;
@@ -139,7 +138,7 @@ TEST(DemoSoundEntries, TheTitlesMusicTheMenuTonesAndTheHitToneAreEachHeardWhereT
     const std::vector<double> phrase = first_notes();
     ASSERT_EQ(phrase.size(), 4096u);
     EXPECT_GT(best_correlation(left, phrase, shown), kMusicHeard);
-    for (const Sound& sound : {kCursor, kConfirm, kHit, voice(kPadVoices, kHurt)})
+    for (const Sound& sound : {kCursor, kConfirm, kHit, voice(kPadVoices, kHurtVoice)})
       EXPECT_LT(best_correlation(left, wave_of(sound), shown), kUnheard) << name_of(sound);
   }
 
@@ -165,9 +164,10 @@ TEST(DemoSoundEntries, TheTitlesMusicTheMenuTonesAndTheHitToneAreEachHeardWhereT
       {kHit, "the hit tone", {kConfirm, kGuard}, battle, kLastMark, 3, 4},
       {kCursor, "the hit effect's sound", {kConfirm, kGuard}, battle, kLastMark, 3, 4},
       // With each a cry of the fighter hit, told from its other voices and the other sets'.
-      {voice(kPadVoices, kHurt),
+      {voice(kPadVoices, kHurtVoice),
        "the pad's fighter's hurt voice",
-       {voice(kPadVoices, kKnockedOut), voice(kPadVoices, kWon), voice(1, kHurt), voice(2, kHurt), voice(3, kHurt)},
+       {voice(kPadVoices, kKnockedOutVoice), voice(kPadVoices, kWonVoice), voice(1, kHurtVoice), voice(2, kHurtVoice),
+        voice(3, kHurtVoice)},
        battle,
        kLastMark,
        3,
@@ -206,26 +206,26 @@ TEST(DemoSoundEntries, TheFighterKnockedOutCriesAndTheWinnerCheersAtEachKO) {
             result = opened(screens, kResult);
   ASSERT_TRUE(first > 0 && first < second && second < result && result < kMatchMarks) << run.out;
   ASSERT_GT(left.size(), static_cast<std::size_t>((second - kCaptureLag + kSlack) * kSamplesPerFrame) +
-                             wave_of(voice(kPadVoices, kWon)).size())
+                             wave_of(voice(kPadVoices, kWonVoice)).size())
       << run.out;
   const std::vector<Keyed> keyed = keyed_sounds(run, kMatchMarks);
 
   int winner = -1;
   for (const Keyed& k : keyed)
-    if (k.sound.set != kCommon && k.sound.entry == kWon) winner = k.sound.set;
+    if (k.sound.set != kCommon && k.sound.entry == kWonVoice) winner = k.sound.set;
   ASSERT_GE(winner, 0) << "no win voice";
   EXPECT_NE(winner, kPadVoices);
-  const std::vector<Sound> pad_voices = {voice(kPadVoices, kHurt), voice(kPadVoices, kKnockedOut),
-                                         voice(kPadVoices, kMatchLost), voice(kPadVoices, kWon)};
-  const std::vector<Sound> winner_voices = {voice(winner, kHurt), voice(winner, kKnockedOut), voice(winner, kMatchLost),
-                                            voice(winner, kWon)};
+  const std::vector<Sound> pad_voices = {voice(kPadVoices, kHurtVoice), voice(kPadVoices, kKnockedOutVoice),
+                                         voice(kPadVoices, kMatchLostVoice), voice(kPadVoices, kWonVoice)};
+  const std::vector<Sound> winner_voices = {voice(winner, kHurtVoice), voice(winner, kKnockedOutVoice),
+                                            voice(winner, kMatchLostVoice), voice(winner, kWonVoice)};
   // Around each K.O.: its own voices once each, heard apart from the fighters' other voices;
   // the cry as the K.O. is stored, the win voice 20 of the game's frames into the pose (frame
   // 704 and 1100 as measured).
-  for (const auto& [ko, cry] : {std::pair{first, kKnockedOut}, std::pair{second, kMatchLost}}) {
+  for (const auto& [ko, cry] : {std::pair{first, kKnockedOutVoice}, std::pair{second, kMatchLostVoice}}) {
     SCOPED_TRACE("the K.O. at frame " + std::to_string(ko));
     for (const auto& [expected, from, to] : {std::tuple{voice(kPadVoices, cry), ko - kMarkStep, ko + 2 * kMarkStep},
-                                             std::tuple{voice(winner, kWon), ko + 16, ko + 26}}) {
+                                             std::tuple{voice(winner, kWonVoice), ko + 16, ko + 26}}) {
       std::vector<int> at;
       for (const Keyed& k : keyed)
         if (k.sound == expected && k.frame >= ko - kMarkStep && k.frame < ko + 40) at.push_back(k.frame);
@@ -234,7 +234,7 @@ TEST(DemoSoundEntries, TheFighterKnockedOutCriesAndTheWinnerCheersAtEachKO) {
       EXPECT_LT(at[0], to) << name_of(expected);
       std::vector<Sound> others;
       for (const Sound& other : expected.set == winner ? pad_voices : winner_voices)
-        if (other != voice(kPadVoices, cry) && other != voice(winner, kWon)) others.push_back(other);
+        if (other != voice(kPadVoices, cry) && other != voice(winner, kWonVoice)) others.push_back(other);
       for (const Sound& other : expected.set == winner ? winner_voices : pad_voices)
         if (other != expected) others.push_back(other);
       expect_heard_alone(left, expected, at[0], others);
@@ -245,7 +245,7 @@ TEST(DemoSoundEntries, TheFighterKnockedOutCriesAndTheWinnerCheersAtEachKO) {
   for (const Keyed& k : keyed) {
     if (k.sound.set == kCommon) continue;
     ++voices;
-    if (k.sound != voice(kPadVoices, kHurt)) continue;
+    if (k.sound != voice(kPadVoices, kHurtVoice)) continue;
     ++hurt;
     EXPECT_TRUE(k.frame < first - kMarkStep || k.frame > first + kMarkStep) << "a hurt voice at the K.O.";
     EXPECT_TRUE(k.frame < second - kMarkStep || k.frame > second + kMarkStep) << "a hurt voice at the K.O.";

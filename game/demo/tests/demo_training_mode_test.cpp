@@ -15,12 +15,15 @@
 #include <vector>
 
 #include "demo_child.h"
+#include "held_buttons.h"
 #include "recorder_log.h"
 #include "support/temp_dir.h"
 #include "talvok/training/battle_recording.h"
 #include "talvok_guest_addresses.h"
 
 namespace {
+
+using namespace demo_held;
 
 namespace fs = std::filesystem;
 
@@ -34,15 +37,14 @@ using LogRow = demo_child::RecorderLogRow;
 const std::string kWalkUpAndPunch = demo_child::kTrainingStart + ",10700-11300:RIGHT,11700-11800:SQUARE";
 const std::string kTrainingInput = kWalkUpAndPunch + ",15200-15400:START";
 constexpr int kResetFrame = 720, kPlayFrame = 760;
-constexpr const char* kRecorderScript = "720:reset;760:dummy slow";
+constexpr const char* kResetThenSlowScript = "720:reset;760:dummy slow";
 // Well past the playback's end: the cap's frame moves as the game's code changes.
-constexpr const char* kDispatches = "390000";
+constexpr const char* kTrainingModeDispatches = "390000";
 // Memory dumps: the battle's start (poses captured), before the reset and after it, and the
 // title after START.
 constexpr int kStartDump = 540, kBeforeResetDump = 720, kAfterResetDump = 722, kTitleDump = 960;
 
 constexpr uint32_t kPosition = 1280, kFacing = 1328;
-constexpr uint32_t kSquare = 0x10;  // the punch's button in the fighter's held word
 
 // The side recording played on the dummy: 30 ticks at 30 a second, the held word walking one
 // way, standing, then walking the other (its last record still holds a direction).
@@ -65,7 +67,7 @@ talvok::BattleRecording slow_recording() {
   return recording;
 }
 
-struct UserMemory {
+struct UserWords {
   std::vector<char> bytes;
   uint32_t word(uint32_t address) const {
     uint32_t value = 0;
@@ -77,7 +79,7 @@ struct UserMemory {
 };
 
 // A fighter's pose words: x, y, z and the facing.
-std::vector<uint32_t> pose_words(const UserMemory& m, int slot) {
+std::vector<uint32_t> pose_words(const UserWords& m, int slot) {
   const uint32_t f = m.fighter(slot);
   return {m.word(f + kPosition), m.word(f + kPosition + 4), m.word(f + kPosition + 8), m.word(f + kFacing)};
 }
@@ -92,10 +94,10 @@ class DemoTrainingMode : public ::testing::Test {
     for (int frame : {kStartDump, kBeforeResetDump, kAfterResetDump, kTitleDump}) {
       dumps += (dumps.empty() ? "" : ",") + std::to_string(frame) + "=" + memory_file(frame).string();
     }
-    run_->child = demo_child::run(dir, kDispatches,
+    run_->child = demo_child::run(dir, kTrainingModeDispatches,
                                   {{"TALVOK_INPUT_SCRIPT", kTrainingInput},
                                    {"TALVOK_DEV_REC_DIR", dir.string()},
-                                   {"TALVOK_DEV_REC_SCRIPT", kRecorderScript},
+                                   {"TALVOK_DEV_REC_SCRIPT", kResetThenSlowScript},
                                    {"TALVOK_DEV_REC_LOG", (dir / "recorder.csv").string()},
                                    {"TALVOK_DEV_METER_SHOT", "1"},  // the frame data panel on
                                    {"TALVOK_DEV_METER_LOG", (dir / "meter.csv").string()},
@@ -108,7 +110,7 @@ class DemoTrainingMode : public ::testing::Test {
   void SetUp() override { ASSERT_EQ(run_->child.exit_code, 0) << run_->child.out << run_->child.err; }
 
   static fs::path memory_file(int frame) { return run_->dir.path() / ("memory_" + std::to_string(frame) + ".bin"); }
-  static UserMemory memory(int frame) {
+  static UserWords memory(int frame) {
     std::ifstream in(memory_file(frame), std::ios::binary);
     return {std::vector<char>(std::istreambuf_iterator<char>(in), {})};
   }
@@ -132,7 +134,7 @@ DemoTrainingMode::Run* DemoTrainingMode::run_ = nullptr;
 
 TEST_F(DemoTrainingMode, TheThirdRowStartsATrainingBattleWithoutAClockAgainstTheComputersDummy) {
   EXPECT_TRUE(has(out(), "[replay] battle begins: mode 8 (training), stage 0, la0 vs shn, 60 Hz")) << out();
-  const UserMemory m = memory(kStartDump);
+  const UserWords m = memory(kStartDump);
   ASSERT_EQ(m.bytes.size(), 24u << 20);
   EXPECT_EQ(m.word(TALVOK_GUEST_GAME_MODE_WORD), 8u);
   EXPECT_EQ(static_cast<int32_t>(m.word(TALVOK_GUEST_BATTLE_STATE + 68)), -1) << "the round has no clock";
@@ -147,12 +149,12 @@ TEST_F(DemoTrainingMode, TheThirdRowStartsATrainingBattleWithoutAClockAgainstThe
     ++standing;
   }
   EXPECT_GT(standing, 100u);
-  const UserMemory before = memory(kBeforeResetDump);
+  const UserWords before = memory(kBeforeResetDump);
   EXPECT_NE(before.word(before.fighter(1) + 636), 0u) << "the punch landed on the dummy";
 }
 
 TEST_F(DemoTrainingMode, TheResetRequestPutsBothFightersAtTheirCapturedPoses) {
-  const UserMemory start = memory(kStartDump), before = memory(kBeforeResetDump), after = memory(kAfterResetDump);
+  const UserWords start = memory(kStartDump), before = memory(kBeforeResetDump), after = memory(kAfterResetDump);
   EXPECT_EQ(pose_words(start, 0), (std::vector<uint32_t>{0xBFC00000u, 0, 0, 0x4000u})) << "-1.5, facing 90 degrees";
   EXPECT_EQ(pose_words(start, 1), (std::vector<uint32_t>{0x3FC00000u, 0, 0, 0xFFFFC000u})) << "1.5, facing 270 degrees";
   for (int slot = 0; slot < 2; ++slot) {
@@ -204,7 +206,7 @@ TEST_F(DemoTrainingMode, AThirtyHertzRecordingPlaysOnTheDummyForTwiceItsTicks) {
 
 TEST_F(DemoTrainingMode, StartLeavesTheBattleForTheTitle) {
   EXPECT_TRUE(has(out(), "[smart-ai] battle over")) << out();
-  const UserMemory title = memory(kTitleDump);
+  const UserWords title = memory(kTitleDump);
   ASSERT_EQ(title.bytes.size(), 24u << 20) << "the run reached frame " << kTitleDump;
   for (int slot = 0; slot < 2; ++slot) {
     EXPECT_EQ(title.word(TALVOK_GUEST_OBJECT_SLOT_TABLE + 8 * slot), 0u) << "slot " << slot << " given back";
@@ -227,7 +229,7 @@ TEST(DemoTrainingModeRounds, AKnockOutStartsTheNextRoundWithoutDecidingTheMatch)
                       {{"TALVOK_INPUT_SCRIPT", input}, {"TALVOK_MEMORY_DUMP", std::to_string(kDump) + "=" + dump.string()}});
   ASSERT_EQ(child.exit_code, 0) << child.out << child.err;
   std::ifstream in(dump, std::ios::binary);
-  const UserMemory m{std::vector<char>(std::istreambuf_iterator<char>(in), {})};
+  const UserWords m{std::vector<char>(std::istreambuf_iterator<char>(in), {})};
   ASSERT_EQ(m.bytes.size(), 24u << 20);
   EXPECT_EQ(m.word(TALVOK_GUEST_GAME_MODE_WORD), 8u);
   const uint32_t battle = TALVOK_GUEST_BATTLE_STATE;

@@ -27,8 +27,8 @@ using demo_child::read_text;
 using LogRow = demo_child::RecorderLogRow;
 
 // Well past the playback's stop at frame 800: the cap's frame moves as the game's code changes.
-constexpr const char* kDispatches = "520000";
-constexpr const char* kRecorderScript = "450:rec walk;600:stop;620:dummy walk loop;800:stop";
+constexpr const char* kRecorderDispatches = "520000";
+constexpr const char* kRecordThenLoopScript = "450:rec walk;600:stop;620:dummy walk loop;800:stop";
 constexpr int kPlayCommandFrame = 620, kPlayStopFrame = 800;
 // Up to READY: the battle is the replay's to play.
 constexpr const char* kMenusOnly = "3700-3900:START,4700-4900:CIRCLE,5700-5900:CIRCLE,6700-6900:CIRCLE,7700-7900:CIRCLE";
@@ -56,8 +56,8 @@ struct RecorderRun {
   }
 };
 
-void play(RecorderRun& run, const std::string& input, const std::string& script) {
-  run.child = demo_child::run(run.dir.path(), kDispatches,
+void play_recorder(RecorderRun& run, const std::string& input, const std::string& script) {
+  run.child = demo_child::run(run.dir.path(), kRecorderDispatches,
                               {{"TALVOK_INPUT_SCRIPT", input},
                                {"TALVOK_DEV_REPLAYS", "1"},  // battles saved at their end
                                {"TALVOK_DEV_REC_DIR", run.dir.path().string()},
@@ -69,7 +69,7 @@ void play(RecorderRun& run, const std::string& input, const std::string& script)
 std::string replayed(const talvok::BattleRecording& battle) {
   RecorderRun run;
   EXPECT_TRUE(talvok::write_battle_recording(battle, run.dir.path() / "replays" / "fight.brec"));
-  play(run, kMenusOnly, "1:replay fight");
+  play_recorder(run, kMenusOnly, "1:replay fight");
   EXPECT_EQ(run.child.exit_code, 0) << run.child.out << run.child.err;
   EXPECT_TRUE(has(run.child.out, "[record] replay of fight.brec begins with this battle")) << run.child.out;
   const std::regex ended(R"(\[record\] replay ended with the battle: [^\n]*)");
@@ -81,7 +81,7 @@ class DemoTraining : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     recorded_ = new RecorderRun;
-    play(*recorded_, demo_child::kFreeBattle, kRecorderScript);
+    play_recorder(*recorded_, demo_child::kFreeBattle, kRecordThenLoopScript);
   }
   static void TearDownTestSuite() {
     delete recorded_;
@@ -176,7 +176,7 @@ TEST_F(DemoTraining, TheBattlesRecordingReplaysEveryCheckWordAndAChangedInputIsF
 
 TEST_F(DemoTraining, TwoRecordingRunsWriteTheSameFiles) {
   RecorderRun again;
-  play(again, demo_child::kFreeBattle, kRecorderScript);
+  play_recorder(again, demo_child::kFreeBattle, kRecordThenLoopScript);
   ASSERT_EQ(again.child.exit_code, 0) << again.child.out << again.child.err;
   EXPECT_EQ(read_text(again.side_file()), read_text(recorded_->side_file()));
   EXPECT_EQ(read_text(again.battle_file()), read_text(recorded_->battle_file()));

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "command_words.h"
 #include "script_run.h"
 
 namespace {
@@ -17,9 +18,10 @@ namespace {
 using kelprun::u32;
 using Words = std::vector<u32>;
 
-constexpr u32 kNone = 0xFFFFFFFFu, U = 0xCAFEu;
+using effect_test::kNone;
+using effect_test::U;
 
-u32 f(float v) { return std::bit_cast<u32>(v); }
+using effect_test::f;
 
 class BattleOpcodes : public effect_test::ProgramRun<5> {};
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "command_words.h"
 #include "result_parts.h"
 #include "script_run.h"
 
@@ -16,8 +17,8 @@ namespace {
 using kelprun::u32;
 using Words = std::vector<u32>;
 
-constexpr u32 f(float v) { return std::bit_cast<u32>(v); }
-constexpr u32 kNone = 0xFFFFFFFFu;
+using effect_test::f;
+using effect_test::kNone;
 
 struct V {
   float x, y, z;
@@ -35,7 +36,7 @@ struct Emitter {
   u32 particle_life = 30, kind = 0, owner = 0, follow = 0;
 };
 
-Words words(const Emitter& e) {
+Words emitter_words(const Emitter& e) {
   Words w;
   add(w, e.position), add(w, e.direction), add(w, e.offset);
   w.insert(w.end(), {f(e.life), e.particle_life, e.kind, e.owner, e.follow});
@@ -64,22 +65,22 @@ TEST_F(EmitterCommands, CreatingRowsPlaceTheirEmittersAndTakeTheirWords) {
   const Emitter on_matrix{.offset = kOffset, .life = 5, .kind = 0x200, .follow = 1};
   const Emitter random_at{.position = {1, 2, 3}, .life = 6, .owner = 1};
   Words want = join({
-      {5, 1, 1}, words(at_vector),  // 8: r27 1, r28 the emitter
+      {5, 1, 1}, emitter_words(at_vector),  // 8: r27 1, r28 the emitter
       {5, 0, 0},                    // 8 on a null vector
-      {9, 1, 1}, words(at_node),    // 9 with life 40
-      {9}, words(def1_life),        // life -1 keeps definition 1's
+      {9, 1, 1}, emitter_words(at_node),    // 9 with life 40
+      {9}, emitter_words(def1_life),        // life -1 keeps definition 1's
       // A null fighter, a node without a matrix, a definition the slot lacks: 0, none made.
       {9, 0, 0, 9, 0, 0, 9, 0, 0, 0},
-      {12}, words(local)});
+      {12}, emitter_words(local)});
   // 10's local matrix: +X turned a quarter back about Z, at the node point.
   want.insert(want.end(), {f(1), 0, 0, 0, f(1e-8f), f(1), 0, f(-1), f(1e-8f)});
   add(want, kNodePoint);
-  want = join({want, {9}, words(on_model), {12}, words(turned), {9}, words(follows), {9}, words(follows_model),
-               {11}, words(inverse)});
+  want = join({want, {9}, emitter_words(on_model), {12}, emitter_words(turned), {9}, emitter_words(follows), {9},
+               emitter_words(follows_model), {11}, emitter_words(inverse)});
   // 14: the inverse of node 1's turn turned back by 90 degrees about Z: the unit rows.
   want.insert(want.end(), {f(1), 0, 0, 0, f(1), 0, 0, 0, f(1)});
   add(want, kNodePoint);
-  want = join({want, {8}, words(on_matrix), {9}, words(random_at),
+  want = join({want, {8}, emitter_words(on_matrix), {9}, emitter_words(random_at),
                // 18 on a drawn node the model lacks: made, results left at 7; 20 on null: 0.
                {8, 7, 7, 1, 8, 0, 0}});
   EXPECT_EQ(part(0), want);
@@ -90,8 +91,8 @@ TEST_F(EmitterCommands, FacingEmitterWithoutAndWithATarget) {
   // 8, no frame. With one whose node 2 is the fighter's: node 0's Z axis, the frame's rows
   // the unit rows, its translation the offset through node 2's inverse (z 5 taken off); a
   // particle life of -1 keeps the definition's.
-  Words want = join({{12, 1, 1}, words({.position = {7.5f, 0.25f, -1}, .particle_life = 8}), {1},
-                     {12}, words({}), {1}});
+  Words want = join({{12, 1, 1}, emitter_words({.position = {7.5f, 0.25f, -1}, .particle_life = 8}), {1},
+                     {12}, emitter_words({}), {1}});
   want.insert(want.end(), {f(1), 0, 0, 0, f(1), 0, 0, 0, f(1)});
   add(want, {0.5f, 0.25f, -6});
   EXPECT_EQ(part(1), want);
@@ -125,13 +126,14 @@ TEST_F(EmitterCommands, ParticleRowsWriteTheirFields) {
                 // 4: row 1 of the turn, row 0 negated, row 4 nothing; 5 the translation row
                 5, f(-1), 0, 0, 5, f(-0.0f), f(-1), f(-0.0f), 5, f(-0.0f), f(-1), f(-0.0f), 4, f(1), f(2), f(3),
                 4, f(25), 4, f(25)};  // 6: a positive life taken, 0 not
-  want = join({want, {8}, words(placed), {11}, words(placed_turned), {8, 7}, words(turned), {11}, words(turned),
-               {12, 10}, words(turned),
+  want = join({want, {8}, emitter_words(placed), {11}, emitter_words(placed_turned), {8, 7}, emitter_words(turned), {11},
+               emitter_words(turned), {12, 10}, emitter_words(turned),
                {8, 8, 0, 0, 0},       // a null emitter, a null fighter: the same words, nothing
                {6, 6, 0x20, 0x20}});  // 12 and 53: (1 | 0x30) & ~0x11
   Emitter f13 = follows, f14 = follows;
   f13.owner = f14.owner = 0;
-  want = join({want, {5}, words(f13), {5}, words(f14), {4, 4}, words(f13), {6}, words(f13),
+  want = join({want, {5}, emitter_words(f13), {5}, emitter_words(f14), {4, 4}, emitter_words(f13), {6},
+               emitter_words(f13),
                {5, f(1), f(2), f(3), 2, 0x800, 2, 0,  // 16; 17 pauses, 18 resumes
                 4, 1, 4, 1, 4, 41, 0x40000,           // 22, 38 the owner; 55 its action
                 8, 1,                                 // 23 on the ground
@@ -146,7 +148,7 @@ TEST_F(EmitterCommands, ParticleRowsWriteTheirFields) {
                       4, 0x34E1, 4, 0x14E1, 4, 1,                        // 35, 36, 37
                       4, 4, 1, 1, 1,                                     // 39 (point 8 nothing), 40
                       8, 1, 1},
-               words(made_following), {11}, words(made_with_offset),  // 33, 34
+               emitter_words(made_following), {11}, emitter_words(made_with_offset),  // 33, 34
                {4, 4, 4, 4, 8,                                        // slot rows
                 2, f(-1), 0,                                          // 19 stops
                 3, 1,                                                 // 61 kills by id

@@ -17,10 +17,8 @@ constexpr u32 kHitSignal = 1117, kHitNodeCode = 47;
 constexpr u32 kSpecialLock = 11052, kGuardStun = 11200;
 constexpr u32 kRecordClass = 52, kRecordLevel = 56;
 constexpr u32 kMsgInt = 0x170, kMsgVectors = 0x3C8;
-constexpr u32 kSheetFlags = 0, kSheetFirstEdge = 24, kSheetEdgeCount = 48, kEdgeNext = 8, kEdgeLocal = 12;
-constexpr u32 kPoolSwing = 5;
 // A logged message: message, target, code, I0-I5, I25, D2, owner.
-enum LogWord { kMessage, kTarget, kCode, kI0, kI4 = kI0 + 4, kI5, kI25, kD2, kOwner, kEntryWords };
+enum LogWord { kMessage, kLogTarget, kCode, kI0, kI4 = kI0 + 4, kI5, kLogI25, kD2, kOwner, kEntryWords };
 
 using Entry = std::array<u32, kEntryWords>;
 
@@ -114,16 +112,16 @@ TEST_F(HitEffectTest, EachKindRaisesItsEventWithItsWordsAndTheHitSignalWhereTheT
     ASSERT_EQ(log.size(), k.signal ? 2u : 1u);
     const Entry& e = log[0];
     EXPECT_EQ(e[kMessage], kKill);
-    EXPECT_EQ(e[kTarget], 0u);
+    EXPECT_EQ(e[kLogTarget], 0u);
     EXPECT_EQ(e[kCode], static_cast<u32>(k.event));
     for (u32 i = 0; i < 4; ++i) EXPECT_EQ(e[kI0 + i], expected_word(k.words[i])) << "I" << i;
     EXPECT_EQ(e[kI4], expected_word(k.i4));
     EXPECT_EQ(e[kI5], expected_word(k.i5));
-    EXPECT_EQ(e[kI25], expected_word(k.i25));
+    EXPECT_EQ(e[kLogI25], expected_word(k.i25));
     EXPECT_EQ(e[kD2], defender_);
     EXPECT_EQ(e[kOwner], attacker_);
     if (k.signal) {
-      EXPECT_EQ(log[1][kTarget], 100u) << "the attacker's owner id";
+      EXPECT_EQ(log[1][kLogTarget], 100u) << "the attacker's owner id";
       EXPECT_EQ(log[1][kCode], kHitSignal);
     }
   }
@@ -160,7 +158,7 @@ TEST_F(HitEffectTest, KindThirtySendsTheHitNodeSignalInsteadOfAnEvent) {
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0][kCode], kHitNodeCode);
   EXPECT_EQ(log[0][kI0], 2u);
-  EXPECT_EQ(log[0][kI25], 1u) << "the body node shows";
+  EXPECT_EQ(log[0][kLogI25], 1u) << "the body node shows";
 }
 
 TEST_F(HitEffectTest, OtherKindsOnlyKeepThePlaceAndDirection) {
@@ -309,7 +307,7 @@ TEST_F(HitEffectTest, SpecialHitsSendTheCharactersEventsOnceUntilTheLockIsCleare
     ASSERT_EQ(log.size(), c.events.size());
     for (u32 i = 0; i < log.size(); ++i) {
       EXPECT_EQ(log[i][kCode], c.events[i]);
-      EXPECT_EQ(log[i][kTarget], 100u);
+      EXPECT_EQ(log[i][kLogTarget], 100u);
       EXPECT_EQ(log[i][kI0], 0u);
       EXPECT_EQ(log[i][kD2], defender_);
     }
@@ -337,7 +335,7 @@ TEST_F(HitEffectTest, SpecialHitsWithoutADefenderAndTheirOddCells) {
   hit(attacker_, defender_, 0, 0, 0, 1003);
   ASSERT_EQ(heard().size(), 1u);
   EXPECT_EQ(heard()[0][kCode], 0u);
-  EXPECT_EQ(heard()[0][kTarget], 0u);
+  EXPECT_EQ(heard()[0][kLogTarget], 0u);
   // Character 6's column 0 copies the place and direction into V2 and V3 as well.
   setup(6, 0);
   hit(attacker_, defender_, vector(1, 2, 3, 0), vector(0, 1, 0, 16), 0, 1000);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "command_words.h"
 #include "result_parts.h"
 #include "script_run.h"
 
@@ -17,7 +18,8 @@ namespace {
 using kelprun::u32;
 using Words = std::vector<u32>;
 
-constexpr u32 kNone = 0xFFFFFFFFu, kWhite = 0xFFFFFFFFu;
+using effect_test::kNone;
+constexpr u32 kWhite = 0xFFFFFFFFu;
 
 // A tint's report: flags, pass mask, hold; per channel the fade-in delay and length, the
 // fade-out delay and length and the colour; the shape; kill id and code; the recorded action,
@@ -32,7 +34,7 @@ struct Tint {
   u32 kill_id = 0, kill_code = 0, action = kNone, end = 0, owner = 0;
 };
 
-Words words(const Tint& t) {
+Words tint_words(const Tint& t) {
   Words w = {t.flags, t.pass, t.hold};
   for (const Channel& c : t.channels) w.insert(w.end(), {c.in_delay | c.in << 16, c.out_delay | c.out << 16, c.colour});
   for (const float v : t.shape) w.push_back(std::bit_cast<u32>(v));
@@ -66,34 +68,34 @@ TEST_F(ObjectCommands, TintsMadeAndChangedRowByRow) {
   // kill words cut to 16 bits.
   Tint changed{0x20, 0x40, 12, channels(11, 13, 0xAABBCCDDu, 0, 4), set_shape, 0x2345, 6, kNone, 0, 1};
   Words want = {3, 1, 1};  // the words taken, both results the tint, as the spawn routine makes it
-  append(want, words(from_block));
-  want.push_back(4), append(want, words(fan));
-  want.push_back(4), append(want, words(flash));
-  want.push_back(6), append(want, words(plain));
+  append(want, tint_words(from_block));
+  want.push_back(4), append(want, tint_words(fan));
+  want.push_back(4), append(want, tint_words(flash));
+  want.push_back(6), append(want, tint_words(plain));
   append(want, {3, 5, 3, 6, 4, 6});
-  append(want, words(changed));
+  append(want, tint_words(changed));
   // 9: the owner's id (slot 2: 102) and code 1010; 10: channels 0-3, a fan's 1-4.
   changed.kill_id = 102, changed.kill_code = 1010;
   for (int c = 0; c < 4; ++c) changed.channels[c].colour = static_cast<u32>(c + 1);
   for (int c = 0; c < 4; ++c) fan.channels[c + 1].colour = static_cast<u32>(c + 1);
   append(want, {6, 6, 6});
-  append(want, words(changed));
-  append(want, words(fan));
+  append(want, tint_words(changed));
+  append(want, tint_words(fan));
   // 11: hold 40 and channels 0-3's timing; channel 4 kept.
   changed.hold = 40;
   for (u32 c = 0; c < 4; ++c) changed.channels[c] = {1 + c, 5 + c, 9 + c, 13 + c, c + 1};
-  want.push_back(19), append(want, words(changed));
+  want.push_back(19), append(want, tint_words(changed));
   // 12 colours all five; 13 hold 50 and every channel's timing.
   changed.hold = 50;
   for (u32 c = 0; c < 5; ++c) changed.channels[c] = {1 + c, 6 + c, 11 + c, 16 + c, 5 + c};
   append(want, {7, 23});
-  append(want, words(changed));
+  append(want, tint_words(changed));
   // 14 records the owner's action (33) and the low byte of 0x101, a null fighter nothing;
   // 15, 16, 17 the hold and every channel's fade lengths from operands.
   changed.hold = 60, changed.action = 33, changed.end = 1;
   for (Channel& c : changed.channels) c.in = 61, c.out = 62;
   append(want, {5, 5, 4, 4, 4});
-  append(want, words(changed));
+  append(want, tint_words(changed));
   // Null tints take the same words; sub-code 18 stops the instance.
   append(want, {23, 6, 4, kNone, 1});
   EXPECT_EQ(part(0), want);

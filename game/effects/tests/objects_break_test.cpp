@@ -19,7 +19,7 @@ constexpr u32 kPoolShatter = 16, kPoolShards = 26, kPoolShockRing = 29, kShards 
 // EftShatter and EftShockRing words; EftShard words.
 constexpr u32 kListNext = 8, kShatterFlags = 76, kShatterState = 80, kShatterSegments = 96, kShatterAngles = 216;
 constexpr u32 kShatterAngleCount = 220, kShatterOwnAngles = 224, kShatterClock = 148;
-constexpr u32 kRingState = 80, kRingClock = 156;
+constexpr u32 kShockRingState = 80, kShockRingClock = 156;
 constexpr u32 kShardSpin = 80, kShardPosition = 64, kShardVelocity = 144, kShardColour = 204, kShardPhase = 268;
 constexpr u32 kShardAfterLife = 264;
 
@@ -275,7 +275,7 @@ TEST_F(BreakTest, KillsEndAShatterOrAShockRingByCodeAndId) {
     frame();
     EXPECT_EQ(kill(r.id, r.code), 2 * r.handled) << r.what;
     EXPECT_EQ(word(s + kShatterState), r.state) << r.what;
-    EXPECT_EQ(word(g + kRingState), r.state) << r.what;
+    EXPECT_EQ(word(g + kShockRingState), r.state) << r.what;
   }
 }
 
@@ -347,7 +347,7 @@ TEST_F(BreakTest, AShockRingRisesWidensAndClampsItsScreenCoordinates) {
   const u32 r = ring(b);
   frame();
   frame();
-  EXPECT_EQ(ring_clock(r, kRingClock, 0), 2);
+  EXPECT_EQ(ring_clock(r, kShockRingClock, 0), 2);
   const u32 list = call(symbols::sym_eft_objects_list_begin, {});
   EXPECT_EQ(send(r, 0x40), 0u) << "screen mode draws only in the screen pass";
   EXPECT_EQ(send(r, 0x400000), 1u);
@@ -395,12 +395,12 @@ TEST_F(BreakTest, AShockRingWithoutShardsEndsTheFrameAfterItsLastRingGoes) {
   const u32 r = ring(b);
   frame();
   frame();  // complete: the first ring breaks in the same frame
-  EXPECT_EQ(ring_clock(r, kRingClock, 1), 1);
+  EXPECT_EQ(ring_clock(r, kShockRingClock, 1), 1);
   frame();
-  EXPECT_EQ(word(r + kRingState), 2u);
+  EXPECT_EQ(word(r + kShockRingState), 2u);
   EXPECT_EQ(shards_made(), 0u);
   frame();
-  EXPECT_EQ(word(r + kRingState), 241u);
+  EXPECT_EQ(word(r + kShockRingState), 241u);
   frame();
   EXPECT_FALSE(live(r));
   // Fewer than 3 segments: gone at its first step.
@@ -408,7 +408,7 @@ TEST_F(BreakTest, AShockRingWithoutShardsEndsTheFrameAfterItsLastRingGoes) {
   thin.segments = 2;
   const u32 t = ring(thin);
   frame();
-  EXPECT_EQ(word(t + kRingState), 241u);
+  EXPECT_EQ(word(t + kShockRingState), 241u);
 }
 
 TEST_F(BreakTest, EmptyPoolsGiveNullAndEverythingComesBack) {

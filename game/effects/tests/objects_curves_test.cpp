@@ -17,10 +17,6 @@ constexpr u32 kPoolBeam = 14;
 // EftBeam words.
 constexpr u32 kBeamState = 4, kBeamCurve = 148, kBeamHidden = 152, kBeamStrength = 184, kBeamHalfWidth = 224;
 
-struct V3 {
-  float x, y, z;
-};
-
 // A beam block: flags, n, s, colours, delay, life, kill code, half-width, end ratio, fade-out,
 // draw repeat, offset, node.
 std::vector<u32> beam_block(i32 n, i32 s, i32 life = 0, i32 code = 0, u32 flags = 0x8, i32 fade = 4) {

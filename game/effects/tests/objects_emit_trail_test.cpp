@@ -8,7 +8,7 @@ using namespace effect_test;
 
 constexpr u32 kPoolEmitTrail = 13;
 // EftEmitTrail words.
-constexpr u32 kState = 4, kLastDrop = 52, kToNext = 72, kLife = 80, kKillList = 104, kChoiceList = 112;
+constexpr u32 kEmitState = 4, kLastDrop = 52, kToNext = 72, kEmitLife = 80, kKillList = 104, kChoiceList = 112;
 constexpr u32 kNeverDrop = 0x200000, kDropEachFrame = 0x400000;
 
 class EmitTrailTest : public EffectObjectsTest {
@@ -59,7 +59,7 @@ TEST_F(EmitTrailTest, ItWalksItsPathInSpacingStepsAndCarriesTheRestOver) {
     call(symbols::sym_eft_objects_setup, {});
     const u32 t = create(flags, 0, 0);
     ASSERT_NE(t, 0u);
-    EXPECT_EQ(word(t + kState), 1u);
+    EXPECT_EQ(word(t + kEmitState), 1u);
     HostWalk host;
     const float path[] = {0.4f, 0.7f, 2.9f, 3.0f, 3.05f, 6.5f};
     for (float x : path) {
@@ -76,18 +76,18 @@ TEST_F(EmitTrailTest, ItWalksItsPathInSpacingStepsAndCarriesTheRestOver) {
 TEST_F(EmitTrailTest, ItsLifeTakesTwoStepsAFrameAndADelayEndsIt) {
   const u32 t = create(kNeverDrop, 0, 3);
   call(symbols::sym_TaskRunAll, {});
-  EXPECT_EQ(word(t + kLife), 256u);
+  EXPECT_EQ(word(t + kEmitLife), 256u);
   call(symbols::sym_TaskRunAll, {});
-  EXPECT_EQ(word(t + kState), 241u) << "3 frames of life are gone in the second frame";
+  EXPECT_EQ(word(t + kEmitState), 241u) << "3 frames of life are gone in the second frame";
   call(symbols::sym_TaskRunAll, {});
   EXPECT_FALSE(live(t));
   const u32 waiting = create(kNeverDrop, 2, 10);
-  EXPECT_EQ(word(waiting + kState), 0u);
+  EXPECT_EQ(word(waiting + kEmitState), 0u);
   move_to(5.0f);
   call(symbols::sym_TaskRunAll, {});
   EXPECT_EQ(real(waiting + kLastDrop), 5.0f) << "a waiting trail follows its point";
   call(symbols::sym_TaskRunAll, {});
-  EXPECT_EQ(word(waiting + kState), 241u) << "its delay out, it ends";
+  EXPECT_EQ(word(waiting + kEmitState), 241u) << "its delay out, it ends";
 }
 
 TEST_F(EmitTrailTest, AKillListSwallowsItsCodesAndOnlyItsEndCodeEndsIt) {

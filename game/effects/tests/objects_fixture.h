@@ -27,6 +27,15 @@ constexpr u32 kBattleFlags = 0, kRoundFlags = 32, kKillTarget = 0x64, kKillCode 
 
 inline u32 fbits(float f) { return std::bit_cast<u32>(f); }
 
+struct V3 {
+  float x, y, z;
+};
+
+// The swing's pool, its sheet's words and the words of the sheet's edges.
+constexpr u32 kPoolSwing = 5;
+constexpr u32 kSheetFlags = 0, kSheetFirstEdge = 24, kSheetEdgeCount = 48;
+constexpr u32 kEdgeNext = 8, kEdgeLocal = 12, kEdgeMatrix = 1488;
+
 // A primitive the display list draws: its type, vertex count, vertex type and vertex address.
 struct Primitive {
   u32 type, count, vertex_type, vertices;

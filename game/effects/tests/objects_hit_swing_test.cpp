@@ -11,13 +11,12 @@ namespace {
 
 using namespace effect_test;
 
-constexpr u32 kCharacter = 16, kModel = 88, kPoseRecord = 92, kAction = 1512, kTarget = 11372;
+constexpr u32 kCharacter = 16, kModel = 88, kPoseRecord = 92, kAction = 1512, kBattleTarget = 11372;
 // SysWork's message words.
 constexpr u32 kI10 = 0x198, kI11 = 0x19C, kI23 = 0x1CC, kI25 = 0x1D4, kF12 = 0x2A0, kSwingWord = 0x380,
               kHitNode = 0x384, kV7 = 0x438, kV10 = 0x468;
 // EftSwing and EftSwingEdge words.
-constexpr u32 kFlags = 0, kFirstEdge = 24, kEdgeCount = 48, kLife = 60, kEdgeNext = 8, kEdgeLocal = 12,
-              kEdgeMatrix = 1488;
+constexpr u32 kSheetLife = 60;
 constexpr u32 kUntouched = 0x5A5A;
 
 class HitSwingTest : public EffectObjectsTest {
@@ -33,7 +32,7 @@ class HitSwingTest : public EffectObjectsTest {
     pose_ = block(std::vector<u32>(8, 0), 3072);
     poke(owner_ + kModel, model_);
     poke(owner_ + kPoseRecord, pose_);
-    poke(owner_ + kTarget, owner_);
+    poke(owner_ + kBattleTarget, owner_);
   }
   u32 hit(i32 character, i32 motion, i32 action = 0) {
     for (u32 w : {kI10, kI11, kI23, kI25, kSwingWord, kHitNode}) poke(sys_ + w, kUntouched);
@@ -44,7 +43,7 @@ class HitSwingTest : public EffectObjectsTest {
   }
   std::vector<std::array<float, 3>> edges(u32 sheet) {
     std::vector<std::array<float, 3>> out;
-    for (u32 e = word(sheet + kFirstEdge); e != sheet + 16; e = word(e + kEdgeNext)) {
+    for (u32 e = word(sheet + kSheetFirstEdge); e != sheet + 16; e = word(e + kEdgeNext)) {
       out.push_back({real(e + kEdgeLocal), real(e + kEdgeLocal + 4), real(e + kEdgeLocal + 8)});
     }
     return out;
@@ -91,8 +90,8 @@ TEST_F(HitSwingTest, TheCharactersRulesHideMarkOrChangeTheSheet) {
     EXPECT_EQ(word(sys_ + kI25), r.i25) << r.what;
     EXPECT_EQ(word(sys_ + kHitNode), call(symbols::sym_MdlNodeMatrix, {model_, 150}) - 64) << r.what << ": node 150's local matrix";
     if (s == 0) continue;
-    EXPECT_EQ(word(s + kFlags), 0x1589u) << r.what << ": 0x80 gained, 0x40 lost";
-    EXPECT_EQ(word(s + kEdgeCount) & 0xFFFF, 2u) << r.what;
+    EXPECT_EQ(word(s + kSheetFlags), 0x1589u) << r.what << ": 0x80 gained, 0x40 lost";
+    EXPECT_EQ(word(s + kSheetEdgeCount) & 0xFFFF, 2u) << r.what;
   }
   // Character 45 clears I11 and the swing word; 30 and 47 do nothing at all.
   restart();
@@ -115,15 +114,15 @@ TEST_F(HitSwingTest, TheCharactersRulesHideMarkOrChangeTheSheet) {
   const u32 short_life = hit(36, 110), plain = hit(36, 1);
   ASSERT_NE(short_life, 0u);
   ASSERT_NE(plain, 0u);
-  EXPECT_EQ(word(short_life + kLife) >> 16, 1u);
-  EXPECT_EQ(word(plain + kLife) >> 16, 2u);
+  EXPECT_EQ(word(short_life + kSheetLife) >> 16, 1u);
+  EXPECT_EQ(word(plain + kSheetLife) >> 16, 2u);
 }
 
 TEST_F(HitSwingTest, NoSheetWithoutAPoseRecordATargetOrNode150) {
-  poke(owner_ + kTarget, 0);
+  poke(owner_ + kBattleTarget, 0);
   EXPECT_EQ(hit(2, 1), 0u);
   EXPECT_EQ(word(sys_ + kHitNode), kUntouched);
-  poke(owner_ + kTarget, owner_);
+  poke(owner_ + kBattleTarget, owner_);
   poke(owner_ + kPoseRecord, 0);
   EXPECT_EQ(hit(2, 1), 0u);
   poke(owner_ + kPoseRecord, pose_);
@@ -190,7 +189,7 @@ TEST_F(HitSwingTest, EdgesComeFromTheCharactersTable) {
     restart();
     const u32 s = hit(c, 1);
     ASSERT_NE(s, 0u);
-    poke(word(s + kFirstEdge) + kEdgeMatrix, on_130);
+    poke(word(s + kSheetFirstEdge) + kEdgeMatrix, on_130);
     call(symbols::sym_EftHitSwingEdges, {s, owner_});
     for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(edges(s)[0][i], first[i]) << c << " " << i;
   }

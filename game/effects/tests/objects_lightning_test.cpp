@@ -10,8 +10,9 @@ using namespace effect_test;
 
 constexpr u32 kPoolLightning = 6, kPoolBoltPoints = 17, kPoolBolts = 24;
 // EftLightning words.
-constexpr u32 kBoltsNext = 8, kState = 12, kStart = 40, kDirection = 52, kKindFlags = 68, kKillCode = 82, kLife = 84,
-              kInterval = 88, kPerEmission = 96, kHold = 98, kFade = 100, kBolt = 104, kJag = 140, kSpread = 132;
+constexpr u32 kBoltsNext = 8, kLightningState = 12, kStart = 40, kDirection = 52, kLightningKindFlags = 68,
+              kLightningKillCode = 82, kLightningLife = 84, kInterval = 88, kPerEmission = 96, kHold = 98, kFade = 100,
+              kBolt = 104, kJag = 140, kSpread = 132;
 // EftBolt words.
 constexpr u32 kBoltState = 76, kBoltPointsNext = 96, kBoltCount = 100, kBoltUsed = 102, kBoltAlpha = 124;
 
@@ -33,7 +34,7 @@ class LightningTest : public EffectObjectsTest {
   u32 straight(i32 points = 6) {
     const u32 e = call(symbols::sym_EftLightningCreate, {owner_, 0});
     if (e == 0) return 0;
-    poke(e + kKindFlags, 0xC);
+    poke(e + kLightningKindFlags, 0xC);
     for (u32 i = 0; i < 3; ++i) poke(e + kStart + 4 * i, fbits(static_cast<float>(i + 1)));
     poke(e + kDirection, 0), poke(e + kDirection + 4, fbits(1.0f)), poke(e + kDirection + 8, 0);
     poke(e + kSpread, 0), poke(e + kSpread + 4, 0), poke(e + kJag, 0);
@@ -102,7 +103,7 @@ TEST_F(LightningTest, ABoltGrowsByItsSeededDrawsThenHoldsAndFades) {
   EXPECT_EQ(word(e + kBoltsNext), e) << "the bolt released itself";
   EXPECT_EQ(call(symbols::sym_eft_objects_pool_free, {kPoolBolts}), 128u);
   EXPECT_EQ(call(symbols::sym_eft_objects_pool_free, {kPoolBoltPoints}), 400u);
-  EXPECT_EQ(word(e + kState), 1u);
+  EXPECT_EQ(word(e + kLightningState), 1u);
 }
 
 // A reference that finds no image binds the plain default: the bolts never sample whatever an
@@ -121,21 +122,21 @@ TEST_F(LightningTest, WithoutAnImageItsBoltsBindTheDefaultImage) {
 
 TEST_F(LightningTest, ALifeEndsEmittingAndTheEmitterGoesWithItsLastBolt) {
   const u32 e = straight(2);
-  poke(e + kLife, 256);
+  poke(e + kLightningLife, 256);
   call(symbols::sym_TaskRunAll, {});
-  EXPECT_EQ(word(e + kState), 240u) << "the life out in the first frame: its bolts finish";
+  EXPECT_EQ(word(e + kLightningState), 240u) << "the life out in the first frame: its bolts finish";
   for (int f = 0; f < 3; ++f) call(symbols::sym_TaskRunAll, {});
   EXPECT_FALSE(live(e)) << "no bolt left";
   // A life of 0 never runs out; a signal sets it to 0 and flag 0x2 and nothing more.
   const u32 signalled = straight();
-  guest_.runtime().memory.store16(signalled + kKillCode, 9);
-  poke(signalled + kLife, 5000);
+  guest_.runtime().memory.store16(signalled + kLightningKillCode, 9);
+  poke(signalled + kLightningLife, 5000);
   const u32 before = word(call(symbols::sym_eft_objects_handled, {}));
   EXPECT_EQ(kill(120, 9) - before, 0u) << "answered, not counted";
-  EXPECT_EQ(word(signalled + kLife), 0u);
-  EXPECT_EQ(word(signalled + kKindFlags) & 0x2, 0x2u);
+  EXPECT_EQ(word(signalled + kLightningLife), 0u);
+  EXPECT_EQ(word(signalled + kLightningKindFlags) & 0x2, 0x2u);
   for (int f = 0; f < 10; ++f) call(symbols::sym_TaskRunAll, {});
-  EXPECT_EQ(word(signalled + kState), 1u);
+  EXPECT_EQ(word(signalled + kLightningState), 1u);
   EXPECT_EQ(kill(121, 9), before) << "another owner";
   EXPECT_EQ(kill(0, 1001), before + 1) << "kill-all releases it and its bolts";
   EXPECT_FALSE(live(signalled));

@@ -12,8 +12,8 @@ using namespace effect_test;
 
 constexpr u32 kPoolRing = 3, kPoolRingItems = 22;
 // EftRing words.
-constexpr u32 kKindFlags = 4, kState = 12, kItemsNext = 24, kSizes = 76, kClock = 92, kCurves = 104, kLife = 112,
-              kAlpha = 128, kSegments = 52;
+constexpr u32 kRingKindFlags = 4, kRingState = 12, kItemsNext = 24, kSizes = 76, kClock = 92, kCurves = 104,
+              kRingLife = 112, kRingAlpha = 128, kSegments = 52;
 // EftRingItem words from its list node.
 constexpr u32 kItemOrientation = 56;
 
@@ -58,8 +58,8 @@ TEST_F(RingTest, ItsClockHoldsRestartsOrSwingsBackAtTheEndOfItsCurve) {
     for (int f = 0; f < 2; ++f) call(symbols::sym_TaskRunAll, {});
     EXPECT_EQ(real(ring + kClock), 512.0f) << r.loop;
     call(symbols::sym_TaskRunAll, {});
-    EXPECT_EQ(word(ring + kState), 2u);
-    EXPECT_EQ(word(ring + kLife), 7u * 256u);
+    EXPECT_EQ(word(ring + kRingState), 2u);
+    EXPECT_EQ(word(ring + kRingLife), 7u * 256u);
     EXPECT_EQ(real(ring + kClock), r.clock) << r.loop;
     for (u32 i = 0; i < 4; ++i) EXPECT_EQ(real(ring + kSizes + 4 * i), r.sizes[i]) << r.loop << " " << i;
     EXPECT_EQ(word(ring + kCurves), r.curve) << r.loop;
@@ -68,7 +68,7 @@ TEST_F(RingTest, ItsClockHoldsRestartsOrSwingsBackAtTheEndOfItsCurve) {
   call(symbols::sym_eft_objects_setup, {});
   const u32 still = spawn(ring_block(0, 0, 2, 1, 1, 0, 0, 0));
   for (int f = 0; f < 5; ++f) call(symbols::sym_TaskRunAll, {});
-  EXPECT_EQ(word(still + kState), 2u);
+  EXPECT_EQ(word(still + kRingState), 2u);
   EXPECT_EQ(real(still + kClock), 0.0f);
 }
 
@@ -85,19 +85,19 @@ TEST_F(RingTest, APulseSwingsItsAlphaBetweenItsLimitsUntilKilled) {
       alpha = 1.0f, rate = -(1.0f - 0.2f) / 4.0f;
     }
     call(symbols::sym_TaskRunAll, {});
-    EXPECT_EQ(word(ring + kState), 3u) << f;
-    EXPECT_EQ(real(ring + kAlpha), alpha) << f;
+    EXPECT_EQ(word(ring + kRingState), 3u) << f;
+    EXPECT_EQ(real(ring + kRingAlpha), alpha) << f;
   }
   EXPECT_EQ(real(ring + kClock), 12.0f * 256.0f) << "an endless pulse runs its clock";
   // Its life set to 0 ends it: a fade-out of 4 frames takes a quarter a frame.
-  poke(ring + kLife, 0);
+  poke(ring + kRingLife, 0);
   call(symbols::sym_TaskRunAll, {});
-  EXPECT_EQ(word(ring + kState), 239u);
+  EXPECT_EQ(word(ring + kRingState), 239u);
   const float fades[] = {0.75f, 0.5f, 0.25f};
   for (float want : fades) {
     call(symbols::sym_TaskRunAll, {});
-    EXPECT_EQ(word(ring + kState), 240u);
-    EXPECT_EQ(real(ring + kAlpha), want);
+    EXPECT_EQ(word(ring + kRingState), 240u);
+    EXPECT_EQ(real(ring + kRingAlpha), want);
   }
   call(symbols::sym_TaskRunAll, {});
   EXPECT_FALSE(live(ring));
@@ -109,21 +109,21 @@ TEST_F(RingTest, AFadeInRisesByWholeFramesAndTheDefaultFadeOutEndsAtOnce) {
   const float rises[] = {0.25f, 0.5f, 0.75f, 1.0f};
   for (float want : rises) {
     call(symbols::sym_TaskRunAll, {});
-    EXPECT_EQ(word(ring + kState), 1u);
-    EXPECT_EQ(real(ring + kAlpha), want);
+    EXPECT_EQ(word(ring + kRingState), 1u);
+    EXPECT_EQ(real(ring + kRingAlpha), want);
   }
   call(symbols::sym_TaskRunAll, {});  // fade-in done: state 2, the life's first frame
   call(symbols::sym_TaskRunAll, {});
-  EXPECT_EQ(word(ring + kState), 239u);
+  EXPECT_EQ(word(ring + kRingState), 239u);
   call(symbols::sym_TaskRunAll, {});
-  EXPECT_EQ(word(ring + kState), 241u) << "a fade-out of 0";
+  EXPECT_EQ(word(ring + kRingState), 241u) << "a fade-out of 0";
   call(symbols::sym_TaskRunAll, {});
   EXPECT_FALSE(live(ring));
   // The creator's fade-out of 8 (below a frame) ends the ring in its first fade step.
   const u32 made = call(symbols::sym_EftRingCreate, {1, owner_, 0, 18});
-  poke(made + kLife, 256);
+  poke(made + kRingLife, 256);
   call(symbols::sym_TaskRunAll, {});
-  EXPECT_EQ(word(made + kState), 239u);
+  EXPECT_EQ(word(made + kRingState), 239u);
   call(symbols::sym_TaskRunAll, {});
   EXPECT_FALSE(live(made));
 }
@@ -146,7 +146,7 @@ TEST_F(RingTest, ItsCirclesDrawAsFansStripsAndHalves) {
   };
   for (const Look& l : looks) {
     poke(ring, l.flags);
-    poke(ring + kKindFlags, l.kind);
+    poke(ring + kRingKindFlags, l.kind);
     poke(first_item(ring) + kItemOrientation, l.orientation);
     const u32 list = call(symbols::sym_eft_objects_list_begin, {});
     EXPECT_EQ(send(ring, 0x80), 1u) << l.what;
@@ -199,7 +199,7 @@ TEST_F(RingTest, KillsEndOrFadeItByFlagIdAndCode) {
     const u32 ring = spawn(ring_block(0, r.kind, 100, 0, 0, 0, 10, 0));
     call(symbols::sym_TaskRunAll, {});
     EXPECT_EQ(kill(r.id, r.code), r.answer) << r.what;
-    EXPECT_EQ(word(ring + kState), r.state) << r.what;
+    EXPECT_EQ(word(ring + kRingState), r.state) << r.what;
   }
   // The end message frees it at once.
   call(symbols::sym_eft_objects_setup, {});
@@ -280,8 +280,8 @@ TEST_F(RefractionTest, TheRimSamplesThePictureFartherOutShiftedAlongNodeZeroAndL
   bool limited = false;
   std::array<float, 2> plain[14] = {};
   for (const Look& l : looks) {
-    poke(ring + kKindFlags, l.kind);
-    poke(ring + kLife, l.life);
+    poke(ring + kRingKindFlags, l.kind);
+    poke(ring + kRingLife, l.life);
     poke(ring + kVScale, fbits(l.v_scale));
     poke(ring + kOptions, l.options);
     const u32 list = call(symbols::sym_eft_objects_list_begin, {});

@@ -9,12 +9,12 @@ namespace {
 using namespace effect_test;
 
 constexpr u32 kPoolSplineBand = 10, kPoolSplineNodes = 27;
-constexpr u32 kState = 4, kStrength = 52;
+constexpr u32 kSplineBandState = 4, kStrength = 52;
 constexpr u32 kTailFade = 0x4000000;
 
 // A band block and its node entries: bones without a model (the offsets are the points), along
 // x one unit apart, colours alternating red and half-clear blue.
-std::vector<u32> band_block(u32 flags, i32 nodes, i32 segments, i32 delay, i32 life, i32 fade) {
+std::vector<u32> spline_band_block(u32 flags, i32 nodes, i32 segments, i32 delay, i32 life, i32 fade) {
   std::vector<u32> b = {flags, 5, static_cast<u32>(nodes), static_cast<u32>(segments), static_cast<u32>(delay),
                         static_cast<u32>(life), static_cast<u32>(fade), fbits(50.0f), fbits(10.0f), 3};
   return b;
@@ -32,7 +32,8 @@ class SplineBandTest : public EffectObjectsTest {
  protected:
   u32 spawn(u32 flags, i32 nodes, i32 segments, i32 delay, i32 life, i32 fade) {
     return call(symbols::sym_EftSpawnSplineBand,
-                {owner_, 0, block(band_block(flags, nodes, segments, delay, life, fade)), block(node_entries(nodes), 1024)});
+                {owner_, 0, block(spline_band_block(flags, nodes, segments, delay, life, fade)),
+                 block(node_entries(nodes), 1024)});
   }
 };
 
@@ -72,7 +73,7 @@ TEST_F(SplineBandTest, TwoBonesGiveTwoSpansOfPairsWithTheirWidthsAndColours) {
   send(band, 0x80);
   EXPECT_TRUE(primitives(early).empty()) << "nothing in the delay";
   call(symbols::sym_TaskRunAll, {});
-  EXPECT_EQ(word(band + kState), 1u);
+  EXPECT_EQ(word(band + kSplineBandState), 1u);
   const u32 list = call(symbols::sym_eft_objects_list_begin, {});
   send(band, 0x80);
   const std::vector<Primitive> drawn = primitives(list);
@@ -92,7 +93,7 @@ TEST_F(SplineBandTest, TwoBonesGiveTwoSpansOfPairsWithTheirWidthsAndColours) {
 TEST_F(SplineBandTest, TheLastThreePairsFadeAndNoLifeFadesAtOnce) {
   const u32 band = spawn(kTailFade, 4, 4, 0, 0, 2);
   call(symbols::sym_TaskRunAll, {});
-  EXPECT_EQ(word(band + kState), 240u) << "no life: the fade right after the delay";
+  EXPECT_EQ(word(band + kSplineBandState), 240u) << "no life: the fade right after the delay";
   EXPECT_EQ(real(band + kStrength), 1.0f);
   const u32 list = call(symbols::sym_eft_objects_list_begin, {});
   send(band, 0x80);
@@ -121,10 +122,11 @@ TEST_F(SplineBandTest, CreationKeepsToItsLimitsAndItsNodePool) {
   };
   const Row rows[] = {{9, 4, false}, {2, 17, false}, {1, 4, false}, {2, 0, false}, {8, 16, true}};
   for (const Row& r : rows) {
-    const u32 b = call(symbols::sym_EftSplineBandCreate, {18, owner_, block(band_block(0, r.nodes, r.segments, 0, 1, 1)), 0});
+    const u32 b = call(symbols::sym_EftSplineBandCreate,
+                       {18, owner_, block(spline_band_block(0, r.nodes, r.segments, 0, 1, 1)), 0});
     EXPECT_EQ(b != 0, r.made) << r.nodes << " nodes, " << r.segments << " segments";
   }
-  EXPECT_EQ(call(symbols::sym_EftSplineBandCreate, {18, owner_, block(band_block(0, 3, 4, 0, 1, 1)), 0}), 0u)
+  EXPECT_EQ(call(symbols::sym_EftSplineBandCreate, {18, owner_, block(spline_band_block(0, 3, 4, 0, 1, 1)), 0}), 0u)
       << "3 more nodes than the pool has left";
   EXPECT_EQ(call(symbols::sym_eft_objects_pool_free, {kPoolSplineBand}), 7u) << "the failed band gave its record back";
   EXPECT_EQ(call(symbols::sym_eft_objects_pool_free, {kPoolSplineNodes}), 2u);

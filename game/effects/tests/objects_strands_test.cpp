@@ -13,13 +13,14 @@ using namespace effect_test;
 
 constexpr u32 kPoolStrands = 7, kPoolStrandRecords = 25, kDrawEnable = 0x478, kStrandsAllowed = 0x8;
 // EftStrands words.
-constexpr u32 kFirst = 8, kFlags = 12, kKindFlags = 16, kState = 20, kNodeList = 44, kNodeCount = 88,
-              kStrandCount = 90, kHalfPoints = 94, kSpeed = 96, kHalfWidth = 100, kSpacing = 104, kAlpha = 112,
-              kBaseAngle = 116, kReleaseInterval = 128, kReleaseCounter = 130, kLoopFrames = 132, kKillCode = 136;
+constexpr u32 kFirst = 8, kStrandsFlags = 12, kStrandsKindFlags = 16, kStrandsState = 20, kNodeList = 44,
+              kNodeCount = 88, kStrandCount = 90, kHalfPoints = 94, kSpeed = 96, kHalfWidth = 100, kSpacing = 104,
+              kStrandsAlpha = 112, kBaseAngle = 116, kReleaseInterval = 128, kReleaseCounter = 130, kLoopFrames = 132,
+              kStrandsKillCode = 136;
 // EftStrand words.
-constexpr u32 kNext = 8, kStrandFlags = 12, kStrandState = 14, kStrandSpeed = 20, kDistance = 24, kSegment = 28,
+constexpr u32 kStrandNext = 8, kStrandFlags = 12, kStrandState = 14, kStrandSpeed = 20, kDistance = 24, kSegment = 28,
               kPointDistance = 32, kPointAngle = 36, kPointRadius = 40, kStrandAlpha = 48, kPointSegment = 56,
-              kCount = 62, kNewest = 64;
+              kPointCount = 62, kPointNewest = 64;
 
 
 // Block words 0-16 with the strand counts, speed, half-width, spacing (hundredths) and flags.
@@ -54,12 +55,12 @@ class StrandsTest : public EffectObjectsTest {
   i32 s16(u32 address) { return static_cast<kelprun::i16>(half(address)); }
   u32 strand(u32 s, u32 i = 0) {
     u32 t = word(s + kFirst);
-    while (i-- > 0) t = word(t + kNext);
+    while (i-- > 0) t = word(t + kStrandNext);
     return word(t);  // the list node's data word
   }
   u32 active(u32 s) {
     u32 n = 0;
-    for (u32 l = word(s + kFirst); l != s; l = word(l + kNext)) n += (half(word(l) + kStrandFlags) & 1) == 0;
+    for (u32 l = word(s + kFirst); l != s; l = word(l + kStrandNext)) n += (half(word(l) + kStrandFlags) & 1) == 0;
     return n;
   }
 
@@ -81,8 +82,8 @@ TEST_F(StrandsTest, EachNodeGroupMakesAnEffectWithTheBlocksWords) {
   EXPECT_FLOAT_EQ(real(s + kSpeed), 0.3f);
   EXPECT_FLOAT_EQ(real(s + kHalfWidth), 0.1f);
   EXPECT_FLOAT_EQ(real(s + kSpacing), 0.2f);
-  EXPECT_EQ(real(s + kAlpha), 1.0f);
-  EXPECT_EQ(word(s + kKillCode), 55u);
+  EXPECT_EQ(real(s + kStrandsAlpha), 1.0f);
+  EXPECT_EQ(word(s + kStrandsKillCode), 55u);
   // The first points' angles spread evenly from a random start below 360 / strands.
   const float a0 = real(word(strand(s, 0) + kPointAngle)), a1 = real(word(strand(s, 1) + kPointAngle));
   EXPECT_GE(a0, 0.0f);
@@ -105,7 +106,7 @@ TEST_F(StrandsTest, EachNodeGroupMakesAnEffectWithTheBlocksWords) {
     poke(sys_ + kDrawEnable, kStrandsAllowed);
     const u32 one = spawn(strands_block(r.flags, r.kind, 1, 8, 30, 20, 6, 0), {1, 2, -2});
     ASSERT_NE(one, 0u) << r.what;
-    EXPECT_EQ(word(one + kFlags), r.flags_after) << r.what;
+    EXPECT_EQ(word(one + kStrandsFlags), r.flags_after) << r.what;
     EXPECT_EQ(s16(one + kReleaseCounter), r.counter) << r.what;
     EXPECT_EQ(s16(one + kReleaseInterval), 6) << r.what;
   }
@@ -128,7 +129,7 @@ TEST_F(StrandsTest, RefusedAndBoundedBlocks) {
   const u32 u = spawn(strands_block(0, 0x8, 1, 8, 30, 0), {2, 0, 1, -2});
   ASSERT_NE(u, 0u);
   for (int f = 0; f < 3; ++f) call(symbols::sym_TaskRunAll, {});
-  EXPECT_EQ(half(strand(u) + kCount), 1u);
+  EXPECT_EQ(half(strand(u) + kPointCount), 1u);
   EXPECT_GT(real(strand(u) + kDistance), 0.0f);
   EXPECT_EQ(kill(0, 1001), 3u);
   call(symbols::sym_TaskRunAll, {});
@@ -199,8 +200,8 @@ TEST_F(StrandsTest, TheHeadTravelsTheChainLeavingPointsThenFadesAndTheEffectEnds
     ASSERT_EQ(half(t + kStrandState), static_cast<u32>(host.state)) << frames;
     EXPECT_EQ(word(t + kSegment), static_cast<u32>(host.segment)) << frames;
     EXPECT_NEAR(real(t + kDistance), host.distance, 1e-5) << frames;
-    EXPECT_EQ(half(t + kCount), static_cast<u32>(host.count)) << frames;
-    ASSERT_EQ(half(t + kNewest), static_cast<u32>(host.newest)) << frames;
+    EXPECT_EQ(half(t + kPointCount), static_cast<u32>(host.count)) << frames;
+    ASSERT_EQ(half(t + kPointNewest), static_cast<u32>(host.newest)) << frames;
     const u32 at = 4 * host.newest;
     EXPECT_EQ(s16(word(t + kPointSegment) + 2 * host.newest), host.point_segment[host.newest]) << frames;
     EXPECT_NEAR(real(word(t + kPointDistance) + at), host.point_distance[host.newest], 1e-4) << frames;
@@ -250,7 +251,7 @@ TEST_F(StrandsTest, TheLoopReleasesAStrandOnceItsCounterPassesTheInterval) {
       call(symbols::sym_TaskRunAll, {});
       EXPECT_EQ(active(s), r.active[f]) << r.what << " frame " << f + 1;
     }
-    EXPECT_EQ(word(s + kState), r.state_at_8) << r.what;
+    EXPECT_EQ(word(s + kStrandsState), r.state_at_8) << r.what;
     if (r.loop == 4) {
       EXPECT_EQ(word(s + kLoopFrames), 0u) << r.what;
     }
@@ -279,7 +280,7 @@ TEST_F(StrandsTest, MessagesEndOrStopItGently) {
     call(symbols::sym_TaskRunAll, {});
     ASSERT_EQ(half(strand(s) + kStrandState), 1u) << k.what;
     expect_kill(k, s + 4);
-    EXPECT_EQ(word(s + kState), k.state) << k.what;
+    EXPECT_EQ(word(s + kStrandsState), k.state) << k.what;
     EXPECT_EQ(half(strand(s) + kStrandState), strand_state) << k.what;
   }
   // The end message ends it at its next step; kind 0x4 ends it once the owner's model changes.
@@ -288,7 +289,7 @@ TEST_F(StrandsTest, MessagesEndOrStopItGently) {
   poke(owner_ + 88, model_);
   const u32 s = spawn(strands_block(0, 0x8, 1, 8, 1, 20), {4, 0, 1, 2, 3, -2}, owner_);
   EXPECT_EQ(send(s + 4, 0x1), 1u);
-  EXPECT_EQ(word(s + kState), 241u);
+  EXPECT_EQ(word(s + kStrandsState), 241u);
   call(symbols::sym_TaskRunAll, {});
   EXPECT_FALSE(live(s + 4));
   const u32 m = spawn(strands_block(0, 0x8 | 0x4, 1, 8, 1, 20), {4, 0, 1, 2, 3, -2}, owner_);
@@ -325,7 +326,7 @@ TEST_F(StrandsTest, TheRibbonFacesTheCameraAndFadesInFromItsTail) {
     ASSERT_NE(s, 0u);
     for (int f = 0; f < 3; ++f) call(symbols::sym_TaskRunAll, {});
     const u32 t = strand(s);
-    const i32 count = s16(t + kCount), newest = s16(t + kNewest);
+    const i32 count = s16(t + kPointCount), newest = s16(t + kPointNewest);
     ASSERT_GE(count, 3) << look.what;
     ASSERT_LT(count, 8) << look.what << ": not yet full, the oldest is index 0";
     poke(s + kBaseAngle, fbits(10.0f));

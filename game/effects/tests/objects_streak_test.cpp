@@ -10,8 +10,8 @@ using namespace effect_test;
 
 constexpr u32 kPoolStreak = 4;
 // EftStreak words, from the record (one word before the task's work area).
-constexpr u32 kKindFlags = 4, kState = 12, kNodeMatrix = 68, kPositions = 72, kPendingMark = 80, kCount = 114,
-              kNewest = 116, kLife = 124, kWidth = 136, kAlpha = 144;
+constexpr u32 kStreakKindFlags = 4, kStreakState = 12, kNodeMatrix = 68, kPositions = 72, kPendingMark = 80,
+              kStreakCount = 114, kStreakNewest = 116, kStreakLife = 124, kWidth = 136, kStreakAlpha = 144;
 
 // A streak block: 4 frames of 2 sub-steps, delay 2, the given life, fade-out 2, width 0.5 (halved
 // when the delay ends), taper 0.5.
@@ -40,11 +40,11 @@ TEST_F(StreakTest, ItsDelayRunsInItsPassesAndEachPassAddsSplinePoints) {
   const u32 s = spawn(0, -1);
   ASSERT_NE(s, 0u);
   for (int f = 0; f < 5; ++f) call(symbols::sym_TaskRunAll, {});
-  EXPECT_EQ(word(s + kState), 0u) << "not drawn: still waiting";
+  EXPECT_EQ(word(s + kStreakState), 0u) << "not drawn: still waiting";
   const u32 list = call(symbols::sym_eft_objects_list_begin, {});
   pass(s, 0.0f);
   pass(s, 0.0f);
-  EXPECT_EQ(word(s + kState), 1u);
+  EXPECT_EQ(word(s + kStreakState), 1u);
   EXPECT_EQ(real(s + kWidth), 0.25f) << "halved when the delay ends";
   EXPECT_TRUE(primitives(list).empty()) << "nothing drawn while waiting";
   // The ring by the rules: two spline points then the raw point, which the next pass overwrites.
@@ -62,8 +62,8 @@ TEST_F(StreakTest, ItsDelayRunsInItsPassesAndEachPassAddsSplinePoints) {
     newest = (newest + 2) % 8;
     ring[newest] = x;
     previous = current, current = x;
-    EXPECT_EQ(word(s + kCount) & 0xFFFF, static_cast<u32>(count)) << x;
-    EXPECT_EQ(word(s + kNewest) & 0xFFFF, static_cast<u32>(newest)) << x;
+    EXPECT_EQ(word(s + kStreakCount) & 0xFFFF, static_cast<u32>(count)) << x;
+    EXPECT_EQ(word(s + kStreakNewest) & 0xFFFF, static_cast<u32>(newest)) << x;
     for (u32 i = 0; i < 8; ++i) EXPECT_EQ(real(word(s + kPositions) + 12 * i), ring[i]) << x << " " << i;
   }
 }
@@ -87,7 +87,7 @@ TEST_F(StreakTest, ShortItIsADiscLongerABandWithAHalfDiscHead) {
   pass(s, 2.0f);
   drawn = primitives(list);
   ASSERT_EQ(drawn.size(), 3u) << "two strips and the head's half disc";
-  const u32 n = word(s + kCount) & 0xFFFF;
+  const u32 n = word(s + kStreakCount) & 0xFFFF;
   ASSERT_EQ(n, 7u);
   for (u32 strip = 0; strip < 2; ++strip) {
     EXPECT_EQ(drawn[strip].type, 4u);
@@ -119,8 +119,8 @@ TEST_F(StreakTest, ItFadesAfterItsLifeAndKillsFollowItsFlags) {
   const float alphas[] = {1.0f, 1.0f, 1.0f, 0.5f};
   for (u32 f = 0; f < 4; ++f) {
     call(symbols::sym_TaskRunAll, {});
-    EXPECT_EQ(word(s + kState), states[f]) << f;
-    EXPECT_EQ(real(s + kAlpha), alphas[f]) << f;
+    EXPECT_EQ(word(s + kStreakState), states[f]) << f;
+    EXPECT_EQ(real(s + kStreakAlpha), alphas[f]) << f;
   }
   call(symbols::sym_TaskRunAll, {});
   EXPECT_FALSE(live(s + 4));
@@ -135,7 +135,7 @@ TEST_F(StreakTest, ItFadesAfterItsLifeAndKillsFollowItsFlags) {
     call(symbols::sym_eft_objects_setup, {});
     const u32 t = spawn(r.kind, -1);
     expect_kill(r, t + 4);
-    EXPECT_EQ(word(t + kState), r.state) << r.what;
+    EXPECT_EQ(word(t + kStreakState), r.state) << r.what;
   }
 }
 
@@ -155,12 +155,12 @@ TEST_F(StreakTest, ALifeOfZeroFadesFromTheFirstRunningStepANegativeOneNeverEnds)
     const u32 s = spawn(0, r.life);
     pass(s, 0.0f);
     pass(s, 0.0f);
-    ASSERT_EQ(word(s + kState), 1u) << r.life;
+    ASSERT_EQ(word(s + kStreakState), 1u) << r.life;
     for (u32 f = 0; f < 3; ++f) {
       call(symbols::sym_TaskRunAll, {});
-      const u32 state = live(s + 4) ? word(s + kState) : 241;
+      const u32 state = live(s + 4) ? word(s + kStreakState) : 241;
       EXPECT_EQ(state, r.states[f]) << r.life << " frame " << f;
-      if (state != 241) EXPECT_EQ(real(s + kAlpha), r.alphas[f]) << r.life << " frame " << f;
+      if (state != 241) EXPECT_EQ(real(s + kStreakAlpha), r.alphas[f]) << r.life << " frame " << f;
     }
   }
 }

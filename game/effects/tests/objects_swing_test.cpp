@@ -9,11 +9,11 @@ namespace {
 
 using namespace effect_test;
 
-constexpr u32 kPoolSwing = 5, kPoolSwingEdges = 23;
+constexpr u32 kPoolSwingEdges = 23;
 // EftSwing and EftSwingEdge words.
-constexpr u32 kState = 12, kFirstEdge = 24, kEdgeCount = 48, kCapacity = 50, kCount = 52, kNewest = 54, kAlpha = 76,
-              kShrink = 80, kKindFlags = 4;
-constexpr u32 kEdgeNext = 8, kEdgeRing = 48, kEdgeMatrix = 1488, kEdgeV = 1496;
+constexpr u32 kSwingState = 12, kCapacity = 50, kSwingCount = 52, kSwingNewest = 54, kSwingAlpha = 76,
+              kShrink = 80, kSwingKindFlags = 4;
+constexpr u32 kEdgeRing = 48, kEdgeV = 1496;
 
 std::vector<u32> swing_block(u32 flags, u32 kind, i32 edges, i32 frames, i32 sub_steps, i32 lead_in, i32 life,
                              i32 fade_out) {
@@ -40,7 +40,7 @@ class SwingTest : public EffectObjectsTest {
     return s;
   }
   u32 edge(u32 sheet, u32 i) {
-    u32 e = word(sheet + kFirstEdge);
+    u32 e = word(sheet + kSheetFirstEdge);
     while (i-- > 0) e = word(e + kEdgeNext);
     return e;
   }
@@ -72,12 +72,12 @@ TEST_F(SwingTest, ItFillsEachRingWithSplinePointsAndFadesAfterItsLife) {
       newest = (newest + 2) % 6, count = std::min(6, count + 2);
     }
     ASSERT_TRUE(live(s)) << f;
-    EXPECT_EQ(word(s + kState), states[f]) << f;
-    EXPECT_EQ(word(s + kCount) & 0xFFFF, static_cast<u32>(count)) << f;
-    EXPECT_EQ(word(s + kNewest) & 0xFFFF, static_cast<u32>(newest)) << f;
+    EXPECT_EQ(word(s + kSwingState), states[f]) << f;
+    EXPECT_EQ(word(s + kSwingCount) & 0xFFFF, static_cast<u32>(count)) << f;
+    EXPECT_EQ(word(s + kSwingNewest) & 0xFFFF, static_cast<u32>(newest)) << f;
     for (u32 i = 0; i < 6; ++i) EXPECT_NEAR(real(edge(s, 0) + kEdgeRing + 12 * i), host.ring[i], 1e-6) << f << " " << i;
   }
-  EXPECT_EQ(real(s + kAlpha), 0.5f) << "the fade's second frame";
+  EXPECT_EQ(real(s + kSwingAlpha), 0.5f) << "the fade's second frame";
   call(symbols::sym_TaskRunAll, {});
   EXPECT_FALSE(live(s));
   EXPECT_EQ(call(symbols::sym_eft_objects_pool_free, {kPoolSwingEdges}), 48u);
@@ -89,8 +89,8 @@ TEST_F(SwingTest, ItsStripsRunFromTheOldestPointAndShrinkTowardTheReferenceEdge)
     move_to(static_cast<float>(f));
     call(symbols::sym_TaskRunAll, {});
   }
-  ASSERT_EQ(word(s + kCount) & 0xFFFF, 6u) << "full: the oldest point is newest + 1";
-  const u32 newest = word(s + kNewest) & 0xFFFF;
+  ASSERT_EQ(word(s + kSwingCount) & 0xFFFF, 6u) << "full: the oldest point is newest + 1";
+  const u32 newest = word(s + kSwingNewest) & 0xFFFF;
   struct Look {
     const char* what;
     u32 flags, kind;
@@ -105,7 +105,7 @@ TEST_F(SwingTest, ItsStripsRunFromTheOldestPointAndShrinkTowardTheReferenceEdge)
   };
   for (const Look& l : looks) {
     poke(s, l.flags);
-    poke(s + kKindFlags, l.kind);
+    poke(s + kSwingKindFlags, l.kind);
     poke(s + kShrink, fbits(l.shrink));
     if (l.flags != 0) {  // the blade's v: 0 at the base, 1 at the tip
       poke(edge(s, 0) + kEdgeV, fbits(0.0f));
@@ -161,7 +161,7 @@ TEST_F(SwingTest, KillsAndTheOwnersActionEndOrFadeIt) {
     const u32 s = spawn(0, 0, 3, 2, r.lead_in, 20, 2);
     call(symbols::sym_TaskRunAll, {});
     EXPECT_EQ(kill(r.id, r.code), r.answer) << r.what;
-    EXPECT_EQ(word(s + kState), r.state) << r.what;
+    EXPECT_EQ(word(s + kSwingState), r.state) << r.what;
   }
   // Kind flag 0x40: the owner's action changing starts the fade in that step; 0x4 ends it at once.
   for (const auto& [kind, state] : {std::pair<u32, u32>{0x40, 240}, {0x4, 241}}) {
@@ -171,8 +171,8 @@ TEST_F(SwingTest, KillsAndTheOwnersActionEndOrFadeIt) {
     call(symbols::sym_TaskRunAll, {});
     poke(owner_ + kOwnerAction, 4);
     call(symbols::sym_TaskRunAll, {});
-    EXPECT_EQ(word(s + kState), state) << kind;
-    EXPECT_EQ(word(s + kKindFlags) & kind, 0u) << kind;
+    EXPECT_EQ(word(s + kSwingState), state) << kind;
+    EXPECT_EQ(word(s + kSwingKindFlags) & kind, 0u) << kind;
   }
 }
 
@@ -181,7 +181,7 @@ TEST_F(SwingTest, CapacityStopsAtTheRingAndEmptyPoolsGiveNull) {
   const u32 big = call(symbols::sym_EftSwingCreate, {18, owner_, 50, 100, 3, 0});
   ASSERT_NE(big, 0u);
   EXPECT_EQ(word(big + kCapacity) & 0xFFFF, 120u) << "100 frames x 3 sub-steps kept at the ring's 120";
-  EXPECT_EQ(word(big + kEdgeCount) & 0xFFFF, 48u) << "50 edges asked, 48 in the pool";
+  EXPECT_EQ(word(big + kSheetEdgeCount) & 0xFFFF, 48u) << "50 edges asked, 48 in the pool";
   EXPECT_EQ(call(symbols::sym_EftSwingCreate, {18, owner_, 2, 3, 2, 0}), 0u) << "no edge left";
   EXPECT_EQ(call(symbols::sym_eft_objects_pool_free, {kPoolSwing}), 15u) << "the edgeless sheet gave its record back";
   EXPECT_EQ(kill(0, 1001), 1u);

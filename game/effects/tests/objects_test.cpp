@@ -341,10 +341,6 @@ constexpr u32 kTetherState = 4, kTetherEndA = 20, kTetherEndB = 24, kTetherLife 
               kTetherHistory = 48, kTetherPoints = 432, kTetherLag = 852, kMsgWord = 0x170;
 constexpr u32 kNoBones = 0x2000000;
 
-struct V3 {
-  float x, y, z;
-};
-
 // A tether block: flags, delay, life, fade-out, widths, sag, lag, kill code, colours.
 std::vector<u32> tether_block(u32 flags, i32 delay, i32 life, i32 fade, float sag = 0.0f, i32 lag = 1,
                               i32 code = 55, u32 colour_a = 0xFF000000, u32 colour_b = 0xFF000000) {

@@ -8,16 +8,13 @@ namespace {
 
 using namespace effect_test;
 
-constexpr u32 kPoolTrail = 8;
+constexpr u32 kPoolRibbon = 8;
 // EftTrail words.
-constexpr u32 kState = 4, kSpawnWord = 8, kPassMask = 12, kCount = 28, kPerFrame = 32, kVelocity = 52,
-              kEdges = 64, kAxes = 1600, kCentres = 3136, kDelay = 4732, kLife = 4740, kKillCode = 4744,
-              kAlpha = 4756;
+constexpr u32 kRibbonState = 4, kSpawnWord = 8, kPassMask = 12, kRibbonCount = 28, kPerFrame = 32, kVelocity = 52,
+              kEdges = 64, kAxes = 1600, kCentres = 3136, kDelay = 4732, kRibbonLife = 4740, kRibbonKillCode = 4744,
+              kRibbonAlpha = 4756;
 constexpr u32 kFixedPoint = 0x4000000, kImage = 0x80;
 
-struct V3 {
-  float x, y, z;
-};
 V3 add(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 V3 sub(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 V3 scale(V3 a, float k) { return {a.x * k, a.y * k, a.z * k}; }
@@ -38,7 +35,7 @@ class TrailTest : public EffectObjectsTest {
     const u32 t = call(symbols::sym_EftSpawnTrailRibbon,
                        {owner_, 0, 0, 0, block(trail_block(kFixedPoint | flags, delay, fade_in, life, fade_out))});
     if (t == 0) return 0;
-    poke(t + kCount, 8);
+    poke(t + kRibbonCount, 8);
     poke(t + kPerFrame, 2);
     poke(t + kVelocity, fbits(1.0f));
     return t;
@@ -51,7 +48,7 @@ TEST_F(TrailTest, ItSamplesBetweenFramesAndFadesByWholeFrames) {
   ASSERT_NE(t, 0u);
   EXPECT_EQ(word(t + kSpawnWord), 7u);
   EXPECT_EQ(word(t + kPassMask), 0x80u);
-  EXPECT_EQ(word(t + kKillCode), 33u);
+  EXPECT_EQ(word(t + kRibbonKillCode), 33u);
   EXPECT_EQ(word(t + kDelay) & 0xFFFF, 1u);
   struct Row {
     u32 state;
@@ -67,22 +64,22 @@ TEST_F(TrailTest, ItSamplesBetweenFramesAndFadesByWholeFrames) {
   for (u32 f = 0; f < 4; ++f) {
     call(symbols::sym_TaskRunAll, {});
     ASSERT_TRUE(live(t)) << f + 1;
-    EXPECT_EQ(word(t + kState), rows[f].state) << f + 1;
-    EXPECT_EQ(real(t + kAlpha), rows[f].alpha) << f + 1;
+    EXPECT_EQ(word(t + kRibbonState), rows[f].state) << f + 1;
+    EXPECT_EQ(real(t + kRibbonAlpha), rows[f].alpha) << f + 1;
     EXPECT_EQ(real(t + kCentres), rows[f].newest) << f + 1;
     EXPECT_EQ(real(t + kCentres + 12), rows[f].before) << f + 1;
   }
   call(symbols::sym_TaskRunAll, {});
   EXPECT_FALSE(live(t)) << "alpha 0 in the fade's last frame, then gone";
-  EXPECT_EQ(call(symbols::sym_eft_objects_pool_free, {kPoolTrail}), 8u);
+  EXPECT_EQ(call(symbols::sym_eft_objects_pool_free, {kPoolRibbon}), 8u);
 
   // A fade over 0 frames ends in the frame the life runs out; a life of 0 never runs out.
   const u32 quick = spawn(0, 0, 0, 1, 0), endless = spawn(0, 0, 0, 0, 0);
   call(symbols::sym_TaskRunAll, {});
   EXPECT_FALSE(live(quick));
   for (int f = 0; f < 40; ++f) call(symbols::sym_TaskRunAll, {});
-  EXPECT_EQ(word(endless + kState), 1u);
-  EXPECT_EQ(static_cast<i32>(word(endless + kLife) << 16) >> 16, -1);
+  EXPECT_EQ(word(endless + kRibbonState), 1u);
+  EXPECT_EQ(static_cast<i32>(word(endless + kRibbonLife) << 16) >> 16, -1);
 }
 
 TEST_F(TrailTest, TheBandNarrowsAndFadesTowardItsTailSkippingEqualSamples) {
@@ -131,7 +128,7 @@ TEST_F(TrailTest, TheBandNarrowsAndFadesTowardItsTailSkippingEqualSamples) {
     }
   }
   const u32 list = call(symbols::sym_eft_objects_list_begin, {});
-  poke(t + kState, 0);
+  poke(t + kRibbonState, 0);
   EXPECT_EQ(send(t, 0x80), 0u) << "nothing drawn in the delay";
   EXPECT_EQ(send(t, 0x40), 0u) << "a pass outside the mask";
   EXPECT_TRUE(primitives(list).empty());
@@ -158,7 +155,7 @@ TEST_F(TrailTest, KillsFadeASamplingTrailAndEndItOtherwise) {
     for (i32 f = 0; f < r.frames; ++f) call(symbols::sym_TaskRunAll, {});
     const u32 handled = word(call(symbols::sym_eft_objects_handled, {}));
     EXPECT_EQ(kill(r.id, r.code) - handled, r.answer) << r.what;
-    EXPECT_EQ(word(t + kState), r.state_after) << r.what;
+    EXPECT_EQ(word(t + kRibbonState), r.state_after) << r.what;
   }
 }
 
@@ -168,7 +165,7 @@ TEST_F(TrailTest, AnEmptyPoolGivesNullAndEveryRecordComesBack) {
   EXPECT_EQ(call(symbols::sym_EftTrailCreate, {owner_, 0, 0}), 0u) << "a ninth trail";
   EXPECT_EQ(kill(0, 1001), 8u);
   call(symbols::sym_TaskRunAll, {});
-  EXPECT_EQ(call(symbols::sym_eft_objects_pool_free, {kPoolTrail}), 8u);
+  EXPECT_EQ(call(symbols::sym_eft_objects_pool_free, {kPoolRibbon}), 8u);
   EXPECT_EQ(call(symbols::sym_eft_objects_heap_used, {}), used);
 }
 

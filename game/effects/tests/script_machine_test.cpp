@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "command_words.h"
 #include "result_parts.h"
 #include "script_run.h"
 #include "talvok/asset_writer/keyframe_writer.h"
@@ -120,7 +121,7 @@ TEST_F(EffectScriptMachine, MatrixPoolTakesAndGivesBackOnlyItsOwn) {
 }
 
 u32 bits(float v) { return std::bit_cast<u32>(v); }
-float f(u32 v) { return std::bit_cast<float>(v); }
+using effect_test::as_float;
 
 // The kinds frame by frame against the same single-precision steps worked here.
 TEST_F(EffectScriptMachine, AnimatorKinds) {
@@ -141,19 +142,20 @@ TEST_F(EffectScriptMachine, AnimatorKinds) {
   ASSERT_GE(got.size(), want.size() + 3);
   EXPECT_EQ(Words(got.begin(), got.begin() + want.size()), want);
   std::size_t at = want.size();
-  EXPECT_NEAR(f(got[at]), std::cos(M_PI / 4), 1e-4) << "45 degrees about z";
-  EXPECT_NEAR(f(got[at + 1]), 0.0, 1e-4) << "90 degrees";
+  EXPECT_NEAR(as_float(got[at]), std::cos(M_PI / 4), 1e-4) << "45 degrees about z";
+  EXPECT_NEAR(as_float(got[at + 1]), 0.0, 1e-4) << "90 degrees";
   EXPECT_EQ(got[at + 2], 0u);
   at += 3;
   for (const double exponent : {1.0, 2.0, 0.5}) {
     ASSERT_GE(got.size(), at + 11);
     for (int c = 1; c <= 10; ++c) {
-      EXPECT_NEAR(f(got[at + c - 1]), 2 + 4 * std::pow(c / 10.0, exponent), 1e-5) << "exponent " << exponent << ", frame " << c;
+      EXPECT_NEAR(as_float(got[at + c - 1]), 2 + 4 * std::pow(c / 10.0, exponent), 1e-5)
+          << "exponent " << exponent << ", frame " << c;
     }
     EXPECT_EQ(got[at + 10], 0u);
     at += 11;
   }
-  EXPECT_NEAR(f(got[at - 11 - 11 + 4]), 3.0, 1e-6) << "exponent 2: a quarter of the way at half time";
+  EXPECT_NEAR(as_float(got[at - 11 - 11 + 4]), 3.0, 1e-6) << "exponent 2: a quarter of the way at half time";
   ASSERT_EQ(got.size(), at + 5 + 10);
   EXPECT_EQ(Words(got.begin() + at, got.begin() + at + 5), (Words{0xAAAAA103u, 0xAAAAA104u, 0xAAAAA105u, 0xAAAAA106u, 0}));
   at += 5;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "command_words.h"
 #include "script_cases.h"
 
 namespace {
@@ -30,8 +31,6 @@ std::vector<Want> vector_at(Slot first, std::initializer_list<float> values, dou
   return out;
 }
 
-float f(u32 bits) { return std::bit_cast<float>(bits); }
-
 // r7 = shared matrix 0, r8 = shared matrix 1, then the instruction, then a stop.
 Words with_matrices(const Words& instruction) {
   return cat({{h(9, 2, 7, kMat), 0, h(9, 2, 8, kMat), 1}, instruction, {h(0, 2)}});
@@ -55,7 +54,7 @@ std::vector<float> product(const Words& a, const Words& b) {
   for (int i = 0; i < 4; ++i) {
     for (int j = 0; j < 4; ++j) {
       float sum = 0;
-      for (int k = 0; k < 4; ++k) sum += f(a[4 * i + k]) * f(b[4 * k + j]);
+      for (int k = 0; k < 4; ++k) sum += as_float(a[4 * i + k]) * as_float(b[4 * k + j]);
       out[4 * i + j] = sum;
     }
   }
@@ -73,7 +72,7 @@ std::vector<Want> matrix_is(const std::vector<float>& m, double tolerance = -1) 
 
 std::vector<float> as_floats(const Words& w) {
   std::vector<float> out;
-  for (const u32 v : w) out.push_back(f(v));
+  for (const u32 v : w) out.push_back(as_float(v));
   return out;
 }
 
@@ -82,7 +81,7 @@ void orthonormal(const u32* got) {
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j) {
       double dot = 0;
-      for (int k = 0; k < 3; ++k) dot += f(got[kM0 + 4 * i + k]) * f(got[kM0 + 4 * j + k]);
+      for (int k = 0; k < 3; ++k) dot += as_float(got[kM0 + 4 * i + k]) * as_float(got[kM0 + 4 * j + k]);
       EXPECT_NEAR(dot, i == j ? 1.0 : 0.0, 1e-5) << "rows " << i << ", " << j;
     }
   }
@@ -90,7 +89,7 @@ void orthonormal(const u32* got) {
 
 // The cells' vector of unit length.
 void unit_cells(const u32* got) {
-  const double x = f(got[kCell0]), y = f(got[kCell1]), z = f(got[kCell2]);
+  const double x = as_float(got[kCell0]), y = as_float(got[kCell1]), z = as_float(got[kCell2]);
   EXPECT_NEAR(x * x + y * y + z * z, 1.0, 1e-5);
 }
 
@@ -202,7 +201,7 @@ TEST(EffectScriptVectors, Matrices) {
   const std::vector<float> inverse = {0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, -20, 10, -30, 1};
   std::vector<float> transposed(16);
   for (int i = 0; i < 4; ++i) {
-    for (int j = 0; j < 4; ++j) transposed[4 * i + j] = with_row3[0] == 1 ? f(kCounting[4 * j + i]) : 0;
+    for (int j = 0; j < 4; ++j) transposed[4 * i + j] = with_row3[0] == 1 ? as_float(kCounting[4 * j + i]) : 0;
   }
   std::vector<float> mirrored = as_floats(kCounting);
   for (int i = 0; i < 4; ++i) mirrored[4 * i + 1] = -mirrored[4 * i + 1];
@@ -273,7 +272,9 @@ TEST(EffectScriptVectors, Matrices) {
       [&] {
         Case c = matrix_case("12/33 faces the eye with the view's up", {h(12, 33, 7, 3), 0}, {}, {}, {},
                              floats({0, 0, 0}));
-        c.more = [](const u32* got) { EXPECT_NEAR(f(got[kM0 + 15]), 1.0, 0) << "the unit matrix's translation row"; };
+        c.more = [](const u32* got) {
+          EXPECT_NEAR(as_float(got[kM0 + 15]), 1.0, 0) << "the unit matrix's translation row";
+        };
         return c;
       }(),
       matrix_case("12/35 rows normalised and scaled", {h(12, 35, 7, 3)},

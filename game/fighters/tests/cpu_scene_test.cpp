@@ -23,14 +23,14 @@ using fighters_test::CpuStepModel;
 // Walk in, walk back out of reach, walk in again (the first frame half a second after
 // power-on, a frame every 16.7 ms); the driver opens fighter 0's windows at frames 45, 100,
 // 200 (out of reach) and 300.
-const char* const kScript = "500-1000:RIGHT,2500-3300:LEFT,4300-5700:RIGHT";
-constexpr unsigned kFrames = 320;
+const char* const kCpuScript = "500-1000:RIGHT,2500-3300:LEFT,4300-5700:RIGHT";
+constexpr unsigned kCpuFrames = 320;
 constexpr int32_t kStrongest = 1000, kWeakest = -1000;  // strength adjustments past either end
 constexpr uint32_t kGuard = 0x4, kAttackButton = 0x10, kReleased = 0x40000000, kGoAhead = 0x800;
 constexpr uint32_t kAttacking = 0x2000, kWindowOpen = 0x1;
 constexpr float kReach = 3.25f;  // character 1's reach plus one unit
 constexpr uint8_t kCounterPlan = 1;
-constexpr int32_t kAttack = 40;
+constexpr int32_t kAttackAction = 40;
 
 // The driver's behaviour (guest/cpu_scene_driver.cpp).
 CpuBehaviourModel behaviour() {
@@ -59,7 +59,8 @@ uint32_t deciding_seed() {
 }
 
 SceneRun run(int32_t strength) {
-  return fighter_scene::run_scene(kScript, kFrames, false, -1, 0, fighter_scene::CpuPlayer{strength, deciding_seed()});
+  return fighter_scene::run_scene(kCpuScript, kCpuFrames, false, -1, 0,
+                                  fighter_scene::CpuPlayer{strength, deciding_seed()});
 }
 
 const SceneRun& strongest() {
@@ -96,12 +97,12 @@ std::string differences(const CpuSceneFrame& got, const CpuSceneFrame& want) {
 
 void follows_the_model(const SceneRun& r, int32_t level) {
   ASSERT_TRUE(r.started) << r.stop_reason;
-  ASSERT_EQ(r.frames.size(), kFrames);
-  ASSERT_EQ(r.cpu_frames.size(), kFrames);
+  ASSERT_EQ(r.frames.size(), kCpuFrames);
+  ASSERT_EQ(r.cpu_frames.size(), kCpuFrames);
   ASSERT_EQ(r.cpu_created_seed, state_seed(deciding_seed())) << "seeded from the game's draw, shifted by 8";
   ASSERT_EQ(r.cpu_frames.front().game_seed_before, game_draw(deciding_seed())) << "the state's making draws once";
   CpuStepModel model(behaviour(), level, r.cpu_created_seed);
-  for (std::size_t n = 0; n < kFrames; ++n) {
+  for (std::size_t n = 0; n < kCpuFrames; ++n) {
     const CpuSceneFrame& got = r.cpu_frames[n];
     model.step(got.cpu, got.opponent);
     ASSERT_FALSE(model.unmodelled) << "frame " << n;
@@ -119,14 +120,14 @@ TEST(CpuScene, TheWeakestComputerPlayerFollowsTheModelFrameByFrame) { follows_th
 TEST(CpuScene, TheLevelDecidesTheFirstAttackDecision) {
   const SceneRun& strong = strongest();
   const SceneRun& weak = weakest();
-  ASSERT_EQ(strong.cpu_frames.size(), kFrames) << strong.stop_reason;
-  ASSERT_EQ(weak.cpu_frames.size(), kFrames) << weak.stop_reason;
+  ASSERT_EQ(strong.cpu_frames.size(), kCpuFrames) << strong.stop_reason;
+  ASSERT_EQ(weak.cpu_frames.size(), kCpuFrames) << weak.stop_reason;
   std::size_t first = 0;
-  while (first < kFrames && (strong.cpu_frames[first].opponent.s532 & kAttacking) == 0) {
+  while (first < kCpuFrames && (strong.cpu_frames[first].opponent.s532 & kAttacking) == 0) {
     EXPECT_EQ(strong.cpu_frames[first].buttons, weak.cpu_frames[first].buttons) << "frame " << first;
     ++first;
   }
-  ASSERT_LT(first, kFrames);
+  ASSERT_LT(first, kCpuFrames);
   const CpuSceneFrame& s = strong.cpu_frames[first];
   const CpuSceneFrame& w = weak.cpu_frames[first];
   EXPECT_LT(s.opponent_flat, kReach) << "within reach";
@@ -140,9 +141,9 @@ TEST(CpuScene, TheLevelDecidesTheFirstAttackDecision) {
 
 TEST(CpuScene, FighterOneGuardsAnAttackWithinReachOnlyAndCountersAfterIt) {
   const SceneRun& r = strongest();
-  ASSERT_EQ(r.cpu_frames.size(), kFrames) << r.stop_reason;
+  ASSERT_EQ(r.cpu_frames.size(), kCpuFrames) << r.stop_reason;
   int near_open = 0, far_open = 0, guarded = 0, attacks = 0;
-  for (std::size_t n = 0; n < kFrames; ++n) {
+  for (std::size_t n = 0; n < kCpuFrames; ++n) {
     const CpuSceneFrame& c = r.cpu_frames[n];
     const bool open = (c.opponent.s532 & kAttacking) != 0 && (c.opponent.set_state & kWindowOpen) != 0;
     const bool guards = (c.buttons & kGuard) != 0 && (r.frames[n].fighters[1].input_held & kGuard) != 0;
@@ -151,7 +152,7 @@ TEST(CpuScene, FighterOneGuardsAnAttackWithinReachOnlyAndCountersAfterIt) {
       EXPECT_EQ(guards, c.opponent_flat <= kReach) << "frame " << n << " at " << c.opponent_flat;
     }
     guarded += guards;
-    attacks += r.frames[n].fighters[1].action == kAttack;
+    attacks += r.frames[n].fighters[1].action == kAttackAction;
   }
   EXPECT_GE(near_open, 25) << "the windows within reach";
   EXPECT_GE(far_open, 5) << "the window out of reach";

@@ -23,6 +23,7 @@
 namespace {
 
 using fighter_scene::ActingFrame;
+using fighter_scene::kLanded;
 using fighter_scene::SceneRun;
 using namespace fighter_assets::acting;
 
@@ -30,13 +31,12 @@ using namespace fighter_assets::acting;
 // quarter circle (down, down-forward, forward) and square, stop, a jump out of a walk, a walk
 // back with a cross on the way (the standing program must not see it), a cross; the scene's
 // first frame comes half a second after power-on.
-const char* const kScript =
+const char* const kActingScript =
     "700-800:RIGHT,800-850:RIGHT+CIRCLE,850-900:RIGHT,"
     "1400-1450:DOWN,1450-1500:DOWN+RIGHT,1500-1550:RIGHT,1550-1600:RIGHT+SQUARE,"
     "1950-2000:RIGHT,2000-2050:RIGHT+TRIANGLE,2050-2300:RIGHT,"
     "2800-3000:LEFT,3000-3050:LEFT+CROSS,3050-3300:LEFT,3500-3550:CROSS";
-constexpr unsigned kFrames = 220;
-constexpr unsigned kLanded = 0x8;  // +560
+constexpr unsigned kActingFrames = 220;
 constexpr int kStepAside = 6, kStop = 22;  // the stick's moves down and back to a stand
 
 SceneRun acting_run(const char* script, unsigned frames, bool room = false, int drawn = -1,
@@ -44,8 +44,8 @@ SceneRun acting_run(const char* script, unsigned frames, bool room = false, int 
   return fighter_scene::run_scene(script, frames, room, drawn, 0, std::nullopt, target, std::nullopt, true);
 }
 
-const SceneRun& scene() {
-  static const SceneRun run = acting_run(kScript, kFrames);
+const SceneRun& acting_scene() {
+  static const SceneRun run = acting_run(kActingScript, kActingFrames);
   return run;
 }
 
@@ -85,13 +85,13 @@ void expect_follows_the_model(const SceneRun& run, unsigned frames) {
 }
 
 TEST(FighterActingScene, FighterZeroFollowsTheChainsModelFrameByFrame) {
-  expect_follows_the_model(scene(), kFrames);
+  expect_follows_the_model(acting_scene(), kActingFrames);
 }
 
 // The script reaches every handler the model follows: each answer of the chain on the frames
 // it should come, and both programs' decisions.
 TEST(FighterActingScene, TheChainAnswersEachMoveOfTheScript) {
-  const SceneRun& run = scene();
+  const SceneRun& run = acting_scene();
   ASSERT_TRUE(run.started) << run.stop_reason;
   const std::vector<ActingFrame> model = fighter_scene::acting_frames(run.frames);
   std::map<int, int> changes;  // action -> the frames the chain changed to it
@@ -118,7 +118,7 @@ TEST(FighterActingScene, TheChainAnswersEachMoveOfTheScript) {
 // airborne state keeps the held button from starting it again) and lands in a slide of that
 // speed, which slows by 0.4 of it a frame until it stops.
 TEST(FighterActingScene, AWalkingJumpCarriesItsSpeedIntoTheLandingsSlide) {
-  const SceneRun& run = scene();
+  const SceneRun& run = acting_scene();
   ASSERT_TRUE(run.started) << run.stop_reason;
   std::size_t landed = 0;
   int carrying = 0;
@@ -201,7 +201,7 @@ TEST(FighterActingScene, TheAttacksProgramDecisionIsTakenInTheAttackState) {
 }
 
 TEST(FighterActingScene, FighterOneStandsUntouched) {
-  const SceneRun& run = scene();
+  const SceneRun& run = acting_scene();
   ASSERT_TRUE(run.started) << run.stop_reason;
   for (std::size_t n = 0; n < run.frames.size(); ++n) {
     const HarnessFighterFrame& f = run.frames[n].fighters[1];
@@ -213,16 +213,16 @@ TEST(FighterActingScene, FighterOneStandsUntouched) {
 }
 
 TEST(FighterActingScene, TwoRunsLeaveTheSameRamAtEveryVblank) {
-  const SceneRun& first = scene();
-  const SceneRun second = acting_run(kScript, kFrames);
+  const SceneRun& first = acting_scene();
+  const SceneRun second = acting_run(kActingScript, kActingFrames);
   ASSERT_TRUE(second.started) << second.stop_reason;
-  ASSERT_GE(first.vblank_hashes.size(), kFrames);
+  ASSERT_GE(first.vblank_hashes.size(), kActingFrames);
   EXPECT_EQ(first.vblank_hashes, second.vblank_hashes);
   EXPECT_EQ(first.ram_sha256, second.ram_sha256);
 }
 
 TEST(FighterActingScene, TheHostReadsTheFightersWhereTheyStand) {
-  const SceneRun& run = scene();
+  const SceneRun& run = acting_scene();
   ASSERT_FALSE(run.frames.empty()) << run.stop_reason;
   fighter_scene::expect_host_read_positions(run);
 }

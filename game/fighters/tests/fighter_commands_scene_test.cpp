@@ -17,9 +17,11 @@
 namespace {
 
 using kelprun::u32;
+using fighter_scene::kBack;
+using fighter_scene::kForward;
 using fighter_scene::SceneRun;
 
-constexpr u32 kAny = ~0u, kUp = 0x1, kDown = 0x2, kBack = 0x4, kForward = 0x8, kDirections = 0xF, kButtons = 0xF0;
+constexpr u32 kAny = ~0u, kUp = 0x1, kDown = 0x2, kDirections = 0xF, kButtons = 0xF0;
 constexpr u32 kHeld = 1, kPressed = 2;
 constexpr u32 kQuarterCircle = 100, kCharge = 101, kRotation = 102, kMatchFrames = 10;
 
@@ -54,15 +56,16 @@ const fighter_assets::CommandPackage& package() {
 // Down, down-forward, forward and a button; back held for 36 frames, forward and a button;
 // forward, down, back, up (a rotation of three turns) and a button; then a walk up to fighter
 // 1, a jump forward over it and back.
-const char* const kScript =
+const char* const kCommandScript =
     "700-770:DOWN,770-840:DOWN+RIGHT,840-890:RIGHT,890-940:RIGHT+CROSS,"
     "1200-1800:LEFT,1800-1850:RIGHT,1850-1900:RIGHT+SQUARE,"
     "2200-2260:RIGHT,2260-2320:DOWN,2320-2380:LEFT,2380-2440:UP,2440-2490:UP+CIRCLE,"
     "2700-4000:RIGHT,4000-4150:RIGHT+UP,4400-4900:LEFT";
-constexpr u32 kFrames = 280;
+constexpr u32 kCommandSceneFrames = 280;
 
-const SceneRun& scene() {
-  static const SceneRun run = fighter_scene::run_scene(kScript, kFrames, false, -1, 0, std::nullopt, {}, package());
+const SceneRun& command_scene() {
+  static const SceneRun run =
+      fighter_scene::run_scene(kCommandScript, kCommandSceneFrames, false, -1, 0, std::nullopt, {}, package());
   return run;
 }
 
@@ -81,9 +84,9 @@ command_model::Block model_block() {
 constexpr u32 kBehind = 0x10000;
 
 TEST(FighterCommandsScene, ThePadWordBecomesTheInputWordsMirroredOnceCrossed) {
-  const SceneRun& run = scene();
+  const SceneRun& run = command_scene();
   ASSERT_TRUE(run.started) << run.stop_reason;
-  ASSERT_EQ(run.frames.size(), kFrames);
+  ASSERT_EQ(run.frames.size(), kCommandSceneFrames);
   input_model::World world;
   for (int i = 0; i < 10; ++i) world.tables[0][i] = input_model::kPreset0[i];
   input_model::Log log;
@@ -105,9 +108,9 @@ TEST(FighterCommandsScene, ThePadWordBecomesTheInputWordsMirroredOnceCrossed) {
 }
 
 TEST(FighterCommandsScene, BothFightersMatchTheModelEveryFrame) {
-  const SceneRun& run = scene();
+  const SceneRun& run = command_scene();
   ASSERT_TRUE(run.started) << run.stop_reason;
-  ASSERT_EQ(run.frames.size(), kFrames);
+  ASSERT_EQ(run.frames.size(), kCommandSceneFrames);
   ASSERT_EQ(package().list % 4, 0u);
   const command_model::Block block = model_block();
   const command_model::World world;
@@ -130,7 +133,7 @@ TEST(FighterCommandsScene, BothFightersMatchTheModelEveryFrame) {
 }
 
 TEST(FighterCommandsScene, EachSpecialMoveMatchesOnItsButtonsFrame) {
-  const SceneRun& run = scene();
+  const SceneRun& run = command_scene();
   ASSERT_TRUE(run.started) << run.stop_reason;
   std::vector<std::size_t> presses, matches;
   std::vector<int> actions;

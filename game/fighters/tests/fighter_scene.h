@@ -38,6 +38,10 @@ struct SceneRun {
   std::vector<kelprun::u64> vblank_hashes;  // an acting scene's RAM before each vertical-blank wait
 };
 
+// Fighter 0's held directions, against its facing, and the landed bit of its +560 word.
+constexpr kelprun::u32 kBack = 0x4, kForward = 0x8;
+constexpr kelprun::u32 kLanded = 0x8;
+
 // Where fighter 1 stands and what drives it: moved `target_x` aside from the line (x), still
 // turned as placed; with `shared_pad` it reads pad 0 too.
 struct TargetSetUp {

@@ -19,28 +19,31 @@
 
 namespace {
 
+using fighter_scene::kBack;
+using fighter_scene::kForward;
+using fighter_scene::kLanded;
 using fighter_scene::ModelFrame;
 using fighter_scene::SceneRun;
 
-constexpr unsigned kRight = 0x20, kLeft = 0x80, kForward = 0x8, kBack = 0x4;
-constexpr unsigned kAirborne = 0x4, kDescending = 0x8, kLanded = 0x8, kTouches = 0x1000;
+constexpr unsigned kRight = 0x20, kLeft = 0x80;
+constexpr unsigned kAirborne = 0x4, kDescending = 0x8, kTouches = 0x1000;
 constexpr unsigned kBeyond = 0x2000 | 0x10000 | 0x20000;
 
 // Walk, stop, a cross, a jump in place, walk, a jump forward over fighter 1, back; the scene's
 // first frame comes half a second after power-on.
-const char* const kScript =
+const char* const kMoveScript =
     "500-1100:RIGHT,1400-1500:CROSS,1700-1800:UP,2300-2600:RIGHT,2600-2750:RIGHT+UP,3100-3500:LEFT";
-constexpr unsigned kFrames = 240;
+constexpr unsigned kMoveFrames = 240;
 
-const SceneRun& scene() {
-  static const SceneRun run = fighter_scene::run_scene(kScript, kFrames, false);
+const SceneRun& move_scene() {
+  static const SceneRun run = fighter_scene::run_scene(kMoveScript, kMoveFrames, false);
   return run;
 }
 
 TEST(FighterScene, FighterZeroFollowsTheModelFrameByFrame) {
-  const SceneRun& run = scene();
+  const SceneRun& run = move_scene();
   ASSERT_TRUE(run.started) << run.stop_reason;
-  ASSERT_EQ(run.frames.size(), kFrames);
+  ASSERT_EQ(run.frames.size(), kMoveFrames);
   const std::vector<ModelFrame> model = fighter_scene::model_frames(run.frames);
   int airborne = 0, landings = 0, sliding = 0, attacks = 0, crossed = 0;
   for (std::size_t n = 0; n < run.frames.size(); ++n) {
@@ -71,7 +74,7 @@ TEST(FighterScene, FighterZeroFollowsTheModelFrameByFrame) {
 }
 
 TEST(FighterScene, TheMirrorFlipsAfterCrossing) {
-  const SceneRun& run = scene();
+  const SceneRun& run = move_scene();
   ASSERT_TRUE(run.started) << run.stop_reason;
   int before = 0, after = 0;
   for (std::size_t n = 1; n < run.frames.size(); ++n) {
@@ -89,7 +92,7 @@ TEST(FighterScene, TheMirrorFlipsAfterCrossing) {
 }
 
 TEST(FighterScene, FighterOneStandsAndSeesItsTargetCross) {
-  const SceneRun& run = scene();
+  const SceneRun& run = move_scene();
   ASSERT_TRUE(run.started) << run.stop_reason;
   for (std::size_t n = 0; n < run.frames.size(); ++n) {
     const HarnessFighterFrame& f = run.frames[n].fighters[1];
@@ -103,7 +106,7 @@ TEST(FighterScene, FighterOneStandsAndSeesItsTargetCross) {
 }
 
 TEST(FighterScene, TheHostReadsTheFightersWhereTheyStand) {
-  const SceneRun& run = scene();
+  const SceneRun& run = move_scene();
   ASSERT_FALSE(run.frames.empty());
   fighter_scene::expect_host_read_positions(run);
   for (int slot = 0; slot < 2; ++slot) {
@@ -152,8 +155,8 @@ TEST(FighterScene, TrackingTurnsEachFighterTowardTheOtherBy1092AFrame) {
 }
 
 TEST(FighterScene, TwoRunsLeaveTheSameMemory) {
-  const SceneRun& first = scene();
-  const SceneRun second = fighter_scene::run_scene(kScript, kFrames, false);
+  const SceneRun& first = move_scene();
+  const SceneRun second = fighter_scene::run_scene(kMoveScript, kMoveFrames, false);
   ASSERT_TRUE(second.started) << second.stop_reason;
   EXPECT_EQ(first.ram_sha256, second.ram_sha256);
   EXPECT_EQ(first.ram_sha256.size(), 64u);
@@ -169,13 +172,15 @@ std::size_t jump_top(const std::vector<HarnessFrame>& frames) {
 }
 
 TEST(FighterScene, TheFrameAtTheTopOfTheJumpEqualsItsGolden) {
-  const std::size_t top = jump_top(scene().frames);
+  const std::size_t top = jump_top(move_scene().frames);
   ASSERT_GT(top, 0u);
-  const SceneRun first = fighter_scene::run_scene(kScript, static_cast<unsigned>(top + 1), false, static_cast<int>(top));
-  const SceneRun second = fighter_scene::run_scene(kScript, static_cast<unsigned>(top + 1), false, static_cast<int>(top));
+  const SceneRun first =
+      fighter_scene::run_scene(kMoveScript, static_cast<unsigned>(top + 1), false, static_cast<int>(top));
+  const SceneRun second =
+      fighter_scene::run_scene(kMoveScript, static_cast<unsigned>(top + 1), false, static_cast<int>(top));
   ASSERT_EQ(first.picture.size(), 480u * 272u) << first.stop_reason;
   ASSERT_EQ(first.frames.size(), top + 1);
-  EXPECT_EQ(std::memcmp(first.frames.data(), scene().frames.data(), first.frames.size() * sizeof(HarnessFrame)), 0)
+  EXPECT_EQ(std::memcmp(first.frames.data(), move_scene().frames.data(), first.frames.size() * sizeof(HarnessFrame)), 0)
       << "drawing a frame moves no frame of the scene";
   EXPECT_EQ(first.picture, second.picture) << "both runs draw the frame alike";
   EXPECT_GT(first.frames.back().fighters[0].position[1], 0.5f) << "fighter 0 high in the air";
@@ -212,13 +217,13 @@ TEST(FighterScene, BothFightersInTheAirEqualTheirGolden) {
 // A longer start-up (a bigger image takes longer to start) moves no frame of the scene against
 // the input script's times.
 TEST(FighterScene, ALongerStartUpMovesNoFrame) {
-  const std::size_t top = jump_top(scene().frames);
+  const std::size_t top = jump_top(move_scene().frames);
   ASSERT_GT(top, 0u);
   const auto frames = static_cast<unsigned>(top + 1);
-  const SceneRun prompt = fighter_scene::run_scene(kScript, frames, false, static_cast<int>(top));
+  const SceneRun prompt = fighter_scene::run_scene(kMoveScript, frames, false, static_cast<int>(top));
   ASSERT_EQ(prompt.picture.size(), 480u * 272u) << prompt.stop_reason;
   for (const kelprun::u32 delay_us : {7000u, 45000u}) {
-    const SceneRun late = fighter_scene::run_scene(kScript, frames, false, static_cast<int>(top), delay_us);
+    const SceneRun late = fighter_scene::run_scene(kMoveScript, frames, false, static_cast<int>(top), delay_us);
     ASSERT_EQ(late.frames.size(), prompt.frames.size()) << late.stop_reason;
     EXPECT_EQ(std::memcmp(late.frames.data(), prompt.frames.data(), prompt.frames.size() * sizeof(HarnessFrame)), 0)
         << "started " << delay_us << " us later";
@@ -228,7 +233,7 @@ TEST(FighterScene, ALongerStartUpMovesNoFrame) {
 
 // A start-up that runs past the first frame's vblank is no start.
 TEST(FighterScene, AStartUpPastTheFirstFrameIsRefused) {
-  const SceneRun run = fighter_scene::run_scene(kScript, 10, false, -1, 600000);
+  const SceneRun run = fighter_scene::run_scene(kMoveScript, 10, false, -1, 600000);
   EXPECT_FALSE(run.started);
   EXPECT_TRUE(run.frames.empty());
 }

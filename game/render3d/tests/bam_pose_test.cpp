@@ -16,27 +16,15 @@ namespace {
 using namespace instance_test;
 using namespace talvok::asset_writer;
 
-constexpr u32 kNodeStates = 92, kKeyframes = 812, kNodeStateBytes = 320;
-constexpr u32 kAngles = 64, kScale = 48, kPosition = 32, kMatrix = 160, kRest = 240, kCursors = 308;
+constexpr u32 kKeyframes = 812;
+constexpr u32 kCursors = 308;
 constexpr u32 kMatrixMode = 0x2, kChanged = 0xE00, kSecond = 0x4000000, kNoPosition = 0x8000000, kRestOffset = 0x100;
-constexpr double kPi = 3.14159265358979323846;
 
-using M = std::array<double, 16>;
-
-M mul(const M& a, const M& b) {
-  M out{};
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c)
-      for (int k = 0; k < 4; ++k) out[4 * r + c] += a[4 * r + k] * b[4 * k + c];
-  return out;
-}
-
-M unit() { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; }
 
 // The rotation about one axis by a 16-bit angle: the identity with the two other axes turned.
 M axis_rotation(int axis, double radians) {
   const double angle = static_cast<int32_t>(static_cast<float>(radians) * 10430.378f) * 2 * kPi / 65536;
-  M m = unit();
+  M m = identity();
   const int a = (axis + 1) % 3, b = (axis + 2) % 3;
   m[4 * a + a] = std::cos(angle);
   m[4 * a + b] = std::sin(angle);
@@ -49,18 +37,12 @@ M axis_rotation(int axis, double radians) {
 // position as row 3.
 M pose(int order, const std::array<double, 3>& r, const std::array<double, 3>& s, const std::array<double, 3>& t) {
   const int orders[6][3] = {{0, 1, 2}, {1, 2, 0}, {2, 0, 1}, {0, 2, 1}, {1, 0, 2}, {2, 1, 0}};
-  M m = unit();
+  M m = identity();
   for (int axis : orders[order < 6 ? order : 0]) m = mul(axis_rotation(axis, r[axis]), m);
   for (int row = 0; row < 3; ++row)
     for (int i = 0; i < 4; ++i) m[4 * row + i] *= s[row];
   m[12] = t[0], m[13] = t[1], m[14] = t[2], m[15] = 1;
   return m;
-}
-
-std::vector<std::string> bone_names(int count) {
-  std::vector<std::string> names;
-  for (int i = 0; i < count; ++i) names.push_back("b_" + std::to_string(i));
-  return names;
 }
 
 class BamPoseTest : public testing::Test {
@@ -75,12 +57,12 @@ class BamPoseTest : public testing::Test {
     g.set_word(model + kKeyframes, entry);
     for (u32 n = 0; n < 6; ++n) g.set_word(state(n), g.word(state(n)) | kMatrixMode);
   }
-  u32 state(u32 n) { return g.word(model + kNodeStates) + n * kNodeStateBytes; }
+  u32 state(u32 n) { return g.word(model + kNodeStates) + n * kNodeBytes; }
   void apply(float time, bool swap = false) {
     g.call(symbols::sym_instance_bam_apply, {model, bits(time), swap ? 1u : 0u});
   }
   void expect_matrix(u32 n, const M& want, double tolerance = 2e-3) {
-    const std::vector<float> got = g.floats(state(n) + kMatrix, 16);
+    const std::vector<float> got = g.floats(state(n) + kNodeMatrix, 16);
     for (int i = 0; i < 16; ++i) EXPECT_NEAR(got[i], want[i], tolerance) << "element " << i;
   }
   u32 cursor(u32 n, u32 channel) { return g.word(state(n) + kCursors + 4 * channel); }
@@ -159,11 +141,11 @@ TEST_F(BamPoseTest, SecondMatrixFromTheNodeStateUnderItsFlags) {
     load({false, 0, {still(3, 0, {5, 6, 7}, {1, 2, 1}, {0.25f, 0.5f, -0.75f})}});
     const u32 at = state(3);
     g.set_word(at, (g.word(at) & ~kChanged & ~kRestOffset) | kMatrixMode | c.flags);
-    g.put_floats(at + kAngles, {0.5f, 0, 0.25f, 0});
-    g.put_floats(at + kScale, {2, 2, 3, 0});
-    g.put_floats(at + kPosition, {1, 2, 3, 0});
+    g.put_floats(at + kNodeAngles, {0.5f, 0, 0.25f, 0});
+    g.put_floats(at + kNodeScale, {2, 2, 3, 0});
+    g.put_floats(at + kNodePosition, {1, 2, 3, 0});
     const std::vector<float> rest = {1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 4, 5, 6, 1};
-    g.put_floats(at + kRest, rest);
+    g.put_floats(at + kNodeRest, rest);
     apply(0.0f);
     M rest_m{};
     for (int i = 0; i < 16; ++i) rest_m[i] = rest[i];
@@ -183,14 +165,14 @@ TEST_F(BamPoseTest, CursorsAdvanceOneKeyAFrameAndSeeksSetHalves) {
     EXPECT_EQ(cursor(3, 0), lo) << "frame " << frame;
     const double a = lo * lo, b = (lo + 1.0) * (lo + 1.0);  // a tenth of the keys
     const double want = a - std::fabs(5.0 - lo) / 1.0 * (a - b) - 1;
-    EXPECT_NEAR(g.real(state(3) + kMatrix + 48), want, 1e-4) << "frame " << frame;
+    EXPECT_NEAR(g.real(state(3) + kNodeMatrix + 48), want, 1e-4) << "frame " << frame;
   }
   apply(8.5f);
   apply(8.5f);
   apply(8.5f);
   apply(8.5f);
   EXPECT_EQ(cursor(3, 0), 8u) << "held on the last key";
-  EXPECT_NEAR(g.real(state(3) + kMatrix + 48), 64 - 1, 1e-4);
+  EXPECT_NEAR(g.real(state(3) + kNodeMatrix + 48), 64 - 1, 1e-4);
 
   const auto seek = [&](u32 half, float time) { g.call(symbols::sym_instance_bam_seek, {model, half, bits(time)}); };
   seek(0, 4.5f);
@@ -233,7 +215,7 @@ TEST_F(BamPoseTest, StepLoopsFromTheSavedCursorsOrHoldsTheEnd) {
     } else {
       EXPECT_EQ(times, (std::vector<float>{1.75f, 2.5f, 3.0f, 3.0f}));
       EXPECT_EQ(g.word(kTimer) & 0x2, 0x2u) << "finished";
-      EXPECT_NEAR(g.real(state(3) + kMatrix + 48), 3 - 1, 1e-4) << "posed at the end time";
+      EXPECT_NEAR(g.real(state(3) + kNodeMatrix + 48), 3 - 1, 1e-4) << "posed at the end time";
     }
   }
 }

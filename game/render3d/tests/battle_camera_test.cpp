@@ -14,7 +14,7 @@ namespace {
 using namespace instance_test;
 using namespace camera_layout;
 
-constexpr u32 kCam = InstanceGuest::kData + 0x1000, kOther = kCam + 0x800, kKeys = kCam + 0x1000;
+constexpr u32 kOther = kCam + 0x800;
 
 class BattleCameraTest : public testing::Test {
  protected:

@@ -1,6 +1,7 @@
 // The battle camera's record, its globals and its flags as the camera tests reach them.
 #pragma once
 
+#include "instance_guest.h"
 #include "kelprun/types.h"
 
 namespace camera_layout {
@@ -18,6 +19,9 @@ constexpr u32 kFlags = 0, kExtraFlags = 4, kMode = 8, kEntryCount = 12, kView = 
 constexpr u32 kBattle = 0, kZoomStep = 24, kTrackRow = 28, kPathEye = 48, kPathRoll = 56, kPathHold = 64,
               kPathKeys = 68, kPathKey = 72;
 constexpr u32 kBattleCamera = 4656;  // the battle state's current camera
+// Where the tests put a battle camera and its path keys; the angle units in a degree.
+constexpr u32 kCam = instance_test::InstanceGuest::kData + 0x1000, kKeys = kCam + 0x1000;
+constexpr double kUnitsPerDegree = 182.04444;
 constexpr u32 kRerunEntry = 0x2, kSecondPad = 0x20, kPathEnd = 0x4000, kFollowSlow = 0x8000, kAlwaysSnap = 0x10000,
               kSnapOnce = 0x20000, kFlipped = 0x40000, kSavedFlip = 0x80000, kShakeOff = 0x400000,
               kShaking = 0x800000, kWorldMoves = 0x1000000;

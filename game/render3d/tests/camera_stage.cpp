@@ -11,8 +11,8 @@ constexpr u32 kInstanceModel = 56, kInstanceNodes = 72, kInstanceStates = 92;
 constexpr u32 kGmoBones = 20, kGmoBoneCount = 40, kBoneLocal = 152, kBoneWorld = 216, kBoneBytes = 296;
 // The parts of one model's block: the bones of every node end before the side record.
 constexpr u32 kNodeTable = 0x400, kStates = 0x480, kGmo = 0x500, kBonePointers = 0x700, kBones = 0x800,
-              kSide = 0x2200;
-static_assert(kBones + kNodes * kBoneBytes <= kSide && kSide + 0x100 <= kModelBytes);
+              kSideBlock = 0x2200;
+static_assert(kBones + kNodes * kBoneBytes <= kSideBlock && kSideBlock + 0x100 <= kModelBytes);
 constexpr float kNodeHeights[3] = {0.9f, 1.0f, 1.3f};
 
 float node_height(int node) { return node == 0 ? kNodeHeights[0] : node == 3 ? kNodeHeights[2] : kNodeHeights[1]; }
@@ -37,7 +37,7 @@ void CameraStage::clear() {
 u32 CameraStage::object(u32 slot) const { return kObjects + slot * kObjectBytes; }
 u32 CameraStage::model(u32 slot) const { return kModels + slot * kModelBytes; }
 u32 CameraStage::bone(u32 slot, int node) const { return model(slot) + kBones + static_cast<u32>(node) * kBoneBytes; }
-u32 CameraStage::side_record(u32 slot) const { return model(slot) + kSide; }
+u32 CameraStage::side_record(u32 slot) const { return model(slot) + kSideBlock; }
 
 u32 CameraStage::fighter(u32 slot, i32 player, i32 character, Vec3 position) {
   const u32 f = object(slot), m = model(slot);
@@ -47,7 +47,7 @@ u32 CameraStage::fighter(u32 slot, i32 player, i32 character, Vec3 position) {
   g_.set_word(f + kPlayer, static_cast<u32>(player));
   g_.set_word(f + kCharacter, static_cast<u32>(character));
   g_.set_word(f + kModel, m);
-  g_.set_word(f + kSideRecord, m + kSide);
+  g_.set_word(f + kSideRecord, m + kSideBlock);
   g_.put_floats(f + kPosition, {position[0], position[1], position[2]});
   g_.set_word(m + kInstanceModel, m + kGmo);
   g_.set_word(m + kInstanceNodes, m + kNodeTable);

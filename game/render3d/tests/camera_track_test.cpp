@@ -16,10 +16,9 @@ using namespace instance_test;
 using namespace camera_layout;
 using namespace camera_stage;
 
-constexpr u32 kCam = InstanceGuest::kData + 0x1000, kOut = InstanceGuest::kData + 0x2000;
+constexpr u32 kTrackOut = InstanceGuest::kData + 0x2000;
 constexpr u32 kSkipYawCheck = 0x200000, kClashZoom = 0x4000000;
-constexpr u32 kRequestedEye = 32, kRequestedTarget = 64, kViewNear = 12, kViewFrame = 176;
-constexpr double kUnitsPerDegree = 182.04444;
+constexpr u32 kViewNear = 12;
 
 struct D3 {
   double x, y, z;
@@ -27,9 +26,9 @@ struct D3 {
 D3 operator+(D3 a, D3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 D3 operator-(D3 a, D3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 D3 operator*(D3 a, double s) { return {a.x * s, a.y * s, a.z * s}; }
-double dot(D3 a, D3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double d3_dot(D3 a, D3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 D3 normalize(D3 a) {
-  const double l = std::sqrt(dot(a, a));
+  const double l = std::sqrt(d3_dot(a, a));
   return l > 0 ? a * (1.0 / l) : a;
 }
 D3 up_cross(D3 v) { return {v.z, 0, -v.x}; }
@@ -54,7 +53,7 @@ Placed model_pair(D3 a, D3 b, D3 previous_side, bool flipped, int zoom, const Ro
   const double h = std::max(a.y, b.y), k = 2.1 * h, d = std::hypot(a.x - b.x, a.z - b.z);
   if (d >= 0.51) {
     const D3 s = normalize(up_cross(normalize(a - b)));
-    if (dot(s, previous_side) < 0.2) out.flipped = !out.flipped;
+    if (d3_dot(s, previous_side) < 0.2) out.flipped = !out.flipped;
     out.side = s;
   }
   const D3 side = out.flipped ? out.side * -1.0 : out.side;
@@ -491,8 +490,9 @@ TEST_F(CameraTrackTest, BoneFramesStandBetweenTwoBonesOrOnOneOrOnTheArenaFloor) 
   stage.set_node(0, 4, {-1, 1, 0});
   stage.set_node(1, 6, {1, 2, 2});
   auto frame = [&](i32 bone_a, i32 bone_b, u32 upright) {
-    g.call(symbols::sym_CamMatrixFromBones, {kOut, a, static_cast<u32>(bone_a), static_cast<u32>(bone_b), upright});
-    return g.floats(kOut, 16);
+    g.call(symbols::sym_CamMatrixFromBones,
+           {kTrackOut, a, static_cast<u32>(bone_a), static_cast<u32>(bone_b), upright});
+    return g.floats(kTrackOut, 16);
   };
   auto expect_row = [&](const std::vector<float>& m, int r, D3 want, const char* what) {
     expect_near(d3({m[4 * r], m[4 * r + 1], m[4 * r + 2]}), want, what);
@@ -594,9 +594,10 @@ TEST_F(CameraTrackTest, FocusPointsTakeTheBodyNodeTheHeightAndTheTargetsPull) {
     g.set_word(f + kOpponent, target);
     g.set_real(target + kFloor, 5.0f);
     if (c.set) c.set(*this, f, target);
-    for (u32 i = 0; i < 3; ++i) g.set_real(kOut + 4 * i, 99.0f);
-    EXPECT_EQ(g.call(c.group ? symbols::sym_CamFocusPointGroup : symbols::sym_CamFocusPoint, {kCam, f, kOut}), c.found);
-    expect_near(vec(kOut), c.want, "point");
+    for (u32 i = 0; i < 3; ++i) g.set_real(kTrackOut + 4 * i, 99.0f);
+    EXPECT_EQ(g.call(c.group ? symbols::sym_CamFocusPointGroup : symbols::sym_CamFocusPoint, {kCam, f, kTrackOut}),
+              c.found);
+    expect_near(vec(kTrackOut), c.want, "point");
   }
 }
 
@@ -726,7 +727,7 @@ BoneFrame bone_frame(D3 a, D3 b) {
   const D3 z = normalize(D3{-d.z, 0, d.x});
   return {normalize(up_cross(z)), z, (a + b) * 0.5};
 }
-D3 lerp(D3 a, D3 b, int i, int n) { return a + (b - a) * (static_cast<double>(i) / n); }
+D3 d3_lerp(D3 a, D3 b, int i, int n) { return a + (b - a) * (static_cast<double>(i) / n); }
 
 TEST_F(CameraTrackTest, ScriptedMovesInTheBoneFrameMatchTheModelWhileTheBonesMove) {
   // Bone 4 of the fighter and bone 6 of its target, off the axes and moving every frame; a
@@ -760,11 +761,12 @@ TEST_F(CameraTrackTest, ScriptedMovesInTheBoneFrameMatchTheModelWhileTheBonesMov
     // start was placed then toward its local end placed anew each frame.
     if (frame == 0) eye_from = f.place(eye_local_start);
     if (frame <= 4) {
-      const D3 eye = frame == 0 ? f.place(eye_start) : lerp(eye_from, f.place(eye_local_end), frame - 1, 3);
+      const D3 eye = frame == 0 ? f.place(eye_start) : d3_lerp(eye_from, f.place(eye_local_end), frame - 1, 3);
       expect_near(vec(kCam + kEye), eye, "eye");
     }
     if (frame == 0) target_from = f.place(target_local_start);
-    if (frame <= 2) expect_near(vec(kCam + kTarget), lerp(target_from, f.place(target_local_end), frame, 2), "target");
+    if (frame <= 2)
+      expect_near(vec(kCam + kTarget), d3_lerp(target_from, f.place(target_local_end), frame, 2), "target");
     if (frame > 4) continue;  // no move runs: the frame is not rebuilt
     const auto rows = g.floats(kCam + kView + kViewFrame, 16);
     expect_near(d3({rows[0], rows[1], rows[2]}), f.x, "the frame's x axis");

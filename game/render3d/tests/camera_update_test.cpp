@@ -13,12 +13,9 @@ namespace {
 using namespace instance_test;
 using namespace camera_layout;
 
-constexpr u32 kCam = InstanceGuest::kData + 0x1000, kKeys = kCam + 0x1000, kFollow = kCam + 0x1800;
+constexpr u32 kFollow = kCam + 0x1800;
 // ViewCamera.
-constexpr u32 kViewFlags = 0, kViewRate = 24, kRequestedEye = 32, kRequestedTarget = 64, kRequestedFov = 144,
-              kRequestedRoll = 152, kViewMatrix = 368;
-constexpr double kUnitsPerDegree = 182.04444;
-constexpr double kPi = 3.14159265358979323846;
+constexpr u32 kViewRate = 24;
 
 // Point moves: {active, vec3 start, local start, end, local end, counter, frames, curve}.
 void put_point_move(InstanceGuest& g, u32 at, Vec3 start, Vec3 end, i32 counter, i32 frames) {

@@ -9,7 +9,7 @@ namespace {
 using namespace instance_test;
 
 constexpr u32 kObjects = InstanceGuest::kData + 0x20000, kObjectBytes = 11712;
-constexpr u32 kPlayer = 4, kAction = 1512;
+constexpr u32 kObjectPlayer = 4, kObjectAction = 1512;
 
 TEST(ChrSlots, PlayersAreFoundInSlotOrderAndActionsDecidePlay) {
   InstanceGuest g;
@@ -23,7 +23,7 @@ TEST(ChrSlots, PlayersAreFoundInSlotOrderAndActionsDecidePlay) {
   for (u32 i = 0; i < 12; ++i) g.put_words(table + 8 * i, {0, 0});
   for (const Slot& s : slots) {
     const u32 object = kObjects + s.slot * kObjectBytes;
-    g.set_word(object + kPlayer, static_cast<u32>(s.player));
+    g.set_word(object + kObjectPlayer, static_cast<u32>(s.player));
     g.put_words(table + 8 * s.slot, {s.in_use, object});
   }
   struct Case {
@@ -36,7 +36,7 @@ TEST(ChrSlots, PlayersAreFoundInSlotOrderAndActionsDecidePlay) {
   }
   const u32 object = kObjects;
   for (auto [action, in_play] : {std::pair<u32, u32>{0, 1}, {19, 0}, {388, 0}, {387, 1}}) {
-    g.set_word(object + kAction, action);
+    g.set_word(object + kObjectAction, action);
     EXPECT_EQ(g.call(symbols::sym_ChrInPlay, {object}), in_play) << "action " << action;
   }
   EXPECT_EQ(g.call(symbols::sym_ChrInPlay, {0}), 0u);

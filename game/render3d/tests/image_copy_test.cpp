@@ -9,7 +9,7 @@ namespace {
 
 namespace aw = talvok::asset_writer;
 
-aw::GimPlane plane(u16 format, u16 width, u16 height, u16 frames = 1) {
+aw::GimPlane copy_plane(u16 format, u16 width, u16 height, u16 frames = 1) {
   aw::GimPlane p{format, 0, width, height, 1, frames, 0, {}};
   for (u32 f = 0; f < frames; ++f) p.pixels.emplace_back(aw::gim_level_bytes(p, 0), static_cast<u8>(f + 1));
   return p;
@@ -32,8 +32,8 @@ class ImageCopy : public ::testing::Test {
 };
 
 TEST_F(ImageCopy, ModesCopyOnlyWhatTheyAskFor) {
-  const std::vector<u8> still = aw::write_gim({{plane(1, 16, 16), std::nullopt, {sequence(0)}}});
-  const std::vector<u8> animated = aw::write_gim({{plane(1, 16, 16), std::nullopt, {sequence(3)}}});
+  const std::vector<u8> still = aw::write_gim({{copy_plane(1, 16, 16), std::nullopt, {sequence(0)}}});
+  const std::vector<u8> animated = aw::write_gim({{copy_plane(1, 16, 16), std::nullopt, {sequence(3)}}});
   struct Case {
     const char* what;
     const std::vector<u8>& file;
@@ -68,7 +68,7 @@ TEST_F(ImageCopy, ModesCopyOnlyWhatTheyAskFor) {
 
 TEST_F(ImageCopy, AnAnimatedImageIsNeverCompiledAndEachCopyKeepsItsFrame) {
   const u32 heap = guest_.heap_used();
-  const u32 image = guest_.load(aw::write_gim({{plane(0, 16, 8, 3), plane(1, 16, 1), {}}}));
+  const u32 image = guest_.load(aw::write_gim({{copy_plane(0, 16, 8, 3), copy_plane(1, 16, 1), {}}}));
   ASSERT_NE(image, 0u);
   EXPECT_NE(guest_.report(image).flags & 0x10, 0u);
   const u32 twin = guest_.copy(image, 3);
@@ -90,7 +90,7 @@ TEST_F(ImageCopy, AnAnimatedImageIsNeverCompiledAndEachCopyKeepsItsFrame) {
 
 TEST_F(ImageCopy, PreparingMovesTheTablesAndCompilesTheCommands) {
   const u32 heap = guest_.heap_used();
-  const u32 image = guest_.load(aw::write_gim({{plane(5, 32, 8), plane(3, 256, 1), {}}}));
+  const u32 image = guest_.load(aw::write_gim({{copy_plane(5, 32, 8), copy_plane(3, 256, 1), {}}}));
   ASSERT_NE(image, 0u);
   bool written = false;
   const std::vector<u32> plain = guest_.bind(image, 1, 256, written);
@@ -125,7 +125,7 @@ TEST_F(ImageCopy, PreparingMovesTheTablesAndCompilesTheCommands) {
 
 TEST_F(ImageCopy, WithoutAVideoAllocatorPreparingFails) {
   guest_.reset();
-  const u32 image = guest_.load(aw::write_gim({{plane(1, 16, 16), std::nullopt, {}}}));
+  const u32 image = guest_.load(aw::write_gim({{copy_plane(1, 16, 16), std::nullopt, {}}}));
   guest_.restore_default_video_slot();
   EXPECT_EQ(guest_.prepare(image, 2), 0);
   EXPECT_EQ(guest_.report(image).video, 0u);

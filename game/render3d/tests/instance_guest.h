@@ -68,4 +68,32 @@ class InstanceGuest {
   std::string printed_;
 };
 
+// ViewCamera's fields.
+constexpr u32 kViewFlags = 0, kRequestedEye = 32, kRequestedTarget = 64, kRequestedFov = 144, kRequestedRoll = 152,
+              kViewFrame = 176, kViewMatrix = 368;
+constexpr double kPi = 3.14159265358979323846;
+
+// ModelInstance's node states and matrices; a node state's size and fields.
+constexpr u32 kNodeStates = 92, kMatrices = 96;
+constexpr u32 kNodeBytes = 320, kNodePosition = 32, kNodeScale = 48, kNodeAngles = 64, kNodeMatrix = 160,
+              kNodeRest = 240;
+
+// A 4x4 matrix of doubles, row by row, the unit matrix and the product of two.
+using M = std::array<double, 16>;
+inline M identity() { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; }
+inline M mul(const M& a, const M& b) {
+  M out{};
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c)
+      for (int k = 0; k < 4; ++k) out[4 * r + c] += a[4 * r + k] * b[4 * k + c];
+  return out;
+}
+
+// The bone names b_0 ... of a skeleton of `count` bones.
+inline std::vector<std::string> bone_names(int count) {
+  std::vector<std::string> names;
+  for (int i = 0; i < count; ++i) names.push_back("b_" + std::to_string(i));
+  return names;
+}
+
 }  // namespace instance_test

@@ -14,10 +14,10 @@ namespace {
 using namespace instance_test;
 
 // ModelInstance's fields.
-constexpr u32 kFlags = 0, kCloneCount = 28, kAttachId = 44, kParent = 48, kEntry = 52, kModel = 56, kNodes = 72,
-              kNodeCount = 76, kNodeStates = 92, kMatrices = 96, kPartCount = 548, kDrawOrder = 552, kParts = 808;
+constexpr u32 kInstanceFlags = 0, kCloneCount = 28, kAttachId = 44, kParent = 48, kEntry = 52, kInstanceModel = 56,
+              kInstanceNodes = 72, kNodeCount = 76, kPartCount = 548, kDrawOrder = 552, kParts = 808;
 // ModelNode's.
-constexpr u32 kNodeBytes = 320, kNodeOwner = 4, kNodeBone = 8, kNodeMatrix = 160;
+constexpr u32 kNodeOwner = 4, kNodeBone = 8;
 constexpr u32 kModelFlag = 0x1;
 constexpr u32 kBones = 20;  // GmoModel's bone array
 constexpr u32 kBoneLocal = 0x98;  // GmoBone's local matrix
@@ -32,7 +32,7 @@ class InstanceTest : public ::testing::Test {
     return g.call(symbols::sym_MdlCreate, {g.string(name), static_cast<u32>(variant), flags});
   }
   std::vector<i32> node_table(u32 instance) {
-    const u32 table = g.word(instance + kNodes);
+    const u32 table = g.word(instance + kInstanceNodes);
     std::vector<i32> out;
     if (table == 0) return out;
     const i32 n = static_cast<kelprun::i16>(g.runtime().memory.load16(table));
@@ -177,7 +177,7 @@ TEST_F(InstanceTest, NodeStatesPointAtTheBonesAndTheRootIsPlaced) {
   const u32 instance = create("s");
   const u32 states = g.word(instance + kNodeStates);
   EXPECT_EQ(states, instance + 832);
-  const u32 model = g.word(instance + kModel);
+  const u32 model = g.word(instance + kInstanceModel);
   for (u32 i = 0; i < 2; ++i) {
     const u32 state = states + i * kNodeBytes;
     EXPECT_EQ(g.word(state + kNodeOwner), instance);
@@ -213,10 +213,10 @@ TEST_F(InstanceTest, ACopyEntryOutsideACloneStillHasNodeStates) {
   const u32 second = create("c");
   ASSERT_NE(second, 0u);
   EXPECT_NE(g.word(g.word(second + kEntry)) & 0x1000000u, 0u);
-  EXPECT_EQ(g.word(second + kNodes), 0u);
+  EXPECT_EQ(g.word(second + kInstanceNodes), 0u);
   const u32 states = g.word(second + kNodeStates);
   ASSERT_NE(states, 0u);
-  EXPECT_EQ(g.word(states + kNodeBone), g.word(g.word(g.word(second + kModel) + kBones)));
+  EXPECT_EQ(g.word(states + kNodeBone), g.word(g.word(g.word(second + kInstanceModel) + kBones)));
   EXPECT_EQ(g.word(g.word(second + kParts) + 8), 0u) << "no tags decoded";
   EXPECT_NE(first, second);
 }
@@ -244,14 +244,14 @@ TEST_F(InstanceTest, ClonesShareTheLayoutAndGoWithTheirSource) {
     EXPECT_EQ(made, 2u);
   }
   EXPECT_EQ(g.word(source + kCloneCount), 6u);
-  EXPECT_EQ(g.word(source + kFlags) & 0x10000u, 0x10000u);
+  EXPECT_EQ(g.word(source + kInstanceFlags) & 0x10000u, 0x10000u);
   EXPECT_EQ(g.call(symbols::sym_MdlLiveCount, {}), count_before + 6);
   for (i32 n = 1; n <= 6; ++n) {
     const u32 clone = g.call(symbols::sym_MdlGetAttached, {source, static_cast<u32>(n)});
     ASSERT_NE(clone, 0u);
     EXPECT_NE(clone, source);
     EXPECT_EQ(node_table(clone), node_table(source));
-    EXPECT_NE(g.word(clone + kNodes), g.word(source + kNodes)) << "each keeps its own block";
+    EXPECT_NE(g.word(clone + kInstanceNodes), g.word(source + kInstanceNodes)) << "each keeps its own block";
     EXPECT_EQ(g.words(g.word(clone + kParts), 10), g.words(g.word(source + kParts), 10));
     EXPECT_EQ(g.words(clone + kDrawOrder, 64), g.words(source + kDrawOrder, 64));
     // The node states rebuilt with the table: node 0 (bone 0, "Y") is the placement root.
@@ -292,8 +292,8 @@ TEST_F(InstanceTest, AttachmentsCountIdsAndRefuseCycles) {
   EXPECT_EQ(g.word(sword + kAttachId), 1u) << "the new count";
   EXPECT_EQ(g.word(shield + kAttachId), 9u);
   EXPECT_EQ(g.word(sword + kParent), body);
-  EXPECT_EQ(g.word(body + kFlags) & 0x40000u, 0x40000u);
-  EXPECT_EQ(g.word(sword + kFlags) & 0x80000u, 0x80000u);
+  EXPECT_EQ(g.word(body + kInstanceFlags) & 0x40000u, 0x40000u);
+  EXPECT_EQ(g.word(sword + kInstanceFlags) & 0x80000u, 0x80000u);
   EXPECT_EQ(g.call(symbols::sym_MdlGetAttachment, {body, 0}), body);
   EXPECT_EQ(g.call(symbols::sym_MdlGetAttachment, {body, 2}), shield);
   EXPECT_EQ(g.call(symbols::sym_MdlGetAttachment, {body, 3}), 0u);
@@ -304,8 +304,8 @@ TEST_F(InstanceTest, AttachmentsCountIdsAndRefuseCycles) {
   EXPECT_EQ(g.call(symbols::sym_MdlFindNodeState, {body, 3}), g.word(body + kNodeStates) + kNodeBytes);
   EXPECT_EQ(g.call(symbols::sym_MdlNodeValidDeep, {body, 41}), static_cast<u32>(-1));
   EXPECT_EQ(g.call(symbols::sym_MdlMaxNodeCount, {body}), 41u);
-  g.set_word(sword + kFlags, g.word(sword + kFlags) | 0x400000u);
-  g.set_word(shield + kFlags, g.word(shield + kFlags) | 0x400000u);
+  g.set_word(sword + kInstanceFlags, g.word(sword + kInstanceFlags) | 0x400000u);
+  g.set_word(shield + kInstanceFlags, g.word(shield + kInstanceFlags) | 0x400000u);
   EXPECT_EQ(g.call(symbols::sym_MdlFindNodeState, {body, 40}), 0u) << "left out of node searches";
   // Moving the sword below the shield detaches it first; a cycle is refused.
   EXPECT_EQ(g.call(symbols::sym_MdlAttach, {shield, sword, 1}), 1u);
@@ -326,8 +326,8 @@ TEST_F(InstanceTest, QueriesPassHiddenClones) {
   const u32 c1 = g.call(symbols::sym_MdlGetAttached, {source, 1});
   const u32 c2 = g.call(symbols::sym_MdlGetAttached, {source, 2});
   const u32 c3 = g.call(symbols::sym_MdlGetAttached, {source, 3});
-  g.set_word(source + kFlags, g.word(source + kFlags) | 0x20000u);
-  g.set_word(c1 + kFlags, g.word(c1 + kFlags) | 0x20000u);
+  g.set_word(source + kInstanceFlags, g.word(source + kInstanceFlags) | 0x20000u);
+  g.set_word(c1 + kInstanceFlags, g.word(c1 + kInstanceFlags) | 0x20000u);
   EXPECT_EQ(g.call(symbols::sym_MdlGetAttached, {source, 0}), c2) << "the source hidden: its first visible clone";
   EXPECT_EQ(g.call(symbols::sym_MdlGetAttached, {source, static_cast<u32>(-1)}), c2);
   EXPECT_EQ(g.call(symbols::sym_MdlGetAttached, {source, 1}), 0u);
@@ -335,8 +335,8 @@ TEST_F(InstanceTest, QueriesPassHiddenClones) {
   EXPECT_EQ(g.call(symbols::sym_MdlGetAttached, {source, 4}), 0u);
   EXPECT_EQ(g.call(symbols::sym_MdlFirstVisibleClone, {source, 1}), 2u);
   EXPECT_EQ(g.call(symbols::sym_MdlFirstVisibleClone, {source, 3}), 3u);
-  g.set_word(c3 + kFlags, g.word(c3 + kFlags) | 0x20000u);
-  g.set_word(c2 + kFlags, g.word(c2 + kFlags) | 0x20000u);
+  g.set_word(c3 + kInstanceFlags, g.word(c3 + kInstanceFlags) | 0x20000u);
+  g.set_word(c2 + kInstanceFlags, g.word(c2 + kInstanceFlags) | 0x20000u);
   EXPECT_EQ(g.call(symbols::sym_MdlFirstVisibleClone, {source, 1}), 0u);
   // A clone destroyed alone leaves its source's ring.
   g.call(symbols::sym_MdlDestroy, {c2});

@@ -6,8 +6,9 @@
 #include <bit>
 #include <cmath>
 
-#include "motion_guest.h"
+#include "half_keys.h"
 #include "motion_cases.h"
+#include "motion_guest.h"
 
 namespace motion_test {
 namespace {
@@ -16,8 +17,6 @@ using namespace talvok::asset_writer;
 
 constexpr i32 kBam = 0;
 constexpr i32 kComponents = 1;
-
-double widen(float value) { return std::bit_cast<float>(u32{float_half(value)} << 16); }
 
 // The pair a plain search finds: (last, last) past the end, (0, 1) at or before the start,
 // (k, k) on a key, else the bracketing keys.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "half_keys.h"
 #include "motion_guest.h"
 #include "talvok/asset_writer/motion_writer.h"
 
@@ -23,8 +24,6 @@ constexpr u32 kCaptured = 0x2;
 const std::vector<float> kTimes = {0.0f, 0.25f, 0.5f, 1.0f, 1.5f};
 const std::vector<std::array<float, 4>> kValues = {
     {{1, 0, 0, 0}}, {{2, -4, 8, 30}}, {{2.5f, 1, 0, 90}}, {{-3, 2, 1, -45}}, {{0, 0, 0, 0}}};
-
-double widen(float value) { return std::bit_cast<float>(u32{float_half(value)} << 16); }
 
 // The model: the key's value, or the linear value between the bracketing keys.
 std::array<double, 4> model(float time) {

@@ -34,7 +34,7 @@ u32 le32(const std::vector<u8>& f, std::size_t at) {
 }
 u32 le16(const std::vector<u8>& f, std::size_t at) { return u32{f[at]} | u32{f[at + 1]} << 8; }
 
-float widen(u32 half) { return std::bit_cast<float>(half << 16); }
+float half_to_float(u32 half) { return std::bit_cast<float>(half << 16); }
 
 // The first motion's header offset in a written bank.
 std::size_t header_of(const std::vector<u8>& file, u32 motion) { return be32(file, be32(file, 8) + 4 * motion); }
@@ -87,7 +87,7 @@ TEST(MotionConvert, TheBankBecomesNativeWithPointersAndScaledTranslations) {
           if (track.node < 0) {
             EXPECT_EQ(be16(out, at), written) << "a negative node's values stay as written";
           } else if ((track.flags & 0x1) != 0) {
-            EXPECT_EQ(le16(out, at), float_half(widen(written) * 0.1f));
+            EXPECT_EQ(le16(out, at), float_half(half_to_float(written) * 0.1f));
           } else {
             EXPECT_EQ(le16(out, at), written);
           }

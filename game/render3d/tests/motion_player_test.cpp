@@ -19,19 +19,12 @@ using motion_test::MotionModel;
 using motion_test::ModelEntry;
 
 // MotionPlayer's fields, a node entry's, a channel's and a node state's.
-constexpr u32 kPlayerBytes = 56, kFlags = 0, kEntries = 4, kTime = 8, kSpeed = 12, kMotion = 24, kNumber = 28,
-              kRemap = 32, kMirror = 36, kEntryCount = 40, kBanks = 44, kBankCount = 48, kModel = 52;
+constexpr u32 kPlayerBytes = 56, kPlayerFlags = 0, kEntries = 4, kTime = 8, kSpeed = 12, kMotion = 24, kNumber = 28,
+              kRemap = 32, kMirror = 36, kPlayerEntryCount = 40, kBanks = 44, kBankCount = 48, kPlayerModel = 52;
 constexpr u32 kEntryBytes = 160, kFactor = 4, kOffset = 8, kState = 12, kChannel0 = 16, kChannelBytes = 48;
 constexpr u32 kCaptured = 16;
-constexpr u32 kNodeStates = 92, kNodeStateBytes = 320, kMatrices = 96;
 constexpr u32 kFields[3] = {32, 48, 80};
 constexpr u32 kEnd = 0x2, kRev = 0x4, kLoop = 0x8, kDebug1 = 0x10, kMove = 0x40, kGroup = 0x200, kResRev = 0x400;
-
-std::vector<std::string> bone_names(int count) {
-  std::vector<std::string> names;
-  for (int i = 0; i < count; ++i) names.push_back("b_" + std::to_string(i));
-  return names;
-}
 
 MotTrackSpec track(u32 flags, kelprun::i16 node, std::vector<float> times, std::vector<std::array<float, 4>> values) {
   return MotTrackSpec{flags, node, std::move(times), std::move(values)};
@@ -72,7 +65,7 @@ class MotionPlayerTest : public testing::Test {
     return static_cast<i32>(g.call(symbols::sym_instance_mot_play, {player, static_cast<u32>(number), bits(blend)}));
   }
   u32 entry(u32 player, u32 n) { return g.word(player + kEntries) + n * kEntryBytes; }
-  u32 node_state(u32 on, u32 n) { return g.word(on + kNodeStates) + n * kNodeStateBytes; }
+  u32 node_state(u32 on, u32 n) { return g.word(on + kNodeStates) + n * kNodeBytes; }
   std::vector<ModelEntry> entries(u32 player, u32 count) {
     std::vector<ModelEntry> out;
     for (u32 n = 0; n < count; ++n) {
@@ -88,7 +81,7 @@ class MotionPlayerTest : public testing::Test {
       ASSERT_EQ(g.call(symbols::sym_MotStep, {player}), 1u);
       m.step();
       EXPECT_NEAR(g.real(player + kTime), m.time, 1e-5);
-      EXPECT_EQ(g.word(player + kFlags) & (kEnd | 0x80), m.flags & (kEnd | 0x80));
+      EXPECT_EQ(g.word(player + kPlayerFlags) & (kEnd | 0x80), m.flags & (kEnd | 0x80));
       for (u32 n = 0; n < nodes; ++n) {
         for (int c = 0; c < 3; ++c) {
           const std::vector<float> got = g.floats(node_state(model, n) + kFields[c], 4);
@@ -114,14 +107,14 @@ TEST_F(MotionPlayerTest, CreateLaysOutPlayersSlotsAndTheSkeletonSetUp) {
   EXPECT_EQ(entries, players + ((2 * kPlayerBytes + 3 * 4 + 15) & ~15u)) << "entries after the players and slots";
   for (u32 p = 0; p < 2; ++p) {
     const u32 at = players + p * kPlayerBytes;
-    EXPECT_EQ(g.word(at + kFlags), kEnd);
+    EXPECT_EQ(g.word(at + kPlayerFlags), kEnd);
     EXPECT_EQ(g.word(at + kEntries), entries) << "one shared array of entries";
     EXPECT_FLOAT_EQ(g.real(at + kSpeed), 1.0f / 60.0f);
     EXPECT_EQ(g.word(at + kMotion), 0u);
-    EXPECT_EQ(g.word(at + kEntryCount), 30u);
+    EXPECT_EQ(g.word(at + kPlayerEntryCount), 30u);
     EXPECT_EQ(g.word(at + kBanks), players + 2 * kPlayerBytes);
     EXPECT_EQ(g.word(at + kBankCount), 3u);
-    EXPECT_EQ(g.word(at + kModel), model);
+    EXPECT_EQ(g.word(at + kPlayerModel), model);
   }
   EXPECT_EQ(g.words(players + 2 * kPlayerBytes, 3), (std::vector<u32>{0, 0, 0}));
   struct Want {
@@ -243,7 +236,7 @@ TEST_F(MotionPlayerTest, StepFollowsTheModel) {
     if (c.adjust) c.adjust(*this, player);
     MotionModel m(entries(player, 30));
     m.load(sample_bank());
-    g.set_word(player + kFlags, g.word(player + kFlags) | c.flags);
+    g.set_word(player + kPlayerFlags, g.word(player + kPlayerFlags) | c.flags);
     g.set_real(player + kSpeed, c.speed);
     m.flags |= c.flags;
     m.speed = c.speed;
@@ -253,7 +246,7 @@ TEST_F(MotionPlayerTest, StepFollowsTheModel) {
       expect_steps(player, m, c.steps, 30);
     }
     if (c.flags & kResRev) {
-      EXPECT_EQ(g.word(player + kFlags) & (kRev | kResRev), kRev) << "toggled at the first play only";
+      EXPECT_EQ(g.word(player + kPlayerFlags) & (kRev | kResRev), kRev) << "toggled at the first play only";
     }
   }
 }
@@ -267,7 +260,7 @@ TEST_F(MotionPlayerTest, GroupsLeaveOtherEntriesAlone) {
   for (u32 n = 0; n < 30; ++n) e[n].excluded = n != 3;
   MotionModel m(e);
   m.load(sample_bank());
-  g.set_word(player + kFlags, g.word(player + kFlags) | kGroup | kGroup2);
+  g.set_word(player + kPlayerFlags, g.word(player + kPlayerFlags) | kGroup | kGroup2);
   ASSERT_EQ(play(player, 3), 0);
   m.play(3, 0);
   expect_steps(player, m, 20, 30);
@@ -277,7 +270,7 @@ TEST_F(MotionPlayerTest, GroupsLeaveOtherEntriesAlone) {
 TEST_F(MotionPlayerTest, MoveCarriesTheRootIntoThePlacement) {
   load();
   const u32 player = create(model, 1, 1);
-  g.set_word(player + kFlags, g.word(player + kFlags) | kMove);
+  g.set_word(player + kPlayerFlags, g.word(player + kPlayerFlags) | kMove);
   const u32 root = node_state(model, 0);
   // The root stood turned and moved: its orientation a quarter turn about y.
   const std::vector<float> orientation = {0, 0, -1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1};
@@ -306,7 +299,7 @@ TEST_F(MotionPlayerTest, CopiedStatePlaysOnAsTheSource) {
   const u32 twin = g.call(symbols::sym_MdlCreate, {g.string("t", 3), 0, 1});
   const u32 from = create(model, 1, 1);
   const u32 to = create(twin, 1, 1);
-  g.set_word(from + kFlags, g.word(from + kFlags) | kLoop);
+  g.set_word(from + kPlayerFlags, g.word(from + kPlayerFlags) | kLoop);
   ASSERT_EQ(play(from, 3), 0);
   for (int s = 0; s < 20; ++s) g.call(symbols::sym_MotStep, {from});
   ASSERT_EQ(play(from, 5, 0.25f), 0);
@@ -331,7 +324,7 @@ TEST_F(MotionPlayerTest, Debug1DumpsEachStepUnlessLogicStepsRemain) {
   const u32 console = g.call(symbols::sym_instance_console, {});
   const u32 player = create(model, 1, 1);
   ASSERT_EQ(play(player, 3), 0);
-  g.set_word(player + kFlags, g.word(player + kFlags) | kDebug1 | kLoop);
+  g.set_word(player + kPlayerFlags, g.word(player + kPlayerFlags) | kDebug1 | kLoop);
   const auto lines = [&] {
     std::vector<std::string> out;
     const u32 records = g.word(console), count = g.word(console + 8);

@@ -11,24 +11,10 @@
 namespace {
 
 using namespace instance_test;
-using M = std::array<double, 16>;
 
-constexpr u32 kNodeStates = 92, kPlacement = 96 + 128, kOrientation = 96 + 192;
-constexpr u32 kNodeBytes = 320, kFlags = 0, kScalePointer = 16, kPosition = 32, kScale = 48, kAngles = 64,
-              kDirection = 80, kMatrix = 160, kLocal = 232, kRest = 240;
-constexpr u32 kOut = InstanceGuest::kData;
-
-M identity() { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; }
-
-M mul(const M& a, const M& b) {
-  M out{};
-  for (int r = 0; r < 4; ++r) {
-    for (int c = 0; c < 4; ++c) {
-      for (int k = 0; k < 4; ++k) out[4 * r + c] += a[4 * r + k] * b[4 * k + c];
-    }
-  }
-  return out;
-}
+constexpr u32 kPlacement = 96 + 128, kOrientation = 96 + 192;
+constexpr u32 kNodeFlags = 0, kScalePointer = 16, kDirection = 80, kLocal = 232;
+constexpr u32 kPoseOut = InstanceGuest::kData;
 
 // The game's sine table at a 16-bit angle made from degrees as the game makes it.
 int32_t units(float degrees) { return static_cast<int32_t>(degrees * 182.04444f); }
@@ -118,13 +104,13 @@ class PoseTest : public ::testing::Test {
   u32 state(u32 bone) { return g.word(instance + kNodeStates) + bone * kNodeBytes; }
   void write(u32 bone, const Pose& p) {
     const u32 s = state(bone);
-    g.set_word(s + kFlags, (g.word(s + kFlags) & 0x140u) | p.flags);
-    g.put_floats(s + kPosition, {p.position[0], p.position[1], p.position[2], 0});
-    g.put_floats(s + kAngles, {p.angles[0], p.angles[1], p.angles[2], 0});
+    g.set_word(s + kNodeFlags, (g.word(s + kNodeFlags) & 0x140u) | p.flags);
+    g.put_floats(s + kNodePosition, {p.position[0], p.position[1], p.position[2], 0});
+    g.put_floats(s + kNodeAngles, {p.angles[0], p.angles[1], p.angles[2], 0});
     g.put_floats(s + kDirection, {p.direction[0], p.direction[1], p.direction[2], p.direction[3]});
     if (p.scale) {
-      g.put_floats(s + kScale, {(*p.scale)[0], (*p.scale)[1], (*p.scale)[2], 0});
-      g.set_word(s + kScalePointer, s + kScale);
+      g.put_floats(s + kNodeScale, {(*p.scale)[0], (*p.scale)[1], (*p.scale)[2], 0});
+      g.set_word(s + kScalePointer, s + kNodeScale);
     } else {
       g.set_word(s + kScalePointer, 0);
     }
@@ -136,7 +122,7 @@ class PoseTest : public ::testing::Test {
     return out;
   }
   M local(u32 bone) { return read(g.word(state(bone) + kLocal)); }
-  M rest(u32 bone) { return read(state(bone) + kRest); }
+  M rest(u32 bone) { return read(state(bone) + kNodeRest); }
   void expect_near(const M& got, const M& want, const std::string& what) {
     for (int i = 0; i < 16; ++i) EXPECT_NEAR(got[i], want[i], 1e-5) << what << " [" << i << "]";
   }
@@ -165,7 +151,7 @@ TEST_F(PoseTest, EachKindAndTheAngleModeFollowTheModel) {
     g.call(symbols::sym_MdlUpdateAllNodes, {instance});
     // The bone sits one unit along x at rest: its rest matrix follows the node matrix.
     expect_near(local(1), mul(model_matrix(c.pose), rest(1)), "local");
-    expect_near(read(state(1) + kMatrix), model_matrix(c.pose), "node matrix");
+    expect_near(read(state(1) + kNodeMatrix), model_matrix(c.pose), "node matrix");
   }
 }
 
@@ -173,7 +159,7 @@ TEST_F(PoseTest, MatrixModeTakesTheNodeMatrixWithTheRestOrOnceWithout) {
   const std::vector<float> m = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 3, 4, 5, 1};
   M node;
   for (int i = 0; i < 16; ++i) node[i] = m[i];
-  g.put_floats(state(2) + kMatrix, m);
+  g.put_floats(state(2) + kNodeMatrix, m);
   g.set_word(state(2), g.word(state(2)) | 0x2u);
   g.call(symbols::sym_MdlUpdateAllNodes, {instance});
   expect_near(local(2), mul(node, rest(2)), "with the rest");
@@ -207,18 +193,18 @@ TEST_F(PoseTest, TheRootIsOrientationTimesPlacementAndIsPlaced) {
   expect_near(read(instance + kOrientation), model_matrix(root), "orientation");
   expect_near(local(0), mul(model_matrix(root), placement), "local");
   EXPECT_EQ(g.word(state(0)) & 0x80u, 0x80u);
-  g.call(symbols::sym_MdlGetRootPos, {instance, kOut});
-  EXPECT_EQ(g.floats(kOut, 3), (std::vector<float>{2, 1, -3}));
+  g.call(symbols::sym_MdlGetRootPos, {instance, kPoseOut});
+  EXPECT_EQ(g.floats(kPoseOut, 3), (std::vector<float>{2, 1, -3}));
 }
 
 TEST_F(PoseTest, RotatingAQuarterTurnKeepsTheRootInPlace) {
   write(0, {0xE10, {1, 0, 2}, {}, {1, 0, 0, 0}, {}});
   g.call(symbols::sym_MdlUpdatePose, {instance});
-  g.call(symbols::sym_MdlGetRootPos, {instance, kOut});
-  const auto before = g.floats(kOut, 3);
+  g.call(symbols::sym_MdlGetRootPos, {instance, kPoseOut});
+  const auto before = g.floats(kPoseOut, 3);
   g.call(symbols::sym_MdlRotateY, {instance, 0x4000});
-  g.call(symbols::sym_MdlGetRootPos, {instance, kOut});
-  const auto after = g.floats(kOut, 3);
+  g.call(symbols::sym_MdlGetRootPos, {instance, kPoseOut});
+  const auto after = g.floats(kPoseOut, 3);
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(after[i], before[i], 1e-5);
   const M rotated = mul(identity(), rotation(1, 0x4000));
   const M placement = read(instance + kPlacement);
@@ -234,12 +220,12 @@ TEST_F(PoseTest, SettingTheRootPositionMovesTheInstance) {
     g.put_floats(instance + kPlacement, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
     g.call(symbols::sym_MdlUpdatePose, {instance});
     if (turn != 0) g.call(symbols::sym_MdlRotateY, {instance, turn});
-    g.put_floats(kOut + 0x40, {4, 5, 6});
-    g.call(symbols::sym_MdlSetRootPos, {instance, kOut + 0x40});
-    g.call(symbols::sym_MdlGetRootPos, {instance, kOut});
-    const std::vector<float> at = g.floats(kOut, 3);
+    g.put_floats(kPoseOut + 0x40, {4, 5, 6});
+    g.call(symbols::sym_MdlSetRootPos, {instance, kPoseOut + 0x40});
+    g.call(symbols::sym_MdlGetRootPos, {instance, kPoseOut});
+    const std::vector<float> at = g.floats(kPoseOut, 3);
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(at[i], (std::vector<float>{4, 5, 6})[i], 1e-5) << "turn " << turn;
-    EXPECT_EQ(g.floats(state(0) + kPosition, 3), (std::vector<float>{1, 0, 2})) << "turn " << turn;
+    EXPECT_EQ(g.floats(state(0) + kNodePosition, 3), (std::vector<float>{1, 0, 2})) << "turn " << turn;
     EXPECT_EQ(g.word(state(0)) & 0xE00u, 0u) << "the move clears the changes";
     if (turn == 0) EXPECT_EQ(g.floats(instance + kPlacement + 48, 3), (std::vector<float>{3, 5, 4}));
   }
@@ -254,9 +240,9 @@ TEST_F(PoseTest, CopyPoseTakesTheMatricesAndTheNodesData) {
   g.set_word(to, 0);
   g.call(symbols::sym_MdlCopyPose, {other, instance, 3});
   EXPECT_EQ(g.floats(other + kPlacement, 16), g.floats(instance + kPlacement, 16));
-  EXPECT_EQ(g.floats(to + kPosition, 12), g.floats(state(1) + kPosition, 12));
+  EXPECT_EQ(g.floats(to + kNodePosition, 12), g.floats(state(1) + kNodePosition, 12));
   EXPECT_EQ(g.floats(to + kDirection, 4), g.floats(state(1) + kDirection, 4));
-  EXPECT_EQ(g.word(to + kScalePointer), to + kScale) << "its own scale";
+  EXPECT_EQ(g.word(to + kScalePointer), to + kNodeScale) << "its own scale";
   EXPECT_EQ(g.word(to) & 0xE00u, 0xE00u);
 }
 
@@ -312,8 +298,8 @@ TEST_F(DrawTest, TaggedPartsLockTheirMeshesDepthState) {
 
 TEST_F(DrawTest, TheViewMatrixOrTheUnitMatrix) {
   EXPECT_EQ(g.call(symbols::sym_MdlViewMatrixOrUnit, {}), g.call(symbols::sym_instance_sys_work, {}));
-  g.call(symbols::sym_ViewInit, {kOut + 0x1000, 0});
-  EXPECT_EQ(g.call(symbols::sym_MdlViewMatrixOrUnit, {}), kOut + 0x1000 + 368);
+  g.call(symbols::sym_ViewInit, {kPoseOut + 0x1000, 0});
+  EXPECT_EQ(g.call(symbols::sym_MdlViewMatrixOrUnit, {}), kPoseOut + 0x1000 + 368);
 }
 
 }  // namespace

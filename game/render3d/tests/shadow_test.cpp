@@ -13,19 +13,20 @@ namespace {
 
 using namespace instance_test;
 
-constexpr u32 kRendDirty = 0xACC, kRendMask = 0xAD0, kCommitted = 0xAD4, kPending = 0xB20;
+constexpr u32 kRendDirty = 0xACC, kRendMask = 0xAD0, kCommitted = 0xAD4, kRendPending = 0xB20;
 constexpr u32 kFighter = InstanceGuest::kData + 0x4000;  // 11712 bytes
 constexpr u32 kCamera = InstanceGuest::kData + 0x8000;
-constexpr u32 kNodeStates = 92, kNodeBytes = 320;
 
 // The game's sine table at a 16-bit angle.
-double table_sin(int32_t a) { return std::sin((((a & 0xFFFF) + 2) >> 2 & 0x3FFF) * 2 * M_PI / 16384); }
-double table_cos(int32_t a) { return std::sin((((((a & 0xFFFF) + 2) >> 2) + 4096) & 0x3FFF) * 2 * M_PI / 16384); }
+double wrapped_table_sin(int32_t a) { return std::sin((((a & 0xFFFF) + 2) >> 2 & 0x3FFF) * 2 * M_PI / 16384); }
+double wrapped_table_cos(int32_t a) {
+  return std::sin((((((a & 0xFFFF) + 2) >> 2) + 4096) & 0x3FFF) * 2 * M_PI / 16384);
+}
 
 class CacheTest : public ::testing::Test {
  protected:
   u32 sys() { return g.call(symbols::sym_instance_sys_work, {}); }
-  std::vector<u32> pending() { return g.words(sys() + kPending, 19); }
+  std::vector<u32> pending() { return g.words(sys() + kRendPending, 19); }
   // The command numbers of the words written since list_begin.
   std::multiset<u32> commands() {
     const u32 n = g.call(symbols::sym_instance_list_size, {});
@@ -73,7 +74,7 @@ TEST_F(CacheTest, SettersRecordPendingWordsAndDirtyBitsAndIssueAtOnce) {
     g.list_begin();
     if (c.args.size() == 1) g.call(c.function, {c.args[0]});
     if (c.args.size() == 2) g.call(c.function, {c.args[0], c.args[1]});
-    EXPECT_EQ(g.words(sys() + kPending + 4 * c.first, static_cast<u32>(c.words.size())), c.words);
+    EXPECT_EQ(g.words(sys() + kRendPending + 4 * c.first, static_cast<u32>(c.words.size())), c.words);
     EXPECT_EQ(g.word(sys() + kRendDirty), c.dirty);
     EXPECT_EQ(commands(), c.commands);
     EXPECT_EQ(g.word(sys() + kCommitted + 4 * c.first), (std::vector<u32>{0, 1, 6, 0, 255, 7, 0})[std::min(c.first, 6u)])
@@ -188,9 +189,9 @@ TEST_F(ShadowTest, DiscShrinkingAndPolygonFans) {
     for (u32 i = 0; i < 13; ++i) {
       const auto v = vertex(index, 1 + i);
       const int32_t a = static_cast<int32_t>(-30.0f * static_cast<float>(i) * 182.04444f);
-      EXPECT_NEAR(v[0], 1 + r * table_cos(a), 1e-5) << i;
+      EXPECT_NEAR(v[0], 1 + r * wrapped_table_cos(a), 1e-5) << i;
       EXPECT_NEAR(v[1], 0.05, 1e-6);
-      EXPECT_NEAR(v[2], 2 + r * table_sin(a), 1e-5) << i;
+      EXPECT_NEAR(v[2], 2 + r * wrapped_table_sin(a), 1e-5) << i;
       EXPECT_EQ(colour(index, 1 + i), index < 2 ? 0u : 0x00181818u);
     }
   }

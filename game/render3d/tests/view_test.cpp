@@ -12,12 +12,11 @@ namespace {
 using namespace instance_test;
 using kelprun::u16;
 
-constexpr u32 kView = InstanceGuest::kData;
-constexpr u32 kOut = InstanceGuest::kData + 0x1000;
+constexpr u32 kViewAt = InstanceGuest::kData;
+constexpr u32 kViewOut = InstanceGuest::kData + 0x1000;
 constexpr u32 kArg = InstanceGuest::kData + 0x1100;
 // ViewCamera's fields.
-constexpr u32 kFlags = 0, kReqEye = 32, kEye = 48, kReqTarget = 64, kTarget = 80, kPlanes = 96, kReqFov = 144,
-              kFov = 148, kReqRoll = 152, kRoll = 156, kFrame = 176, kWorld = 304, kViewMatrix = 368,
+constexpr u32 kViewEye = 48, kViewTarget = 80, kPlanes = 96, kViewFov = 148, kViewRoll = 156, kWorld = 304,
               kProjection = 432;
 constexpr u32 kWindow = kProjection + 8;  // left, right, bottom, top
 // The pad records' fields.
@@ -70,15 +69,15 @@ ModelFrame model_frame(V3 eye, V3 target, double roll) {
 class ViewTest : public ::testing::Test {
  protected:
   void SetUp() override { g.reset(); }
-  void init(i32 arg = 0) { g.call(symbols::sym_ViewInit, {kView, static_cast<u32>(arg)}); }
+  void init(i32 arg = 0) { g.call(symbols::sym_ViewInit, {kViewAt, static_cast<u32>(arg)}); }
   void place(Vec3 eye, Vec3 target, float roll) {
-    g.put_floats(kView + kEye, {eye[0], eye[1], eye[2]});
-    g.put_floats(kView + kTarget, {target[0], target[1], target[2]});
-    g.set_real(kView + kRoll, roll);
-    g.call(symbols::sym_ViewUpdateMatrices, {kView});
+    g.put_floats(kViewAt + kViewEye, {eye[0], eye[1], eye[2]});
+    g.put_floats(kViewAt + kViewTarget, {target[0], target[1], target[2]});
+    g.set_real(kViewAt + kViewRoll, roll);
+    g.call(symbols::sym_ViewUpdateMatrices, {kViewAt});
   }
   V3 row(u32 matrix, int r) {
-    const auto f = g.floats(kView + matrix + 16 * static_cast<u32>(r), 3);
+    const auto f = g.floats(kViewAt + matrix + 16 * static_cast<u32>(r), 3);
     return {f[0], f[1], f[2]};
   }
   void expect_near(V3 got, V3 want, const char* what) {
@@ -99,26 +98,26 @@ class ViewTest : public ::testing::Test {
 
 TEST_F(ViewTest, InitialisationMakesTheViewCurrentWithTheDefaultWindow) {
   init();
-  EXPECT_EQ(g.call(symbols::sym_ViewGetCurrent, {}), kView);
+  EXPECT_EQ(g.call(symbols::sym_ViewGetCurrent, {}), kViewAt);
   const u32 words = g.call(symbols::sym_instance_view_words, {});
-  EXPECT_EQ(g.word(words), kView);
+  EXPECT_EQ(g.word(words), kViewAt);
   EXPECT_EQ(g.word(words + 4), 1u);
   const u32 sys = g.call(symbols::sym_instance_sys_work, {});
-  EXPECT_EQ(g.word(sys + 0xA4C), kView + kProjection);
-  EXPECT_EQ(g.word(sys + 0xA50), kView + kViewMatrix);
+  EXPECT_EQ(g.word(sys + 0xA4C), kViewAt + kProjection);
+  EXPECT_EQ(g.word(sys + 0xA50), kViewAt + kViewMatrix);
   // 0x2017 set; the matrix update turned 0x2 into 0x1 and used it, and sent the clear colour.
-  EXPECT_EQ(g.word(kView + kFlags), 0x2010u);
-  EXPECT_EQ(g.word(kView + 8), 5u);
-  const auto window = g.floats(kView + kWindow, 4);
+  EXPECT_EQ(g.word(kViewAt + kViewFlags), 0x2010u);
+  EXPECT_EQ(g.word(kViewAt + 8), 5u);
+  const auto window = g.floats(kViewAt + kWindow, 4);
   EXPECT_NEAR(window[0], -0.2239, 1e-4);
   EXPECT_NEAR(window[1], 0.2239, 1e-4);
   EXPECT_NEAR(window[2], -0.1269, 1e-4);
   EXPECT_NEAR(window[3], 0.1269, 1e-4);
   init(1);
-  EXPECT_EQ(g.word(kView + 8), 0u);
-  EXPECT_NE(g.word(kView + kFlags) & 0x8u, 0u) << "pad control";
+  EXPECT_EQ(g.word(kViewAt + 8), 0u);
+  EXPECT_NE(g.word(kViewAt + kViewFlags) & 0x8u, 0u) << "pad control";
   init(-1);
-  EXPECT_EQ(g.floats(kView + kWindow, 4), (std::vector<float>{-0.192f, 0.192f, -0.1088f, 0.1088f}))
+  EXPECT_EQ(g.floats(kViewAt + kWindow, 4), (std::vector<float>{-0.192f, 0.192f, -0.1088f, 0.1088f}))
       << "no first matrix update";
 }
 
@@ -135,14 +134,14 @@ TEST_F(ViewTest, MatricesFollowTheModelLookingAnywhereWithAnyRoll) {
     SCOPED_TRACE(testing::Message() << c.eye[0] << "," << c.eye[1] << "," << c.eye[2] << " roll " << c.roll);
     place(c.eye, c.target, c.roll);
     const ModelFrame m = model_frame({c.eye[0], c.eye[1], c.eye[2]}, {c.target[0], c.target[1], c.target[2]}, c.roll);
-    expect_near(row(kFrame, 0), m.right, "right");
-    expect_near(row(kFrame, 1), m.up, "up");
-    expect_near(row(kFrame, 2), m.forward, "forward");
+    expect_near(row(kViewFrame, 0), m.right, "right");
+    expect_near(row(kViewFrame, 1), m.up, "up");
+    expect_near(row(kViewFrame, 2), m.forward, "forward");
     EXPECT_NEAR(dot(m.right, m.up), 0, 1e-5);
     expect_near(row(kWorld, 0), {-m.right[0], -m.right[1], -m.right[2]}, "world x");
     expect_near(row(kWorld, 2), {-m.forward[0], -m.forward[1], -m.forward[2]}, "world z");
     // The view matrix undoes the world matrix: the eye goes to the origin, eye + up to +y.
-    const auto v = g.floats(kView + kViewMatrix, 16);
+    const auto v = g.floats(kViewAt + kViewMatrix, 16);
     const auto apply = [&](V3 p) {
       V3 out{};
       for (int j = 0; j < 3; ++j) out[j] = p[0] * v[j] + p[1] * v[4 + j] + p[2] * v[8 + j] + v[12 + j];
@@ -158,9 +157,9 @@ TEST_F(ViewTest, MatricesFollowTheModelLookingAnywhereWithAnyRoll) {
 TEST_F(ViewTest, AnEyeOnItsTargetKeepsTheLastFrame) {
   init();
   place({1, 2, 3}, {0, 0, 0}, 10);
-  const auto before = g.floats(kView + kFrame, 64 + 48);
+  const auto before = g.floats(kViewAt + kViewFrame, 64 + 48);
   place({0, 0, 0}, {0, 0, 0}, 10);
-  const auto after = g.floats(kView + kFrame, 64 + 48);
+  const auto after = g.floats(kViewAt + kViewFrame, 64 + 48);
   for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(bits(after[i]), bits(before[i])) << i;
 }
 
@@ -170,7 +169,7 @@ TEST_F(ViewTest, ClearingTheCurrentViewProjectsThroughTheDefaultViewAgain) {
   EXPECT_EQ(g.call(symbols::sym_ViewGetCurrent, {}), 0u);
   const u32 sys = g.call(symbols::sym_instance_sys_work, {});
   EXPECT_EQ(g.word(sys + 0xA4C), g.call(symbols::sym_instance_default_projection, {}));
-  EXPECT_NE(g.word(sys + 0xA50), kView + kViewMatrix);
+  EXPECT_NE(g.word(sys + 0xA50), kViewAt + kViewMatrix);
 }
 
 TEST_F(ViewTest, TheSidePlanesTakeHalfTheFieldOfViewAsRadians) {
@@ -178,7 +177,7 @@ TEST_F(ViewTest, TheSidePlanesTakeHalfTheFieldOfViewAsRadians) {
   const double t = std::tan(24.0), h = 3500 * t, w = h * 1.7777778;
   const V3 a = {-w, h, 3500}, b = {w, h, 3500}, c = {w, -h, 3500}, d = {-w, -h, 3500};
   expect_near(row(kPlanes, 0), unit(cross(a, b)), "top");  // planes are 12 bytes apart
-  const auto planes = g.floats(kView + kPlanes, 12);
+  const auto planes = g.floats(kViewAt + kPlanes, 12);
   const V3 want[4] = {unit(cross(a, b)), unit(cross(d, a)), unit(cross(b, c)), unit(cross(c, d))};
   for (int p = 0; p < 4; ++p) {
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(planes[3 * p + i], want[p][i], 1e-5) << "plane " << p;
@@ -189,8 +188,8 @@ TEST_F(ViewTest, OrbitStaysBetweenOneAnd179DegreesFromUp) {
   init();
   const float ys[] = {-60, 60, -1, 1};
   for (float y : ys) {
-    for (int step = 0; step < 20; ++step) g.call(symbols::sym_instance_view_orbit, {kView, bits(0.5f), bits(y)});
-    const auto eye = g.floats(kView + kReqEye, 3), target = g.floats(kView + kReqTarget, 3);
+    for (int step = 0; step < 20; ++step) g.call(symbols::sym_instance_view_orbit, {kViewAt, bits(0.5f), bits(y)});
+    const auto eye = g.floats(kViewAt + kRequestedEye, 3), target = g.floats(kViewAt + kRequestedTarget, 3);
     const V3 dir = unit(sub({target[0], target[1], target[2]}, {eye[0], eye[1], eye[2]}));
     const double angle = std::acos(dir[1]) * 180 / M_PI;
     EXPECT_GE(angle, 1 - 1e-3) << y;
@@ -209,16 +208,16 @@ TEST_F(ViewTest, ZoomStaysBetweenThreeAnd160Degrees) {
     float want;
   } cases[] = {{-1000, 3}, {1000, 160}, {-2, 159}};
   for (const auto& c : cases) {
-    g.call(symbols::sym_instance_view_zoom, {kView, bits(c.y)});
-    EXPECT_FLOAT_EQ(g.real(kView + kReqFov), c.want) << c.y;
+    g.call(symbols::sym_instance_view_zoom, {kViewAt, bits(c.y)});
+    EXPECT_FLOAT_EQ(g.real(kViewAt + kRequestedFov), c.want) << c.y;
   }
-  g.call(symbols::sym_instance_view_roll, {kView, bits(2.0f)});
-  EXPECT_FLOAT_EQ(g.real(kView + kReqRoll), -3.0f);
+  g.call(symbols::sym_instance_view_roll, {kViewAt, bits(2.0f)});
+  EXPECT_FLOAT_EQ(g.real(kViewAt + kRequestedRoll), -3.0f);
 }
 
 // The step under pad control does what the direct call does on a twin view.
 TEST_F(ViewTest, PadControlDrivesTheFreeCameraFromTheRecords) {
-  constexpr u32 kTwin = kView + 0x400;
+  constexpr u32 kTwin = kViewAt + 0x400;
   struct Case {
     const char* what;
     u32 record;
@@ -240,48 +239,48 @@ TEST_F(ViewTest, PadControlDrivesTheFreeCameraFromTheRecords) {
     g.call(symbols::sym_ViewInit, {kTwin, 1});
     g.set_word(kTwin, g.word(kTwin) & ~0x8u);  // the twin takes the direct call only
     const u32 second = c.record == 1 ? 0x100u : 0u;
-    g.set_word(kView, (g.word(kView) & ~0x30u) | second);  // snap follow
+    g.set_word(kViewAt, (g.word(kViewAt) & ~0x30u) | second);  // snap follow
     g.set_word(kTwin, (g.word(kTwin) & ~0x30u) | second);
     pad(0, 0, {0, 0, 0, 0});
     pad(1, 0, {0, 0, 0, 0});
     pad(c.record, c.buttons, c.sticks);
-    g.call(symbols::sym_ViewStep, {kView});
+    g.call(symbols::sym_ViewStep, {kViewAt});
     if (c.direct == symbols::sym_instance_view_orbit || c.direct == symbols::sym_instance_view_pan) {
       g.call(c.direct, {kTwin, bits(c.x), bits(c.y)});
     } else {
       g.call(c.direct, {kTwin, bits(c.x)});
     }
     g.call(symbols::sym_ViewStep, {kTwin});
-    EXPECT_EQ(g.floats(kView + kReqEye, 3), g.floats(kTwin + kReqEye, 3));
-    EXPECT_EQ(g.floats(kView + kReqTarget, 3), g.floats(kTwin + kReqTarget, 3));
-    EXPECT_EQ(g.real(kView + kReqFov), g.real(kTwin + kReqFov));
-    EXPECT_EQ(g.floats(kView + kEye, 3), g.floats(kView + kReqEye, 3)) << "snapped";
+    EXPECT_EQ(g.floats(kViewAt + kRequestedEye, 3), g.floats(kTwin + kRequestedEye, 3));
+    EXPECT_EQ(g.floats(kViewAt + kRequestedTarget, 3), g.floats(kTwin + kRequestedTarget, 3));
+    EXPECT_EQ(g.real(kViewAt + kRequestedFov), g.real(kTwin + kRequestedFov));
+    EXPECT_EQ(g.floats(kViewAt + kViewEye, 3), g.floats(kViewAt + kRequestedEye, 3)) << "snapped";
   }
 }
 
 TEST_F(ViewTest, FollowsCoverTheirShareOrSnap) {
   init();
-  g.put_floats(kView + kReqEye, {0, 0.9f, 7.5f});  // 5 further back: the distance becomes 7.5
-  g.call(symbols::sym_ViewStep, {kView});           // smooth follow is on after init
-  EXPECT_NEAR(g.real(kView + kEye + 8), 3.5f, 1e-6);
-  g.set_word(kView, (g.word(kView) & ~0x30u) | 0x20u);
-  g.call(symbols::sym_ViewStep, {kView});
-  EXPECT_FLOAT_EQ(g.real(kView + kReqFov), 10 + 40 * (2.0f / 3)) << "d = 3.5 in use";
-  g.call(symbols::sym_ViewStep, {kView});
-  g.put_floats(kView + kEye, {0, 0.9f, 6.0f});
-  g.call(symbols::sym_ViewStep, {kView});
-  EXPECT_FLOAT_EQ(g.real(kView + kReqFov), 50.0f) << "beyond 4.5";
-  g.put_floats(kView + kReqEye, {0, 0.9f, 3.0f});
-  g.put_floats(kView + kEye, {0, 0.9f, 3.0f});
-  g.call(symbols::sym_ViewStep, {kView});
-  EXPECT_NEAR(g.real(kView + kReqFov), 10 + 40 * 0.5f, 1e-5) << "d = 3";
-  g.set_word(kView, g.word(kView) & ~0x30u);
-  g.put_floats(kView + kReqEye, {1, 2, 3});
-  g.set_real(kView + kReqFov, 20.0f);
-  g.call(symbols::sym_ViewStep, {kView});
-  EXPECT_EQ(g.floats(kView + kEye, 3), (std::vector<float>{1, 2, 3}));
-  EXPECT_FLOAT_EQ(g.real(kView + kFov), 20.0f);
-  const auto window = g.floats(kView + kWindow, 4);
+  g.put_floats(kViewAt + kRequestedEye, {0, 0.9f, 7.5f});  // 5 further back: the distance becomes 7.5
+  g.call(symbols::sym_ViewStep, {kViewAt});           // smooth follow is on after init
+  EXPECT_NEAR(g.real(kViewAt + kViewEye + 8), 3.5f, 1e-6);
+  g.set_word(kViewAt, (g.word(kViewAt) & ~0x30u) | 0x20u);
+  g.call(symbols::sym_ViewStep, {kViewAt});
+  EXPECT_FLOAT_EQ(g.real(kViewAt + kRequestedFov), 10 + 40 * (2.0f / 3)) << "d = 3.5 in use";
+  g.call(symbols::sym_ViewStep, {kViewAt});
+  g.put_floats(kViewAt + kViewEye, {0, 0.9f, 6.0f});
+  g.call(symbols::sym_ViewStep, {kViewAt});
+  EXPECT_FLOAT_EQ(g.real(kViewAt + kRequestedFov), 50.0f) << "beyond 4.5";
+  g.put_floats(kViewAt + kRequestedEye, {0, 0.9f, 3.0f});
+  g.put_floats(kViewAt + kViewEye, {0, 0.9f, 3.0f});
+  g.call(symbols::sym_ViewStep, {kViewAt});
+  EXPECT_NEAR(g.real(kViewAt + kRequestedFov), 10 + 40 * 0.5f, 1e-5) << "d = 3";
+  g.set_word(kViewAt, g.word(kViewAt) & ~0x30u);
+  g.put_floats(kViewAt + kRequestedEye, {1, 2, 3});
+  g.set_real(kViewAt + kRequestedFov, 20.0f);
+  g.call(symbols::sym_ViewStep, {kViewAt});
+  EXPECT_EQ(g.floats(kViewAt + kViewEye, 3), (std::vector<float>{1, 2, 3}));
+  EXPECT_FLOAT_EQ(g.real(kViewAt + kViewFov), 20.0f);
+  const auto window = g.floats(kViewAt + kWindow, 4);
   EXPECT_NEAR(window[1], 0.6 * 480 * 0.35 * 0.002 * std::tan(20 * M_PI / 180), 1e-6) << "the window follows";
 }
 
@@ -290,8 +289,8 @@ TEST_F(ViewTest, FollowsCoverTheirShareOrSnap) {
 TEST_F(ViewTest, VisibilityTestsDepthAndTheSidePlanes) {
   init();
   place({1, 2, 3}, {0, 0.5f, -1}, 15);
-  const auto w = g.floats(kView + kWorld, 16);
-  const auto pl = g.floats(kView + kPlanes, 12);
+  const auto w = g.floats(kViewAt + kWorld, 16);
+  const auto pl = g.floats(kViewAt + kPlanes, 12);
   int seen = 0, unseen = 0;
   for (float x = -40; x <= 40; x += 8) {
     for (float z = -3600; z <= 3600; z += 450) {
@@ -303,7 +302,7 @@ TEST_F(ViewTest, VisibilityTestsDepthAndTheSidePlanes) {
                          r < q[0] * pl[6] + q[2] * pl[8] || r < q[1] * pl[1] + q[2] * pl[2] ||
                          r < q[1] * pl[10] + q[2] * pl[11];
         g.put_floats(kArg, {p[0], p[1], p[2]});
-        const u32 got = g.call(symbols::sym_instance_view_visible, {kView, kArg, bits(r)});
+        const u32 got = g.call(symbols::sym_instance_view_visible, {kViewAt, kArg, bits(r)});
         EXPECT_EQ(got, out ? 0u : 1u) << x << "," << z << " r " << r;
         (out ? unseen : seen) += 1;
       }
@@ -320,14 +319,14 @@ TEST_F(ViewTest, APointLandsOnTheScreenThroughTheMatrices) {
                                 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // model
   g.put_floats(kArg, m);
   g.put_floats(kArg + 0x100, {1, 0.5f, 4});
-  g.call(symbols::sym_instance_point_to_screen, {kOut, kArg, kArg + 0x100});
-  const auto out = g.floats(kOut, 2);
+  g.call(symbols::sym_instance_point_to_screen, {kViewOut, kArg, kArg + 0x100});
+  const auto out = g.floats(kViewOut, 2);
   EXPECT_FLOAT_EQ(out[0], 240 + 479 * 2.0f / 8);
   EXPECT_FLOAT_EQ(out[1], 136 - 271 * 0.5f / 8);
   // A point in the eye's plane (w = 0) has no place of its own: the centre.
   g.put_floats(kArg + 0x100, {1, 0.5f, 0});
-  g.call(symbols::sym_instance_point_to_screen, {kOut, kArg, kArg + 0x100});
-  EXPECT_EQ(g.floats(kOut, 2), (std::vector<float>{240, 136}));
+  g.call(symbols::sym_instance_point_to_screen, {kViewOut, kArg, kArg + 0x100});
+  EXPECT_EQ(g.floats(kViewOut, 2), (std::vector<float>{240, 136}));
 }
 
 class FogTest : public ViewTest {

@@ -13,38 +13,36 @@
 
 namespace {
 
+using fighter_guest::entries;
 using fighter_guest::globals_of;
 using fighter_guest::guest;
+using fighter_guest::num;
 using kelprun::u32;
 namespace symbols = recompiled_game_script_fighter_cmds::symbols;
 
 constexpr u32 kRoster = 4664;
 constexpr u32 kEntryBytes = 440;
 
-std::string n(long long v) { return std::to_string(v); }
-
 // The class of character `id` in the character class table.
 std::string char_class(int id, int classes) {
-  return "  mov r10, #" + n(symbols::sym_CharClassTable) + "\n  mov [r10+" + n(4 * id) + "], #" + n(classes) + "\n";
+  return "  mov r10, #" + num(symbols::sym_CharClassTable) + "\n  mov [r10+" + num(4 * id) + "], #" + num(classes) +
+         "\n";
 }
-
-// r11: the player entries (a test program links them where it likes, not at their fixed address).
-std::string entries() { return "  mov r11, #" + n(symbols::sym_GamePlayerEntries) + "\n"; }
 
 // Player entry p: its character, costume, partner and four extra members.
 std::string entry(int p, int character, int costume, int partner = 0, std::vector<int> extras = {}) {
   const u32 at = kEntryBytes * p;
-  std::string s = entries() + "  mov [r11+" + n(at + 8) + "], #" + n(character) + "\n  mov [r11+" + n(at + 12) + "], #" +
-                  n(costume) + "\n  mov [r11+" + n(at + 360) + "], #" + n(partner) + "\n";
+  std::string s = entries() + "  mov [r11+" + num(at + 8) + "], #" + num(character) + "\n  mov [r11+" + num(at + 12) +
+                  "], #" + num(costume) + "\n  mov [r11+" + num(at + 360) + "], #" + num(partner) + "\n";
   extras.resize(4);
-  for (int j = 0; j < 4; ++j) s += "  mov [r11+" + n(at + 364 + 4 * j) + "], #" + n(extras[j]) + "\n";
+  for (int j = 0; j < 4; ++j) s += "  mov [r11+" + num(at + 364 + 4 * j) + "], #" + num(extras[j]) + "\n";
   return s;
 }
 
 // The roster's 160 bytes and the two words behind them into globals `first` on.
 std::string copy_roster(u32 first) {
   std::string s;
-  for (u32 i = 0; i < 42; ++i) s += "  mov [h44+" + n(4 * (first + i)) + "], [b56+" + n(kRoster + 4 * i) + "]\n";
+  for (u32 i = 0; i < 42; ++i) s += "  mov [h44+" + num(4 * (first + i)) + "], [b56+" + num(kRoster + 4 * i) + "]\n";
   return s;
 }
 
@@ -54,7 +52,7 @@ std::vector<u32> roster_words(int character, int costume, int player, int partne
           static_cast<u32>(partner), static_cast<u32>(extra)};
 }
 
-const char* const kRows[] = {
+const char* const kFlowRows[] = {
     "battle_next_step", "battle_pause_step", "pack_request #3, #1, #0, #0", "battle_create #9, #0",
     "pack_load #3, #1, #0, #0", "costumes_resolve", "player_pack_request #3, #0, #0, #0",
     "player_pack_load #3, #0, #0, #0", "roster_word 1, #5", "roster_walk 2", "fighter_to_ground r2",
@@ -77,7 +75,7 @@ TEST(BattleFlowForms, EveryRowEndsWhereItsLengthSays) {
   register_clock();
   // 16 and 17 stop; 14 plays a movie, which needs the host's movie services: its length is
   // checked by the run that shows it (movie_row_native_test.cpp).
-  fighter_guest::check_row_lengths({61}, kRows, {14, 16, 17});
+  fighter_guest::check_row_lengths({61}, kFlowRows, {14, 16, 17});
 }
 
 // Partners and extra members follow their player; costumes of partners and members are
@@ -86,8 +84,8 @@ TEST(BattleFlowRoster, BuildsFromTheEntriesWithClampedCostumes) {
   std::string body = char_class(5, 3) + char_class(7, 2) + char_class(9, 0) + char_class(11, 4) +
                      entry(0, 5, 0x102, 7, {9, 0, 11, 0}) + entry(1, 0, 1, 20, {21}) + entry(2, 12, 1) + entry(3, 0, 0);
   // Whatever an earlier walk left is cleared.
-  for (u32 i = 4; i < 40; ++i) body += "  mov [b56+" + n(kRoster + 4 * i) + "], #-1\n";
-  body += "  mov [b56+" + n(kRoster + 4) + "], #7\n  roster_walk 0\n  mov [h44+168], r19\n  mov [h44+172], r21\n" +
+  for (u32 i = 4; i < 40; ++i) body += "  mov [b56+" + num(kRoster + 4 * i) + "], #-1\n";
+  body += "  mov [b56+" + num(kRoster + 4) + "], #7\n  roster_walk 0\n  mov [h44+168], r19\n  mov [h44+172], r21\n" +
           copy_roster(0);
   const std::vector<u32> g = globals_of(body, 1, 48);
   EXPECT_EQ(g[0], 5u) << "count";
@@ -108,7 +106,7 @@ TEST(BattleFlowRoster, BuildsFromTheEntriesWithClampedCostumes) {
 TEST(BattleFlowRoster, ABuildOfMoreThanTwelveStopsAtTwelve) {
   std::string body;
   for (int p = 0; p < 4; ++p) body += entry(p, 10 + p, 0, 20 + p, {30 + p, 40 + p, 50 + p, 60 + p});
-  body += "  mov [b56+" + n(kRoster + 160) + "], #0x5A5A\n  mov [b56+" + n(kRoster + 164) + "], #0x6B6B\n";
+  body += "  mov [b56+" + num(kRoster + 160) + "], #0x5A5A\n  mov [b56+" + num(kRoster + 164) + "], #0x6B6B\n";
   body += "  roster_walk 0\n  mov [h44+168], r19\n" + copy_roster(0);
   const std::vector<u32> g = globals_of(body, 1, 48);
   EXPECT_EQ(g[0], 12u);
@@ -124,9 +122,9 @@ TEST(BattleFlowRoster, WalksAndTellsEntriesApart) {
           "  roster_walk 0\n"                                           // 5 0 / 7 / 9 / 5 2 / 8
           "  roster_word 1, #0\n";
   for (int step = 0; step < 5; ++step) {
-    const std::string at = n(8 + 12 * step);
-    body += "  roster_walk 1\n  mov [h44+" + at + "], r19\n  mov [h44+" + n(12 + 12 * step) + "], r21\n"
-            "  roster_walk 3\n  mov [h44+" + n(16 + 12 * step) + "], r21\n  roster_walk 2\n";
+    const std::string at = num(8 + 12 * step);
+    body += "  roster_walk 1\n  mov [h44+" + at + "], r19\n  mov [h44+" + num(12 + 12 * step) + "], r21\n"
+            "  roster_walk 3\n  mov [h44+" + num(16 + 12 * step) + "], r21\n  roster_walk 2\n";
   }
   body += "  roster_walk 1\n  mov [h44+68], r19\n  mov [h44+72], r21\n";
   const std::vector<u32> g = globals_of(body, 1, 24);
@@ -182,11 +180,11 @@ TEST(BattleFlowRoster, PlayerCommandsResolveThroughTheCurrentEntry) {
 
 // A load that the installed copy would not serve is made once, and the side flags stay.
 TEST(BattleFlowPacks, ALoadWithoutTheInstalledCopyIsMadeOnce) {
-  const std::string use = "  mov r10, #" + n(symbols::sym_GameInstalledUse) + "\n";
+  const std::string use = "  mov r10, #" + num(symbols::sym_GameInstalledUse) + "\n";
   for (const auto& [installed, in_use] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{-2, 1}}) {
     SCOPED_TRACE(installed);
     const std::vector<u32> g = globals_of(
-        use + "  mov [r10+0], #" + n(in_use) + "\n  mov [b53+0x1A98], #" + n(installed) +
+        use + "  mov [r10+0], #" + num(in_use) + "\n  mov [b53+0x1A98], #" + num(installed) +
         "\n  mov [b56+4], #0\n  pack_load #3, #1, #0, #0\n  mov [h44+0], [b56+4]\n  mov [h44+4], [b53+0x1A98]\n"
         "  mov [h44+8], [r10+0]\n");
     EXPECT_EQ(g[0], 0u);
@@ -219,11 +217,11 @@ TEST(BattleFlowClock, DigitsBelowAndAtTheCaps) {
       {"frames_hms", 10800000, {99, 59, 59}},     {"frames_hms", 3661 * 30, {1, 1, 1}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.form) + " " + n(c.frames));
+    SCOPED_TRACE(std::string(c.form) + " " + num(c.frames));
     std::string body;
     for (int s = 0; s < 4; ++s) {
-      body += "  mov r19, #7\n  " + std::string(c.form) + " " + n(s) + ", #" + n(c.frames) + "\n  mov [h44+" + n(4 * s) +
-              "], r19\n";
+      body += "  mov r19, #7\n  " + std::string(c.form) + " " + num(s) + ", #" + num(c.frames) + "\n  mov [h44+" +
+              num(4 * s) + "], r19\n";
     }
     const std::vector<u32> g = globals_of(body);
     EXPECT_EQ(std::vector<u32>(g.begin(), g.begin() + 4), (std::vector<u32>{c.digits[0], c.digits[1], c.digits[2], 0}));

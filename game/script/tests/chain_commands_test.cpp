@@ -16,7 +16,7 @@ using fighter_guest::as_float;
 using fighter_guest::globals_of;
 using kelprun::u32;
 
-const char* const kRows[] = {
+const char* const kChainRows[] = {
     "chain_system_init", "chain_update_all", "chain_system_term", "node_sim_flag_on [r2+88]",
     "node_sim_flag_off [r2+88]", "fighter_float_set 1, r2, 2.5", "node_probe r2", "node_follow_anim r2, 3",
     "node_free r2, 3", "chain_owner_new #0", "chain_off 0, r3", "chain_on 0, r3", "chain_float_set 0, r12, 1.5",
@@ -31,7 +31,7 @@ const char* const kRows[] = {
 };
 
 TEST(ChainForms, EveryRowEndsWhereItsLengthSays) {
-  fighter_guest::check_row_lengths({110, 111, 112, 113, 115}, kRows, {103, 104});
+  fighter_guest::check_row_lengths({110, 111, 112, 113, 115}, kChainRows, {103, 104});
 }
 
 // r9 chain 0 of the owner, r10 its joints.

@@ -17,17 +17,17 @@ namespace {
 using fighter_guest::float_bits;
 using fighter_guest::globals_of;
 using fighter_guest::guest;
+using fighter_guest::kMarker;
+using fighter_guest::num;
 using fighter_guest::program;
 using kelprun::u32;
 using namespace cpu_model;
 
-constexpr u32 kMarker = 0x600D;
 constexpr u32 kFellThrough = 99;
 
 // Fighter 1's new state in r8.
 const std::string kState = "  cpu_state_create r3\n  mov r8, r19\n";
 
-std::string num(int64_t v) { return std::to_string(v); }
 
 std::string modifier_block() {
   std::string s;
@@ -74,7 +74,7 @@ std::string choice_body(u32 sub, const std::vector<u32>& entries, int32_t level,
   return s;
 }
 
-const char* const kRows[] = {
+const char* const kCpuRows[] = {
     "cpu_tables_clear", "cpu_no_effect", "cpu_memory_refresh_all", "cpu_assign_states", "cpu_state_free r3",
     "cpu_memory_create r3", "cpu_memory_refresh r3", "cpu_memory_free r3", "cpu_state_create r2",
     "cpu_attack_data r3, #0", "cpu_attack_answer r3, r2", "cpu_attack_word_16 r3, #130", "cpu_attack_word_12 r3, #130",
@@ -112,7 +112,7 @@ const char* const kRows[] = {
 };
 
 TEST(CpuForms, EveryRowEndsWhereItsLengthSays) {
-  fighter_guest::check_row_lengths({100}, kRows, {22, 23, 167}, kState);
+  fighter_guest::check_row_lengths({100}, kCpuRows, {22, 23, 167}, kState);
 }
 
 TEST(CpuCases, TheLevelAdjustmentOfEveryCodeAtFiveLevels) {
@@ -254,7 +254,7 @@ TEST(CpuCases, SituationWordJumpsOrCalls) {
 }
 
 // The first frame count after which the marker behind the wait has run; 0 within `most`.
-u32 frames_until_past(const std::string& setup, const std::string& wait, u32 most = 12) {
+u32 cpu_frames_until_past(const std::string& setup, const std::string& wait, u32 most = 12) {
   for (u32 frames = 1; frames <= most; ++frames) {
     const std::vector<u32> g = globals_of(setup + "  " + wait + "\n  mov [h44+0], #" + num(kMarker) + "\n", frames);
     if (!g.empty() && g[0] == kMarker) return frames;
@@ -287,7 +287,7 @@ TEST(CpuCases, WaitsAndHoldsFrameByFrame) {
   };
   for (const Wait& w : waits) {
     SCOPED_TRACE(w.name);
-    EXPECT_EQ(frames_until_past(w.setup, w.wait), w.frames);
+    EXPECT_EQ(cpu_frames_until_past(w.setup, w.wait), w.frames);
   }
   // The level-shortened wait: the drawn length divided by (level >> 4) + 1 for kind 16.
   for (const u32 seed : {3u, 1000u, 0xABCDEF01u}) {
@@ -297,7 +297,7 @@ TEST(CpuCases, WaitsAndHoldsFrameByFrame) {
       length /= (level >> 4) + 1;
       const u32 expected = static_cast<u32>(length < 1 ? 1 : length);
       const std::string setup = kState + "  mov [r8+156], #" + num(static_cast<int32_t>(seed)) + "\n  mov [r8+260], #" + num(level) + "\n";
-      EXPECT_EQ(frames_until_past(setup, "cpu_wait_level r3, 16, 40", 48), expected) << seed << " " << level;
+      EXPECT_EQ(cpu_frames_until_past(setup, "cpu_wait_level r3, 16, 40", 48), expected) << seed << " " << level;
     }
   }
 }

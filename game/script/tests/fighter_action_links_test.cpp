@@ -17,11 +17,11 @@ namespace {
 using fighter_guest::as_float;
 using fighter_guest::float_bits;
 using fighter_guest::globals_of;
+using fighter_guest::kNone;
 using kelprun::u32;
 
 namespace symbols = recompiled_game_script_fighter_cmds::symbols;
 
-constexpr u32 kNone = 0x1234;  // r19 before a row that should leave it
 
 // Layer record n of fighter 0 and a field of it, as an operand.
 constexpr u32 kLayers = 1668, kLayerBytes = 200;

@@ -15,11 +15,11 @@ using fighter_guest::as_float;
 using fighter_guest::float_bits;
 using fighter_guest::globals_of;
 using fighter_guest::guest;
-using fighter_guest::ScriptRun;
+using fighter_guest::kMarker;
 using fighter_guest::program;
+using fighter_guest::ScriptRun;
 using kelprun::u32;
 
-constexpr u32 kMarker = 0x600D;
 
 // The first frame count after which the marker behind the setup and the wait has run; 0
 // when it has not after `most` frames.
@@ -31,7 +31,7 @@ u32 frames_until_past(const std::string& setup, const std::string& wait, u32 mos
   return 0;
 }
 
-const char* const kRows[] = {
+const char* const kActionRows[] = {
     "chr_commit_action r2", "chr_frames_left r2, #5, 2", "chr_wait_frames r2, #0, 2", "chr_wait_phase r2, 0",
     "chr_wait_phase_until r2, 4, 0", "chr_target_volumes_idle r2", "chr_set_wait_a r2, #0", "chr_wait_a r2",
     "chr_set_wait_b r2, #0", "chr_wait_b r2", "chr_set_motion_speed r2, #100, 0", "chr_set_motion_ratio r2, #1, 0",
@@ -54,7 +54,7 @@ const char* const kRows[] = {
 
 // Fighter 0 without an opponent: the program base stays its own.
 TEST(FighterActionForms, EveryRowEndsWhereItsLengthSays) {
-  fighter_guest::check_row_lengths({71}, kRows, {}, "  mov [r2+11372], #0\n");
+  fighter_guest::check_row_lengths({71}, kActionRows, {}, "  mov [r2+11372], #0\n");
 }
 
 // Each wait, frame by frame: the frame on which the row behind it first runs.

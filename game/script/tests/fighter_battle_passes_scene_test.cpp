@@ -21,7 +21,7 @@ using fighter_script_scene::ScriptRun;
 using fighter_script_scene::Watched;
 using u32 = uint32_t;
 
-constexpr u32 kFrames = 16;
+constexpr u32 kPassesFrames = 16;
 
 // Both runs' start: each fighter jumps onto the other.
 const std::string kPrelude =
@@ -52,9 +52,9 @@ const std::string kPassesScript = kPrelude +
 // the battle's flags, rule flags, time left and round ticks.
 constexpr u32 kFighterWords[] = {1280, 1284, 1288, 1292, 1296, 1300, 1348, 1352, 1372, 1376,
                                  1512, 1520, 1524, 528,  532,  540,  544,  1328, 1648};
-constexpr u32 kPosition = 0, kOtherPosition = std::size(kFighterWords);
+constexpr u32 kOwnPosition = 0, kOtherPosition = std::size(kFighterWords);
 
-std::vector<Watched> watched() {
+std::vector<Watched> passes_watched() {
   std::vector<Watched> w;
   for (Base b : {Base::kFighter0, Base::kFighter1}) {
     for (u32 offset : kFighterWords) w.push_back({b, offset});
@@ -64,31 +64,32 @@ std::vector<Watched> watched() {
 }
 
 const ScriptRun& by_harness() {
-  static const ScriptRun run =
-      fighter_script_scene::run_scene(kHoldingScript.c_str(), watched(), kFrames, BattleStep::kBattlePasses);
+  static const ScriptRun run = fighter_script_scene::run_scene(kHoldingScript.c_str(), passes_watched(), kPassesFrames,
+                                                               BattleStep::kBattlePasses);
   return run;
 }
 const ScriptRun& by_script() {
   static const ScriptRun run =
-      fighter_script_scene::run_scene(kPassesScript.c_str(), watched(), kFrames, BattleStep::kCommitsOnly);
+      fighter_script_scene::run_scene(kPassesScript.c_str(), passes_watched(), kPassesFrames, BattleStep::kCommitsOnly);
   return run;
 }
 
-void expect_started(const ScriptRun& run) {
+void expect_passes_started(const ScriptRun& run) {
   ASSERT_GE(run.result.size(), 4u) << run.stop_reason;
   ASSERT_EQ(run.result[0], 1u) << "the scene started";
-  ASSERT_EQ(run.result[3], kFrames);
+  ASSERT_EQ(run.result[3], kPassesFrames);
 }
 
 TEST(FighterBattlePassesScene, ScriptedPassesEqualTheBattlesFrameByFrame) {
-  expect_started(by_harness());
-  expect_started(by_script());
-  for (u32 n = 0; n < kFrames; ++n) {
+  expect_passes_started(by_harness());
+  expect_passes_started(by_script());
+  for (u32 n = 0; n < kPassesFrames; ++n) {
     const std::vector<u32>& harness = by_harness().log[n][kAfterBattleFrame];
     const std::vector<u32>& script = by_script().log[n][kAfterBattleFrame];
     for (u32 i = 0; i < harness.size(); ++i) {
       EXPECT_EQ(script[i], harness[i]) << "frame " << n << ", word " << i << " (base "
-                                       << static_cast<u32>(watched()[i].base) << " +" << watched()[i].offset << ")";
+                                       << static_cast<u32>(passes_watched()[i].base) << " +"
+                                       << passes_watched()[i].offset << ")";
     }
   }
 }
@@ -96,14 +97,14 @@ TEST(FighterBattlePassesScene, ScriptedPassesEqualTheBattlesFrameByFrame) {
 // The passes ran inside the script's step (before the harness's commits) and moved both
 // fighters along their jumps every frame: the comparison above is of frames that differ.
 TEST(FighterBattlePassesScene, ThePassesRunInTheScriptsStep) {
-  expect_started(by_harness());
-  expect_started(by_script());
+  expect_passes_started(by_harness());
+  expect_passes_started(by_script());
   const auto position = [](const ScriptRun& run, u32 n, int phase, u32 at) {
     const std::vector<u32>& words = run.log[n][phase];
     return std::vector<u32>(words.begin() + at, words.begin() + at + 3);
   };
-  for (u32 n = 0; n < kFrames; ++n) {
-    for (u32 at : {kPosition, kOtherPosition}) {
+  for (u32 n = 0; n < kPassesFrames; ++n) {
+    for (u32 at : {kOwnPosition, kOtherPosition}) {
       SCOPED_TRACE("frame " + std::to_string(n) + ", word " + std::to_string(at));
       const std::vector<u32> moved = position(by_harness(), n, kAfterBattleFrame, at);
       EXPECT_NE(moved, position(by_harness(), n, kAfterScripts, at)) << "the passes move the fighter";

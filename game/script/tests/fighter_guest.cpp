@@ -21,7 +21,6 @@ namespace {
 constexpr u32 kPrintf = 0x13A5ABEF, kIoOpen = 0x109F50BC;
 constexpr u32 kNoSuchFile = 0x80010002;
 constexpr u32 kOutOffset = 0x200000, kMembersOffset = 0x1F0000;
-constexpr u32 kMarker = 0x600D;
 
 std::string read_text(const std::string& path) {
   std::ifstream in(path);
@@ -137,5 +136,7 @@ void check_faults(std::initializer_list<Fault> faults, u32 group) {
     }
   }
 }
+
+std::string entries() { return "  mov r11, #" + num(symbols::sym_GamePlayerEntries) + "\n"; }
 
 }  // namespace fighter_guest

@@ -5,6 +5,7 @@
 // team members a run asks for, r12 a chain owner of fighter 1 (chain 0 with three joints), r13 a zeroed shot record.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <set>
@@ -54,6 +55,15 @@ FighterGuest& guest();
 
 float as_float(u32 word);
 u32 float_bits(float value);
+
+// A number in a program's source.
+inline std::string num(int64_t v) { return std::to_string(v); }
+// r11: the player entries (a test program links them where it likes, not at their fixed address).
+std::string entries();
+// The word a program stores after a row, to show that the row let it go on.
+constexpr u32 kMarker = 0x600D;
+// r19 before a row that should leave it.
+constexpr u32 kNone = 0x1234;
 
 // The globals of a body that ended after `frames` frames (a failure, and `count` zeros, when
 // it stopped).

@@ -16,11 +16,11 @@ using fighter_guest::as_float;
 using fighter_guest::float_bits;
 using fighter_guest::globals_of;
 using fighter_guest::guest;
-using fighter_guest::ScriptRun;
 using fighter_guest::program;
+using fighter_guest::ScriptRun;
 using kelprun::u32;
 
-const char* const kRows[] = {
+const char* const kLookRows[] = {
     "chr_looks_nop3 r2, #1, #2", "chr_looks_nop7 r2, #1", "chr_looks_default_all", "chr_look_clear_11068 r2",
     "chr_look_set_a r2, #5", "chr_look_set_b r2, #5", "chr_look_set_11064 r2, #5", "chr_look_pulse r2, #5",
     "chr_look_a_preset r2", "chr_look_b_preset r2", "chr_look_set_11076 r2, #5", "chr_look_set_11080 r2, #5",
@@ -33,7 +33,7 @@ const char* const kRows[] = {
 };
 
 TEST(FighterLookForms, EveryRowEndsWhereItsLengthSays) {
-  fighter_guest::check_row_lengths({74}, kRows);
+  fighter_guest::check_row_lengths({74}, kLookRows);
 }
 
 TEST(FighterLookCases, LookWordsTakeTheirValues) {

@@ -17,8 +17,8 @@ using fighter_guest::as_float;
 using fighter_guest::float_bits;
 using fighter_guest::globals_of;
 using fighter_guest::guest;
-using fighter_guest::ScriptRun;
 using fighter_guest::program;
+using fighter_guest::ScriptRun;
 using kelprun::u32;
 
 // Fighter 0's position, and its previous one, to g0-g5.
@@ -26,7 +26,7 @@ const char kPositions[] =
     "  mov [h44+0], [r2+1280]\n  mov [h44+4], [r2+1284]\n  mov [h44+8], [r2+1288]\n"
     "  mov [h44+12], [r2+1292]\n  mov [h44+16], [r2+1296]\n  mov [h44+20], [r2+1300]\n";
 
-const char* const kRows[] = {
+const char* const kMotionRows[] = {
     "chr_place_on_ground r2", "chr_place_team #0, r6, 0", "chr_place r2, r6, #0, #1", "chr_move r2, #4, #0, #0, #0",
     "chr_turn r2, #0, #100", "chr_set_facing_word r2, #0x4000", "chr_face_toward r2, r3, #0", "chr_aim_angle r2, r3, #0",
     "chr_turn_to_target r2, 4, 0, 90, 0", "chr_set_walk r2, 1.0, 0.5", "chr_add_walk r2, 0.1, 0.0, 1.0",
@@ -38,7 +38,7 @@ const char* const kRows[] = {
 };
 
 TEST(FighterMotionForms, EveryRowEndsWhereItsLengthSays) {
-  fighter_guest::check_row_lengths({72}, kRows);
+  fighter_guest::check_row_lengths({72}, kMotionRows);
 }
 
 struct MoveCase {

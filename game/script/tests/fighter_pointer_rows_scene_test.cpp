@@ -18,6 +18,7 @@
 
 namespace {
 
+using fighter_script_scene::as_float;
 using fighter_script_scene::Base;
 using fighter_script_scene::kAfterBattleFrame;
 using fighter_script_scene::kAfterScripts;
@@ -26,7 +27,7 @@ using fighter_script_scene::ScriptRun;
 using fighter_script_scene::Watched;
 using u32 = uint32_t;
 
-constexpr u32 kFrames = 12;
+constexpr u32 kPointerFrames = 12;
 // A texture pack slot's bytes and the first slots watched.
 constexpr u32 kSlotBytes = 16, kSlotsWatched = 6;
 constexpr u32 kPictures = 2;  // in the test pack
@@ -86,14 +87,14 @@ const char* const kPointerRowsScript =
     "  chr_face_anim_seek h44, #2\n"
     "  hold\n";
 
-enum Word {
-  kMotionFlags, kOtherMotionFlags, kScratch2, kScratch3,
+enum PointerWord {
+  kMotionFlags, kOtherMotionFlags, kPointerScratch2, kPointerScratch3,
   kFaceAnim, kFaceTime, kFaceKey, kFaceStep, kFaceEye, kFaceMouth, kAnimData, kAnimCount, kAnimLastTime,
   kLoadedData, kAnimSize, kSlotWords
 };
 constexpr u32 kWordsPerSlot = 4;  // id, count, images, the first picture's width through images
 
-std::vector<Watched> watched() {
+std::vector<Watched> pointer_watched() {
   std::vector<Watched> w = {
       {Base::kFighter0, 92, 0},  {Base::kFighter1, 92, 0}, {Base::kFighter0, 732}, {Base::kFighter0, 736},
       {Base::kFighter0, 416},    {Base::kFighter0, 420},   {Base::kFighter0, 424}, {Base::kFighter0, 428},
@@ -119,22 +120,20 @@ std::vector<talvok::disc_writer::FpkMember> members() {
           {character + "/2000.fan", face_animation(), false}};
 }
 
-const ScriptRun& scene() {
+const ScriptRun& pointer_scene() {
   static const ScriptRun run = fighter_script_scene::run_scene(
-      kPointerRowsScript, watched(), kFrames, fighter_script_scene::BattleStep::kBattleFrame, members());
+      kPointerRowsScript, pointer_watched(), kPointerFrames, fighter_script_scene::BattleStep::kBattleFrame, members());
   return run;
 }
 
-float as_float(u32 w) { return std::bit_cast<float>(w); }
-
-void expect_started(const ScriptRun& run) {
+void expect_pointer_started(const ScriptRun& run) {
   ASSERT_GE(run.result.size(), 4u) << run.stop_reason;
   ASSERT_EQ(run.result[0], 1u) << "the scene started";
-  ASSERT_EQ(run.result[3], kFrames);
+  ASSERT_EQ(run.result[3], kPointerFrames);
 }
 
 // The word in both phases of frames first to last.
-void expect_held(const ScriptRun& run, Word word, u32 first, u32 last, u32 value, const char* what) {
+void expect_held(const ScriptRun& run, PointerWord word, u32 first, u32 last, u32 value, const char* what) {
   for (u32 n = first; n <= last; ++n) {
     for (int phase : {kAfterScripts, kAfterBattleFrame}) {
       EXPECT_EQ(run.log[n][phase][word], value) << what << ", frame " << n << ", phase " << phase;
@@ -145,18 +144,18 @@ void expect_held(const ScriptRun& run, Word word, u32 first, u32 last, u32 value
 // The motion player's flags word through +92: OR, test (r21 and r19), XOR, clear and set, on
 // fighter 0's word alone; a null fighter changes nothing.
 TEST(FighterPointerRowsScene, MotionFlagsOperations) {
-  const ScriptRun& run = scene();
-  expect_started(run);
+  const ScriptRun& run = pointer_scene();
+  expect_pointer_started(run);
   ASSERT_NE(run.log[0][kAfterScripts][kMotionFlags], kNullPointer) << "the fighter has a motion player";
   const u32 was = run.log[0][kAfterScripts][kMotionFlags] & ~0x100u;
   ASSERT_EQ(was & 0xF00u, 0u) << "bits 0x100-0x800 clear at the start";
   const u32 other = run.log[0][kAfterScripts][kOtherMotionFlags];
   expect_held(run, kMotionFlags, 0, 0, was | 0x100, "OR 0x100");
-  expect_held(run, kScratch2, 0, 0, (was | 0x100) & 0x104, "test 0x104");
-  expect_held(run, kScratch3, 0, 0, 9, "a null fighter: r19 kept");
+  expect_held(run, kPointerScratch2, 0, 0, (was | 0x100) & 0x104, "test 0x104");
+  expect_held(run, kPointerScratch3, 0, 0, 9, "a null fighter: r19 kept");
   expect_held(run, kMotionFlags, 1, 1, was | 0x200, "XOR 0x300");
-  expect_held(run, kMotionFlags, 2, kFrames - 1, was | 0x800, "clear 0x200, set to the word | 0x800");
-  expect_held(run, kOtherMotionFlags, 0, kFrames - 1, other, "fighter 1's flags");
+  expect_held(run, kMotionFlags, 2, kPointerFrames - 1, was | 0x800, "clear 0x200, set to the word | 0x800");
+  expect_held(run, kOtherMotionFlags, 0, kPointerFrames - 1, other, "fighter 1's flags");
 }
 
 struct Slot {
@@ -180,8 +179,8 @@ std::vector<Slot> slots_with(const std::vector<u32>& words, u32 id) {
 // the pack's pictures (the first 4 wide, read through the slot's images); frame 4 releases
 // index 1's ids, leaving 168.
 TEST(FighterPointerRowsScene, TexturePacksRegisteredAndReleasedByFighterIndex) {
-  const ScriptRun& run = scene();
-  expect_started(run);
+  const ScriptRun& run = pointer_scene();
+  expect_pointer_started(run);
   for (u32 id : {151u, 167u, 168u}) {
     SCOPED_TRACE("id " + std::to_string(id));
     EXPECT_TRUE(slots_with(run.log[2][kAfterBattleFrame], id).empty()) << "none before";
@@ -194,7 +193,7 @@ TEST(FighterPointerRowsScene, TexturePacksRegisteredAndReleasedByFighterIndex) {
     EXPECT_EQ(registered[0].count, kPictures);
     EXPECT_EQ(as_float(registered[0].width), 4.0f);
     EXPECT_EQ(slots_with(run.log[4][kAfterScripts], id).size(), id == 168u ? 1u : 0u) << "after the release";
-    EXPECT_EQ(slots_with(run.log[kFrames - 1][kAfterBattleFrame], id).size(), id == 168u ? 1u : 0u);
+    EXPECT_EQ(slots_with(run.log[kPointerFrames - 1][kAfterBattleFrame], id).size(), id == 168u ? 1u : 0u);
   }
   for (u32 k = 0; k < kSlotsWatched; ++k) {
     const Slot free = slot_at(run.log[4][kAfterScripts], k);
@@ -209,15 +208,15 @@ TEST(FighterPointerRowsScene, TexturePacksRegisteredAndReleasedByFighterIndex) {
 // step applies the key of its whole time, adds the step and answers 1 once the time is past
 // the last key's (0 before); the seek sets the face at time 2 and keeps the time.
 TEST(FighterPointerRowsScene, FaceAnimationRows) {
-  const ScriptRun& run = scene();
-  expect_started(run);
+  const ScriptRun& run = pointer_scene();
+  expect_pointer_started(run);
   expect_held(run, kAnimCount, 0, 4, kNullPointer, "no animation data");
   const std::vector<u32>& set = run.log[5][kAfterScripts];
   EXPECT_NE(set[kAnimData], 0u);
   EXPECT_EQ(set[kAnimData], set[kLoadedData]) << "animation 0's resource";
   EXPECT_EQ(set[kAnimSize], 64u) << "the resource's size bounds its keys";
-  expect_held(run, kAnimCount, 5, kFrames - 1, 3, "the key count");
-  expect_held(run, kAnimLastTime, 5, kFrames - 1, 6, "the last key's time");
+  expect_held(run, kAnimCount, 5, kPointerFrames - 1, 3, "the key count");
+  expect_held(run, kAnimLastTime, 5, kPointerFrames - 1, 6, "the last key's time");
   EXPECT_EQ(set[kFaceAnim], 0u);
   EXPECT_EQ(set[kFaceKey], 0u);
   EXPECT_EQ(as_float(set[kFaceTime]), 0.0f);
@@ -242,7 +241,7 @@ TEST(FighterPointerRowsScene, FaceAnimationRows) {
     SCOPED_TRACE("frame " + std::to_string(f.n));
     const std::vector<u32>& now = run.log[f.n][kAfterScripts];
     EXPECT_EQ(as_float(now[kFaceTime]), f.time);
-    EXPECT_EQ(now[kScratch2], f.answer);
+    EXPECT_EQ(now[kPointerScratch2], f.answer);
     EXPECT_EQ(now[kFaceEye], f.eye);
     EXPECT_EQ(now[kFaceMouth], f.mouth);
     EXPECT_EQ(run.log[f.n][kAfterBattleFrame][kFaceEye], f.eye) << "the battle frame leaves the face";

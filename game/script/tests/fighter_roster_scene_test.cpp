@@ -21,7 +21,7 @@ using fighter_script_scene::ScriptRun;
 using fighter_script_scene::Watched;
 using u32 = uint32_t;
 
-constexpr u32 kFrames = 12;
+constexpr u32 kRosterFrames = 12;
 constexpr u32 kLeadMark = 0x1, kNotDrawn = 0x40000, kTaskCodeOffset = 0x170;
 constexpr u32 kDisplayModes = 4 * 20;  // the game state record's words 20-31, a slot each
 constexpr u32 kYaw = 0x1234;
@@ -110,12 +110,12 @@ std::string roster_script() {
          "  hold\n";
 }
 
-enum Word {
+enum RosterWord {
   kTarget0, kTarget1, kMarks0, kMarks1, kResult0, kResult1, kResult2, kResult3, kSideFlags, kRoundFlags,
   kFacing0, kState0, kState1, kAction0, kAction1, kTeam0, kTeam1, kSlot0
 };
 
-std::vector<Watched> watched() {
+std::vector<Watched> roster_watched() {
   return {{Base::kFighter0, 11372}, {Base::kFighter1, 11372}, {Base::kFighter0, 544}, {Base::kFighter1, 544},
           {Base::kFighter0, 724},   {Base::kFighter0, 728},   {Base::kFighter0, 732}, {Base::kFighter0, 736},
           {Base::kBattle, 4},       {Base::kBattle, 32},      {Base::kFighter0, 1328}, {Base::kFighter0, 528},
@@ -123,19 +123,19 @@ std::vector<Watched> watched() {
           {Base::kFighter1, 12},    {Base::kFighter0, 0}};
 }
 
-const ScriptRun& scene() {
+const ScriptRun& roster_scene() {
   static const std::string script = roster_script();
   static const ScriptRun run =
-      fighter_script_scene::run_scene(script.c_str(), watched(), kFrames, BattleStep::kCommitsOnly);
+      fighter_script_scene::run_scene(script.c_str(), roster_watched(), kRosterFrames, BattleStep::kCommitsOnly);
   return run;
 }
 
 // The scene started with fighter 0 in slot 0 and team 0, fighter 1 in team 1, both idle and no
 // side or round bits set.
-void expect_started(const ScriptRun& run) {
+void expect_roster_started(const ScriptRun& run) {
   ASSERT_GE(run.result.size(), 4u) << run.stop_reason;
   ASSERT_EQ(run.result[0], 1u) << "the scene started";
-  ASSERT_EQ(run.result[3], kFrames) << run.stop_reason;
+  ASSERT_EQ(run.result[3], kRosterFrames) << run.stop_reason;
   const std::vector<u32>& first = run.log[0][kAfterScripts];
   ASSERT_EQ(first[kSlot0], 0u);
   ASSERT_EQ(first[kTeam0], 0u);
@@ -151,8 +151,8 @@ u32 fighter(const ScriptRun& run, int n) { return run.result[1 + n]; }
 // Frame 0 pairs the two sides with each other; on frame 1 side bit 0x1 pairs player 0 alone
 // and on frame 2 bit 0x2 player 1; the commits leave the opponents.
 TEST(FighterRosterScene, PairingRowsSetTheOpponentsBySidesAndSideBits) {
-  const ScriptRun& run = scene();
-  expect_started(run);
+  const ScriptRun& run = roster_scene();
+  expect_roster_started(run);
   const u32 f0 = fighter(run, 0), f1 = fighter(run, 1);
   struct Frame {
     u32 n, target0, target1;
@@ -172,8 +172,8 @@ TEST(FighterRosterScene, PairingRowsSetTheOpponentsBySidesAndSideBits) {
 // (both 0) and, under team 1's bit 0x2000, its marked member's player (1, 1). The check on
 // team 1 is ready while its member idles and not while it acts, which also clears its mark.
 TEST(FighterRosterScene, LeadRowsChooseAndCheckTheLeadingTeamsMember) {
-  const ScriptRun& run = scene();
-  expect_started(run);
+  const ScriptRun& run = roster_scene();
+  expect_roster_started(run);
   const std::vector<u32>& chosen = run.log[3][kAfterScripts];
   EXPECT_EQ(chosen[kMarks0] & kLeadMark, kLeadMark);
   EXPECT_EQ(chosen[kMarks1] & kLeadMark, kLeadMark);
@@ -194,8 +194,8 @@ TEST(FighterRosterScene, LeadRowsChooseAndCheckTheLeadingTeamsMember) {
 // Turning the body model leaves the facing word (+1328, a 16-bit angle) as it was; the model
 // sync of frame 7, with no speeds applied in the scene, takes the model's yaw into it.
 TEST(FighterRosterScene, TheModelSyncSavesTheFacingFromTheModel) {
-  const ScriptRun& run = scene();
-  expect_started(run);
+  const ScriptRun& run = roster_scene();
+  expect_roster_started(run);
   const u32 before = run.log[5][kAfterBattleFrame][kFacing0] & 0xFFFF;
   const u32 yaw = run.log[6][kAfterScripts][kResult3] & 0xFFFF;
   ASSERT_NE(yaw, before) << "the turn changes the model's yaw";
@@ -212,9 +212,9 @@ TEST(FighterRosterScene, TheModelSyncSavesTheFacingFromTheModel) {
 // vertices) and clears its not-drawn mark; with no slot marked frame 9 draws nothing; frame 10 marks slot 0,
 // so fighter 0 is drawn alike and fighter 1 is not.
 TEST(FighterRosterScene, DrawingRowsPutTheFightersModelInTheFramesList) {
-  const ScriptRun& run = scene();
-  expect_started(run);
-  ASSERT_EQ(run.drawn.size(), kFrames);
+  const ScriptRun& run = roster_scene();
+  expect_roster_started(run);
+  ASSERT_EQ(run.drawn.size(), kRosterFrames);
   for (u32 n = 0; n < 8; ++n) EXPECT_EQ(run.drawn[n].words, 0u) << "no drawing before, frame " << n;
   const fighter_script_scene::Drawn drawn = run.drawn[8];
   EXPECT_GT(drawn.words, 0u);
@@ -232,10 +232,11 @@ TEST(FighterRosterScene, DrawingRowsPutTheFightersModelInTheFramesList) {
 
 // The same script twice: the same words every frame and the same memory at the end.
 TEST(FighterRosterScene, TwoRunsLeaveTheSameMemory) {
-  const ScriptRun& first = scene();
+  const ScriptRun& first = roster_scene();
   const std::string script = roster_script();
-  const ScriptRun again = fighter_script_scene::run_scene(script.c_str(), watched(), kFrames, BattleStep::kCommitsOnly);
-  expect_started(again);
+  const ScriptRun again =
+      fighter_script_scene::run_scene(script.c_str(), roster_watched(), kRosterFrames, BattleStep::kCommitsOnly);
+  expect_roster_started(again);
   EXPECT_EQ(again.log, first.log);
   EXPECT_EQ(again.ram_sha256, first.ram_sha256);
 }

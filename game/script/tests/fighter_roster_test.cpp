@@ -15,6 +15,7 @@ namespace {
 using fighter_guest::float_bits;
 using fighter_guest::globals_of;
 using fighter_guest::guest;
+using fighter_guest::kNone;
 using fighter_guest::Member;
 using fighter_guest::program;
 using fighter_guest::ScriptRun;
@@ -22,7 +23,6 @@ using kelprun::u32;
 
 namespace symbols = recompiled_game_script_fighter_cmds::symbols;
 
-constexpr u32 kNone = 0x1234;  // r19 before a row that should leave it
 
 // "mov r10, #address" for a record of the program's image.
 std::string address_in_r10(u32 address) { return "  mov r10, #" + std::to_string(address) + "\n"; }
@@ -30,7 +30,7 @@ const u32 kRoundsToWin = symbols::sym_GamePlayerEntries + 4 * 440 + 16;
 const u32 kTaskMessage = symbols::sym_GameSysWork + 0x170;
 const u32 kEventKind = symbols::sym_GameEventBlock + 4;
 
-const char* const kRows[] = {
+const char* const kRosterRows[] = {
     "fighter_tables_init", "fighter_tables_reset", "fighter_destroy #0, #0", "battle_control_pass #0",
     "fighter_control_step r2, #0", "fighter_apply_pushes r2, #0", "fighter_sync_model r2", "battle_frame_step #0",
     "roster_reserved8 #0, 7", "fighter_draw #0", "fighter_set_opponent r2, r3", "fighter_word_op r2, #1, 0x10000",
@@ -48,7 +48,7 @@ const char* const kRows[] = {
 };
 
 TEST(FighterRosterForms, EveryRowEndsWhereItsLengthSays) {
-  fighter_guest::check_row_lengths({70}, kRows);
+  fighter_guest::check_row_lengths({70}, kRosterRows);
 }
 
 // Every word selector under every operation on fighter 0: each case starts from 0xF0 with

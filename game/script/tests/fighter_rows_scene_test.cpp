@@ -15,13 +15,14 @@
 
 namespace {
 
+using fighter_script_scene::as_float;
 using fighter_script_scene::Base;
 using fighter_script_scene::kAfterBattleFrame;
 using fighter_script_scene::kAfterScripts;
 using fighter_script_scene::ScriptRun;
 using u32 = uint32_t;
 
-constexpr u32 kFrames = 10;
+constexpr u32 kRowsFrames = 10;
 
 // h44 is the script's globals, the fighter object itself; +724 to +736 (the script floats)
 // take the results the rows leave in r19 and r21.
@@ -117,7 +118,7 @@ const char* const kRowsScript =
     "  hold\n";
 
 // The watched words, in the order of `Word`.
-enum Word {
+enum RowWord {
   kMaxLife, kDamageFloor, kDamage, kGauge, kPenalty, kScratch0, kScratch1, kScratch2, kScratch3,
   kPosX, kPosY, kPosZ, kOtherX, kOtherY, kOtherZ, kFacing, kTurnFrames, kTurnAmount, kTurnStep, kStatus540,
   kMove2Speed, kMove2Value, kVerticalSpeed, kGravity, kHorizontalSpeed, kHorizontalChange,
@@ -126,7 +127,7 @@ enum Word {
   kWords
 };
 
-const std::vector<fighter_script_scene::Watched> kWatched = {
+const std::vector<fighter_script_scene::Watched> kRowsWatched = {
     {Base::kFighter0, 628},   {Base::kFighter0, 632},   {Base::kFighter0, 636},   {Base::kFighter0, 656},
     {Base::kFighter0, 11640}, {Base::kFighter0, 724},   {Base::kFighter0, 728},   {Base::kFighter0, 732},
     {Base::kFighter0, 736},   {Base::kFighter0, 1280},  {Base::kFighter0, 1284},  {Base::kFighter0, 1288},
@@ -140,25 +141,23 @@ const std::vector<fighter_script_scene::Watched> kWatched = {
     {Base::kFighter0, 612},   {Base::kFighter0, 444},   {Base::kFighter0, 448}};
 static_assert(kWords <= 48);
 
-const ScriptRun& scene() {
-  static const ScriptRun run = fighter_script_scene::run_scene(kRowsScript, kWatched, kFrames);
+const ScriptRun& rows_scene() {
+  static const ScriptRun run = fighter_script_scene::run_scene(kRowsScript, kRowsWatched, kRowsFrames);
   return run;
 }
 
 u32 bits(float f) { return std::bit_cast<u32>(f); }
-float as_float(u32 w) { return std::bit_cast<float>(w); }
-
 // A word the battle frame leaves alone: from the frame its row runs on it holds the row's value
 // after the scripts and after the battle frame; before it, the fresh fighter's (or the earlier
 // row's) value.
 struct Held {
   const char* row;
-  Word word;
+  RowWord word;
   u32 first, last;
   u32 value;
 };
 
-constexpr u32 kLast = kFrames - 1;
+constexpr u32 kLast = kRowsFrames - 1;
 
 const Held kHeld[] = {
     // set_max_life 1000, then the floor at 0.25: 1000 - (int)(1000 x 0.25), the damage raised to it
@@ -207,10 +206,10 @@ const Held kHeld[] = {
 };
 
 TEST(FighterRowsScene, HeldWordsFollowTheRowsFrameByFrame) {
-  const ScriptRun& run = scene();
+  const ScriptRun& run = rows_scene();
   ASSERT_GE(run.result.size(), 4u) << run.stop_reason;
   ASSERT_EQ(run.result[0], 1u) << "the scene started";
-  ASSERT_EQ(run.result[3], kFrames);
+  ASSERT_EQ(run.result[3], kRowsFrames);
   for (const Held& h : kHeld) {
     for (u32 n = h.first; n <= h.last; ++n) {
       for (int phase : {kAfterScripts, kAfterBattleFrame}) {
@@ -229,7 +228,7 @@ struct Vec {
   float x, y, z;
 };
 
-Vec vec_at(const std::vector<u32>& words, Word x) {
+Vec vec_at(const std::vector<u32>& words, RowWord x) {
   return {as_float(words[x]), as_float(words[x + 1]), as_float(words[x + 2])};
 }
 
@@ -238,7 +237,7 @@ Vec vec_at(const std::vector<u32>& words, Word x) {
 // (|d| at most h) gets h = (int)(182.04444 x 90) / 2 = 8192 over 4 frames, the step h / 4 as the
 // given one is 0; the second movement's mode 2 takes its two floats.
 TEST(FighterRowsScene, MovementRowsOnTheirFrame) {
-  const ScriptRun& run = scene();
+  const ScriptRun& run = rows_scene();
   ASSERT_GE(run.result.size(), 4u) << run.stop_reason;
   const std::vector<u32>& before = run.log[0][kAfterBattleFrame];
   const std::vector<u32>& now = run.log[1][kAfterScripts];
@@ -271,11 +270,11 @@ TEST(FighterRowsScene, MovementRowsOnTheirFrame) {
 // target does), no change, gravity -0.0098 and the vertical speed that reaches the target's
 // height, 0.13033 from the ground.
 TEST(FighterRowsScene, JumpToBoneOnItsFrame) {
-  const ScriptRun& run = scene();
+  const ScriptRun& run = rows_scene();
   ASSERT_GE(run.result.size(), 4u) << run.stop_reason;
   const std::vector<u32>& now = run.log[2][kAfterScripts];
   // Frame 1's jump in 0 frames changes nothing.
-  for (Word w : {kVerticalSpeed, kGravity, kHorizontalSpeed}) {
+  for (RowWord w : {kVerticalSpeed, kGravity, kHorizontalSpeed}) {
     EXPECT_EQ(as_float(run.log[1][kAfterScripts][w]), 0.0f) << "no jump in 0 frames, word " << w;
   }
   const Vec a = vec_at(now, kPosX), b = vec_at(now, kOtherX);
@@ -293,7 +292,7 @@ TEST(FighterRowsScene, JumpToBoneOnItsFrame) {
 // Frame 5: form 4 puts the root at (256, 0, -512)/256 = (1, 0, -2); the facing word takes
 // 0x4000 x 360 / 65536, truncated.
 TEST(FighterRowsScene, PlacementRowsOnTheirFrame) {
-  const ScriptRun& run = scene();
+  const ScriptRun& run = rows_scene();
   ASSERT_GE(run.result.size(), 4u) << run.stop_reason;
   const std::vector<u32>& now = run.log[5][kAfterScripts];
   const Vec at = vec_at(now, kPosX);
@@ -310,12 +309,12 @@ TEST(FighterRowsScene, PlacementRowsOnTheirFrame) {
 // fighter 0's slots 150 and 166; -1 where the call asked for no picture and the texture stays):
 // frame 3's s = 1 sets the mouth alone, frame 6's s = 0 the eyes alone.
 TEST(FighterRowsScene, FacePatternsByKind) {
-  const ScriptRun& run = scene();
+  const ScriptRun& run = rows_scene();
   ASSERT_GE(run.result.size(), 4u) << run.stop_reason;
   const u32 eye = 150u << 16, mouth = 166u << 16, none = 0xFFFFFFFFu;
   EXPECT_EQ(run.log[2][kAfterBattleFrame][kEyePattern], 0u) << "the default eyes before";
   EXPECT_EQ(run.log[2][kAfterBattleFrame][kMouthPattern], 0u) << "the default mouth before";
-  for (u32 n = 3; n < kFrames; ++n) {
+  for (u32 n = 3; n < kRowsFrames; ++n) {
     SCOPED_TRACE("frame " + std::to_string(n));
     EXPECT_EQ(run.log[n][kAfterScripts][kEyePattern], n < 6 ? none : eye + 2);
     EXPECT_EQ(run.log[n][kAfterScripts][kMouthPattern], n < 6 ? mouth + 3 : none);
@@ -350,11 +349,11 @@ TEST(FighterRowsScene, RowsPastTheirTablesStopTheGame) {
 }
 
 TEST(FighterRowsScene, TwoRunsLeaveTheSameMemory) {
-  const ScriptRun second = fighter_script_scene::run_scene(kRowsScript, kWatched, kFrames);
+  const ScriptRun second = fighter_script_scene::run_scene(kRowsScript, kRowsWatched, kRowsFrames);
   ASSERT_GE(second.result.size(), 4u) << second.stop_reason;
   EXPECT_EQ(second.ram_sha256.size(), 64u);
-  EXPECT_EQ(scene().ram_sha256, second.ram_sha256);
-  EXPECT_EQ(scene().log, second.log);
+  EXPECT_EQ(rows_scene().ram_sha256, second.ram_sha256);
+  EXPECT_EQ(rows_scene().log, second.log);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the scripts' step and after the battle's step, and the RAM's hash at the end.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ struct Watched {
   uint32_t offset;
   uint32_t through = kDirect;
 };
+
+// A logged word's float.
+inline float as_float(uint32_t w) { return std::bit_cast<float>(w); }
 
 // The battle's step after the scripts: the harness's battle frame, the battle's passes, or
 // only their commits (the script runs the passes itself).

@@ -17,7 +17,7 @@ using fighter_script_scene::Base;
 using fighter_script_scene::ScriptRun;
 using u32 = uint32_t;
 
-constexpr u32 kFrames = 8;
+constexpr u32 kScriptFrames = 8;
 
 // Fighter 0's script: h44 is the script's globals, the fighter object itself.
 const char* const kFighterScript =
@@ -38,14 +38,14 @@ const char* const kFighterScript =
 // start delay and active time (+3268 +4, +8), its window id (+3268 +304), capsule 0's first
 // point (+4076 +28), motion layer 1's flags (+1668 + 200), the requested action (+1524) and the
 // action frame (+1652).
-const std::vector<fighter_script_scene::Watched> kWatched = {
+const std::vector<fighter_script_scene::Watched> kScriptWatched = {
     {Base::kFighter0, 1512}, {Base::kFighter0, 1516}, {Base::kFighter0, 11004}, {Base::kFighter0, 3272},
     {Base::kFighter0, 3276}, {Base::kFighter0, 3572}, {Base::kFighter0, 4104},  {Base::kFighter0, 4108},
     {Base::kFighter0, 4112}, {Base::kFighter0, 1868}, {Base::kFighter0, 1524},  {Base::kFighter0, 1652}};
 
-ScriptRun run_scene() { return fighter_script_scene::run_scene(kFighterScript, kWatched, kFrames); }
+ScriptRun run_scene() { return fighter_script_scene::run_scene(kFighterScript, kScriptWatched, kScriptFrames); }
 
-const ScriptRun& scene() {
+const ScriptRun& script_scene() {
   static const ScriptRun run = run_scene();
   return run;
 }
@@ -74,14 +74,14 @@ Logged logged(const std::vector<u32>& w) {
 // into layer 1's flags. Nothing in the scene runs the window's clock or the action frame, so
 // they stand from then on.
 TEST(FighterScriptScene, TheScriptsWordsFollowItsRowsFrameByFrame) {
-  const ScriptRun& run = scene();
+  const ScriptRun& run = script_scene();
   ASSERT_GE(run.result.size(), 4u) << run.stop_reason;
   ASSERT_EQ(run.result[0], 1u) << "the scene started";
-  ASSERT_EQ(run.result[3], kFrames);
+  ASSERT_EQ(run.result[3], kScriptFrames);
   const float hundredth = 0.01f;
   const Logged idle = {40, 40, 0, -1.0f, -1.0f, 0, {0.0f, 0.0f, 0.0f}, 0, 40, 0};
   const Logged open = {40, 40, 0, 12.0f, 5.0f, 40, {10.0f * hundredth, 20.0f * hundredth, 30.0f * hundredth}, 4, 40, 0};
-  for (u32 n = 0; n < kFrames; ++n) {
+  for (u32 n = 0; n < kScriptFrames; ++n) {
     SCOPED_TRACE("frame " + std::to_string(n));
     Logged want = n < 3 ? idle : open;
     if (n < 3) want.wait_a = 512 - 256 * n;
@@ -102,7 +102,7 @@ TEST(FighterScriptScene, TheScriptsWordsFollowItsRowsFrameByFrame) {
 TEST(FighterScriptScene, TwoRunsLeaveTheSameMemory) {
   const ScriptRun second = run_scene();
   ASSERT_GE(second.result.size(), 4u) << second.stop_reason;
-  EXPECT_EQ(scene().ram_sha256, second.ram_sha256);
+  EXPECT_EQ(script_scene().ram_sha256, second.ram_sha256);
   EXPECT_EQ(second.ram_sha256.size(), 64u);
 }
 

@@ -14,11 +14,11 @@ using fighter_guest::as_float;
 using fighter_guest::float_bits;
 using fighter_guest::globals_of;
 using fighter_guest::guest;
-using fighter_guest::ScriptRun;
 using fighter_guest::program;
+using fighter_guest::ScriptRun;
 using kelprun::u32;
 
-const char* const kRows[] = {
+const char* const kStateRows[] = {
     "chr_reset_for_round r2, #0", "chr_reset_params r2, #0", "chr_script_damage r2, #0, #10, #1, #1.0, 0",
     "chr_reserved3 r2", "chr_set_package_data r2, 16", "chr_set_param_table r2, r5", "chr_set_param_word r2, #7, 1",
     "chr_select_params r2, #1", "chr_set_life r2, #10", "chr_set_max_life r2, #900", "chr_scale_max_life r2, #0.5",
@@ -33,7 +33,7 @@ const char* const kRows[] = {
 };
 
 TEST(FighterStateForms, EveryRowEndsWhereItsLengthSays) {
-  fighter_guest::check_row_lengths({73}, kRows, {29, 30});
+  fighter_guest::check_row_lengths({73}, kStateRows, {29, 30});
 }
 
 // A floor of -1 takes the current damage; a ratio of 0.25 on 1000 floors at 750; neither set

@@ -16,8 +16,8 @@ using fighter_guest::as_float;
 using fighter_guest::float_bits;
 using fighter_guest::globals_of;
 using fighter_guest::guest;
-using fighter_guest::ScriptRun;
 using fighter_guest::program;
+using fighter_guest::ScriptRun;
 using kelprun::u32;
 
 // r6 (the scratch bytes) as a motion player whose flags say mirrored.
@@ -32,7 +32,7 @@ std::string read_words(u32 offset, u32 count) {
   return out;
 }
 
-const char* const kRows[] = {
+const char* const kVolumeRows[] = {
     "chr_attack_reset r2", "chr_attack_window r2, #12, #15, #0", "chr_attack_window_at_0 r2, #12, #15, #0",
     "chr_attack_window_by_motion r2, #12, #15, #0", "chr_attack_add_capsule r2, #3, #1.0, #2.0, #3.0, #10.0",
     "chr_attack_free_volume r2", "chr_hit_kind_pair r2, 1, 5, 6", "chr_hit_kind r2, 0x1009",
@@ -49,7 +49,7 @@ const char* const kRows[] = {
 };
 
 TEST(FighterVolumeForms, EveryRowEndsWhereItsLengthSays) {
-  fighter_guest::check_row_lengths({75, 76}, kRows);
+  fighter_guest::check_row_lengths({75, 76}, kVolumeRows);
 }
 
 // At action frame 10 (+1652 = 2560), start 12 and end 15: delay 2, length 5, total 7, the

@@ -13,24 +13,21 @@
 namespace {
 
 using fighter_guest::as_float;
+using fighter_guest::entries;
 using fighter_guest::globals_of;
 using fighter_guest::guest;
+using fighter_guest::num;
 using kelprun::u32;
 namespace symbols = recompiled_game_script_fighter_cmds::symbols;
 
-std::string n(long long v) { return std::to_string(v); }
-
-// r11: the player entries (a test program links them where it likes, not at their fixed address).
-std::string entries() { return "  mov r11, #" + n(symbols::sym_GamePlayerEntries) + "\n"; }
-
-const char* const kRows[] = {
+const char* const kGoalRows[] = {
     "sides_reset", "side_state #0, #1", "sides_sync", "side_take_score #1", "side_score #0",
     "goal_clear_all", "goal_evaluate", "goal_reset", "goal_condition #0, #1", "goal_success_limit #2",
     "goal_set_kind #0, #1", "store_through #0, #1", "goal_set_value #0, #1, #2", "goal_set_factor #0, #1, #2.0",
     "entry_counter_add #2, #0, #10", "goal_markers", "goal_char_list 1", "goal_char_notice #0", "goal_first_count",
 };
 
-TEST(GoalForms, EveryRowEndsWhereItsLengthSays) { fighter_guest::check_row_lengths({66, 67}, kRows); }
+TEST(GoalForms, EveryRowEndsWhereItsLengthSays) { fighter_guest::check_row_lengths({66, 67}, kGoalRows); }
 
 constexpr u32 kSide0 = 132, kSide1 = 196, kScores = 276;
 
@@ -54,9 +51,9 @@ TEST(SideCases, TakeScoreByGameMode) {
   for (const Case& c : {Case{5, 17, 17}, Case{4, 300, 450}, Case{1, 1, 2}}) {
     SCOPED_TRACE(c.mode);
     const std::vector<u32> g = globals_of(
-        "  mov [b56+12], #" + n(c.mode) + "\n  mov [b56+92], #17\n  mov [b56+" + n(kScores + 8) + "], #300\n" +
-        "  mov [b56+" + n(kScores + 24 + 8) + "], #450\n  mov [b56+" + n(kSide0 + 20) + "], #1\n  mov [b56+" +
-        n(kSide1 + 20) + "], #2\n  side_take_score #0\n  side_take_score #1\n"
+        "  mov [b56+12], #" + num(c.mode) + "\n  mov [b56+92], #17\n  mov [b56+" + num(kScores + 8) + "], #300\n" +
+        "  mov [b56+" + num(kScores + 24 + 8) + "], #450\n  mov [b56+" + num(kSide0 + 20) + "], #1\n  mov [b56+" +
+        num(kSide1 + 20) + "], #2\n  side_take_score #0\n  side_take_score #1\n"
         "  side_score #0\n  mov [h44+0], r19\n  side_score #1\n  mov [h44+4], r21\n");
     EXPECT_EQ((std::vector<u32>{g[0], g[1]}), (std::vector<u32>{c.side0, c.side1}));
   }
@@ -105,7 +102,7 @@ TEST(GoalCases, ConditionsAreAddedAndFilled) {
 TEST(GoalCases, ClearAgainstReset) {
   const std::vector<u32> g = globals_of(
       "  goal_clear_all\n  goal_condition #1, #3\n  mov [b56+372], #0x23\n  goal_reset\n"
-      "  mov [h44+0], [b56+372]\n  mov [h44+4], [b56+" + n(kLists + 4 * kCondition + 8) + "]\n"
+      "  mov [h44+0], [b56+372]\n  mov [h44+4], [b56+" + num(kLists + 4 * kCondition + 8) + "]\n"
       "  goal_clear_all\n  mov [h44+8], [b56+372]\n  mov [h44+12], [b56+392]\n  goal_evaluate\n  mov [h44+16], r21\n");
   EXPECT_EQ(std::vector<u32>(g.begin(), g.begin() + 5), (std::vector<u32>{0x2, 0, 0, 0xFFFFFFFFu, 0}));
 }
@@ -138,7 +135,7 @@ TEST(GoalCases, StrengthHandicapOnAPlayer) {
 // notice of entry 0 publishes it, not player 0's character.
 TEST(GoalCases, TheGoalScreensRoster) {
   const std::vector<u32> g = globals_of(
-      "  goal_char_list 1\n  mov r10, #" + n(symbols::sym_RandomRoster) + "\n  mov [h44+0], [r10+0]\n"
+      "  goal_char_list 1\n  mov r10, #" + num(symbols::sym_RandomRoster) + "\n  mov [h44+0], [r10+0]\n"
       "  goal_char_notice #0\n  mov [h44+4], [b48+0x170]\n  mov [h44+8], [b48+0x174]\n"
       "  goal_char_list 0\n  mov [h44+12], [r10+0]\n"
       "  mov [r10+44], #33\n  goal_char_notice #11\n  mov [h44+16], [b48+0x170]\n");

@@ -21,6 +21,7 @@ namespace {
 using fighter_guest::as_float;
 using fighter_guest::float_bits;
 using fighter_guest::globals_of;
+using fighter_guest::num;
 using kelprun::u32;
 
 // The slot records where the test program's link put them.
@@ -31,7 +32,6 @@ constexpr u32 kFromTable = symbols::sym_ShotScratchFromTable;
 constexpr u32 kSources = symbols::sym_ShotSources;
 constexpr u32 kSourceBytes = 4 + 236 + 172;
 
-std::string num(int64_t v) { return std::to_string(v); }
 std::string f(float v) { return num(static_cast<int32_t>(float_bits(v))); }
 
 // Row 0 of both tables (fighter 0's slot) holds one zeroed source.
@@ -43,7 +43,7 @@ const std::string kRowTables =
       return zeros;
     }() + "\ngo:\n";
 
-const char* const kRows[] = {
+const char* const kShotRows[] = {
     "shot_fire r2, #0, 0, 0, 0, -1, 0", "fighter_shot_source r2, 0, src", "shot_count_live r2, 0",
     "shot_value_by_id r2, 1000", "shot_by_id r2, 1000", "shot_load_rows r2, 0, 0, 0", "shot_load_def_row r2, 1, 0", "shot_load_param_row r2, 2, 0",
     "shot_def_field r2, 0\n  .word 5", "shot_param_field r2, 3\n  .word 5", "shot_aim_angle r2, r13",
@@ -52,7 +52,7 @@ const char* const kRows[] = {
 };
 
 TEST(ShotForms, EveryRowEndsWhereItsLengthSays) {
-  fighter_guest::check_row_lengths({88}, kRows, {}, kRowTables);
+  fighter_guest::check_row_lengths({88}, kShotRows, {}, kRowTables);
 }
 
 // The record words of fighter 0's slot 0 after the body, offsets in bytes.

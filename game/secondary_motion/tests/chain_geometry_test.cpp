@@ -8,6 +8,7 @@
 
 #include "chain_guest.h"
 #include "chain_maths.h"
+#include "chain_test_words.h"
 
 namespace chain_test {
 namespace {
@@ -15,16 +16,7 @@ namespace {
 constexpr u32 kMatrix = ChainGuest::kArgA;
 constexpr u32 kRest = ChainGuest::kArgB;
 constexpr u32 kOut = ChainGuest::kArgC;
-constexpr u32 kPose = GuestCall::kInput + 0x400;
 constexpr double kUnitsPerDegree = 65536.0 / 360.0;
-
-enum PoseField : u32 { kPoseMatrix, kPosePosition, kPoseScale, kPoseAngles, kPoseOrder, kPoseBytes };
-
-Mat4 to_float(const Mat4d& m) {
-  Mat4 out;
-  for (int i = 0; i < 16; ++i) out[i] = static_cast<float>(m[i]);
-  return out;
-}
 
 void expect_near(const Mat4& got, const Mat4d& expected, double tolerance, const std::string& what,
                  int elements = 16) {

@@ -7,16 +7,15 @@
 #include <vector>
 
 #include "chain_guest.h"
+#include "chain_test_words.h"
 
 namespace chain_test {
 namespace {
 
-constexpr u32 kFighterBytes = 11712;
 constexpr u32 kModelBytes = 832;
 constexpr u32 kNodeBytes = 320;
 constexpr u32 kChainBytes = 104, kJointBytes = 192;
-constexpr u32 kCharacter = 16, kCostume = 20, kModel = 88, kAction = 1512, kSlot = 0;
-constexpr u32 kChainOwnerWord = 356;
+constexpr u32 kCostume = 20, kFighterModel = 88;
 constexpr u32 kCreated = 0, kRunning = 1, kRelease = 240;
 
 struct Call {
@@ -84,7 +83,7 @@ TEST_F(ChainOwnerTest, OnlyFightersWhoseCostumeAndCharacterHaveChainsGetAnOwner)
   }
   guest.call(symbols::sym_owner_setup, {});
   EXPECT_EQ(guest.call(symbols::sym_ChainOwnerCreate, {0}), 0u);
-  set(0, kModel, 0);
+  set(0, kFighterModel, 0);
   EXPECT_EQ(create(0), 0u);
   EXPECT_TRUE(calls().empty());
 }

@@ -8,22 +8,15 @@
 
 #include "chain_engine_fixture.h"
 #include "chain_maths.h"
+#include "chain_test_words.h"
 
 namespace chain_test {
 namespace {
 
-constexpr u32 kPose = GuestCall::kInput + 0x400;
 constexpr u32 kOtherPose = GuestCall::kInput + 0x800;
 constexpr u32 kNode = 4;
 constexpr u32 kRestOffset = 0x100;
-enum PoseField : u32 { kPoseMatrix, kPosePosition, kPoseScale, kPoseAngles, kPoseOrder, kPoseBytes, kPoseWorld };
 enum PoseCall : u32 { kRead, kWrite, kFromWorld };
-
-Mat4 to_float(const Mat4d& m) {
-  Mat4 out;
-  for (int i = 0; i < 16; ++i) out[i] = static_cast<float>(m[i]);
-  return out;
-}
 
 Mat4d frame(double angle_z, double angle_y) {
   return multiply(rotation(2, static_cast<int32_t>(angle_z * 65536 / 360)),

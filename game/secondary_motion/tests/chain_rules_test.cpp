@@ -6,13 +6,13 @@
 #include <string>
 
 #include "chain_guest.h"
+#include "chain_test_words.h"
 
 namespace chain_test {
 namespace {
 
 constexpr u32 kFighter = GuestCall::kInput + 0x1000;
-constexpr u32 kFighterBytes = 11712;
-constexpr u32 kSlot = 0, kCharacter = 16, kAction = 1512, kStatus0 = 528;
+constexpr u32 kStatus0 = 528;
 constexpr u32 kMoving = 0x2000;  // a motion-definition flag of 0x22000
 constexpr u32 kFourPlayers = 0x80000000u;
 

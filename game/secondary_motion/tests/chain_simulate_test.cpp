@@ -8,6 +8,7 @@
 
 #include "chain_engine_fixture.h"
 #include "chain_sim_model.h"
+#include "chain_test_words.h"
 
 namespace chain_test {
 namespace {
@@ -36,12 +37,6 @@ Mat4d driven_parent(int t) {
   m[13] = 0.2 * std::sin(2 * kPi * t / 45.0);
   m[14] = 0.01 * t;
   return m;
-}
-
-Mat4 to_float(const Mat4d& m) {
-  Mat4 out;
-  for (int i = 0; i < 16; ++i) out[i] = static_cast<float>(m[i]);
-  return out;
 }
 
 Mat4d to_double(const Mat4& m) {

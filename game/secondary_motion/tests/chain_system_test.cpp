@@ -8,14 +8,14 @@
 
 #include "chain_engine_fixture.h"
 #include "chain_maths.h"
+#include "chain_test_words.h"
 
 namespace chain_test {
 namespace {
 
-constexpr u32 kFighter = symbols::sym_engine_fighter;
-constexpr u32 kModel = symbols::sym_engine_instance;
+constexpr u32 kEngineFighter = symbols::sym_engine_fighter;
+constexpr u32 kEngineInstance = symbols::sym_engine_instance;
 constexpr u32 kLookAtSlots = 11024, kFighterTarget = 11372, kFighterMotion = 92, kFighterCostume = 20;
-constexpr u32 kChainOwnerWord = 356;
 constexpr u32 kHeld = 0x200000;
 
 class ChainSystemTest : public ::testing::Test {
@@ -34,7 +34,7 @@ class ChainSystemTest : public ::testing::Test {
   u32 create(int32_t k, int32_t frames = 5, float gain = 0.5f) {
     return call(symbols::sym_system_lookat_create, {static_cast<u32>(k), 2, 4, 5, static_cast<u32>(frames), bits(gain)});
   }
-  u32 slot(u32 k) { return guest.word(kFighter + kLookAtSlots + 4 * k); }
+  u32 slot(u32 k) { return guest.word(kEngineFighter + kLookAtSlots + 4 * k); }
 };
 
 TEST_F(ChainSystemTest, LookAtControllersTakeTheirNodesAndGiveThemBack) {
@@ -55,7 +55,7 @@ TEST_F(ChainSystemTest, LookAtControllersTakeTheirNodesAndGiveThemBack) {
   EXPECT_EQ(guest.word(ctl + 1056), state(5));
   EXPECT_EQ(fx.node_flags(4), kNodeOwned | 0x1);
   EXPECT_EQ(fx.node_flags(5), kNodeOwned);
-  call(symbols::sym_LookAtCtlSetOrder, {kFighter, 1, 3});
+  call(symbols::sym_LookAtCtlSetOrder, {kEngineFighter, 1, 3});
   EXPECT_EQ(guest.word(state(4) + 224) & 0xFF, 3u);
   EXPECT_EQ(guest.word(state(5) + 224) & 0xFF, 3u);
   call(symbols::sym_LookAtCtlFreeNodes, {ctl});
@@ -78,12 +78,12 @@ TEST_F(ChainSystemTest, ReleaseRetakesAnIdleFightersNodesAndCharacter72KeepsThem
     u32 target, status1;
     bool retaken;
   } cases[] = {
-      {"idle, facing someone", 1, 0, kFighter, 0, true},
+      {"idle, facing someone", 1, 0, kEngineFighter, 0, true},
       {"facing nobody", 1, 0, 0, 0, false},
-      {"moving", 1, 5, kFighter, 0, false},
-      {"guarding", 1, 0, kFighter, 0x80, false},
-      {"out of play", 1, 19, kFighter, 0, false},
-      {"character 72", 72, 0, kFighter, 0, false},
+      {"moving", 1, 5, kEngineFighter, 0, false},
+      {"guarding", 1, 0, kEngineFighter, 0x80, false},
+      {"out of play", 1, 19, kEngineFighter, 0, false},
+      {"character 72", 72, 0, kEngineFighter, 0, false},
   };
   for (const auto& c : cases) {
     SetUp();
@@ -102,8 +102,8 @@ TEST_F(ChainSystemTest, ReleaseRetakesAnIdleFightersNodesAndCharacter72KeepsThem
 
 TEST_F(ChainSystemTest, ReleaseAllClearAllAndForget) {
   const u32 a = create(0), b = create(3);
-  EXPECT_EQ(call(symbols::sym_LookAtCtlForget, {kFighter, 3}), 1u);
-  EXPECT_EQ(call(symbols::sym_LookAtCtlForget, {kFighter, 4}), 0u);
+  EXPECT_EQ(call(symbols::sym_LookAtCtlForget, {kEngineFighter, 3}), 1u);
+  EXPECT_EQ(call(symbols::sym_LookAtCtlForget, {kEngineFighter, 4}), 0u);
   EXPECT_EQ(call(symbols::sym_LookAtCtlForget, {0, 0}), 0u);
   EXPECT_EQ(slot(3), 0u);
   EXPECT_EQ(nodes_in_use(), 2u) << "a forgotten controller stays listed";
@@ -160,26 +160,26 @@ void follow_step(Follower& f, const Mat4& parent_world, const Mat4& local, int k
 }
 
 TEST_F(ChainSystemTest, NodesThreeAndFourTrailAndDroop) {
-  ASSERT_EQ(call(symbols::sym_BoneFollowCreate, {kModel}), 1u);
-  const u32 ctx = guest.word(kModel + kChainOwnerWord);
+  ASSERT_EQ(call(symbols::sym_BoneFollowCreate, {kEngineInstance}), 1u);
+  const u32 ctx = guest.word(kEngineInstance + kChainOwnerWord);
   ASSERT_NE(ctx, 0u);
   EXPECT_EQ(guest.word(ctx + 4), state(3));
   EXPECT_EQ(guest.word(ctx + 8), state(4));
   EXPECT_EQ(guest.floats<16>(ctx + 12), identity4());
   EXPECT_EQ(guest.word(ctx + 12 + 256), 2u);
   const u32 blocks = heap_blocks();
-  EXPECT_EQ(call(symbols::sym_BoneFollowCreate, {kModel}), 1u) << "an earlier context is set up afresh";
-  EXPECT_EQ(guest.word(kModel + kChainOwnerWord), ctx);
+  EXPECT_EQ(call(symbols::sym_BoneFollowCreate, {kEngineInstance}), 1u) << "an earlier context is set up afresh";
+  EXPECT_EQ(guest.word(kEngineInstance + kChainOwnerWord), ctx);
   EXPECT_EQ(heap_blocks(), blocks);
   // No motion record, or a pause: nothing moves.
   const auto aims = [&] {
     return std::array<Vec3, 2>{fx.vec(state(3) + 80), fx.vec(state(4) + 80)};
   };
   const auto before = aims();
-  call(symbols::sym_BoneFollowUpdate, {kModel, kFighter, ctx});
+  call(symbols::sym_BoneFollowUpdate, {kEngineInstance, kEngineFighter, ctx});
   guest.set_word(symbols::sym_GamePause, 15);
   fx.set_fighter(kFighterMotion, 1);
-  call(symbols::sym_BoneFollowUpdate, {kModel, kFighter, ctx});
+  call(symbols::sym_BoneFollowUpdate, {kEngineInstance, kEngineFighter, ctx});
   EXPECT_EQ(aims(), before);
   EXPECT_EQ(guest.floats<16>(ctx + 12 + 128), (std::array<float, 16>{})) << "previous matrices untouched";
   guest.set_word(symbols::sym_GamePause, 0);
@@ -193,7 +193,7 @@ TEST_F(ChainSystemTest, NodesThreeAndFourTrailAndDroop) {
     const Mat4 parent0 = fx.world(2), parent1 = fx.world(3);
     follow_step(model[0], parent0, fx.local(3), 0);
     follow_step(model[1], parent1, fx.local(4), 1);
-    call(symbols::sym_BoneFollowUpdate, {kModel, kFighter, ctx});
+    call(symbols::sym_BoneFollowUpdate, {kEngineInstance, kEngineFighter, ctx});
     const auto got = aims();
     for (int k = 0; k < 2; ++k) {
       for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[k][i], model[k].aim[i], 1e-5) << "frame " << t << " follower " << k;
@@ -201,33 +201,33 @@ TEST_F(ChainSystemTest, NodesThreeAndFourTrailAndDroop) {
     EXPECT_EQ(fx.node_flags(3) & (0x1 | kNodeChanged), 0x1 | kNodeChanged);
   }
   EXPECT_GT(model[0].aim[0], 0.0f);
-  call(symbols::sym_BoneFollowDestroy, {kModel});
-  EXPECT_EQ(guest.word(kModel + kChainOwnerWord), 0u);
+  call(symbols::sym_BoneFollowDestroy, {kEngineInstance});
+  EXPECT_EQ(guest.word(kEngineInstance + kChainOwnerWord), 0u);
   EXPECT_EQ(heap_blocks(), 0u);
-  call(symbols::sym_BoneFollowDestroy, {kModel});
+  call(symbols::sym_BoneFollowDestroy, {kEngineInstance});
   EXPECT_EQ(heap_blocks(), 0u);
 }
 
 TEST_F(ChainSystemTest, BoneFollowTakesOnlyItsOwnContextsAndSkipsMissingNodes) {
   // A word that holds something else (a chain owner) is neither replaced nor freed.
-  guest.set_word(kModel + kChainOwnerWord, kFighter);
-  EXPECT_EQ(call(symbols::sym_BoneFollowCreate, {kModel}), 0u);
-  call(symbols::sym_BoneFollowDestroy, {kModel});
-  EXPECT_EQ(guest.word(kModel + kChainOwnerWord), kFighter);
+  guest.set_word(kEngineInstance + kChainOwnerWord, kEngineFighter);
+  EXPECT_EQ(call(symbols::sym_BoneFollowCreate, {kEngineInstance}), 0u);
+  call(symbols::sym_BoneFollowDestroy, {kEngineInstance});
+  EXPECT_EQ(guest.word(kEngineInstance + kChainOwnerWord), kEngineFighter);
   fx.set_fighter(kFighterMotion, 1);
   const auto before = fx.vec(state(3) + 80);
-  call(symbols::sym_BoneFollowUpdate, {kModel, kFighter, kFighter});
+  call(symbols::sym_BoneFollowUpdate, {kEngineInstance, kEngineFighter, kEngineFighter});
   EXPECT_EQ(fx.vec(state(3) + 80), before);
   // Without node 4's state the second follower is skipped; without node 3's both are.
   for (const u32 with_states : {4u, 3u}) {
     fx.setup(with_states);
     fx.set_fighter(kFighterMotion, 1);
-    ASSERT_EQ(call(symbols::sym_BoneFollowCreate, {kModel}), 1u);
-    const u32 ctx = guest.word(kModel + kChainOwnerWord);
+    ASSERT_EQ(call(symbols::sym_BoneFollowCreate, {kEngineInstance}), 1u);
+    const u32 ctx = guest.word(kEngineInstance + kChainOwnerWord);
     EXPECT_EQ(guest.word(ctx + 8), 0u);
-    call(symbols::sym_BoneFollowUpdate, {kModel, kFighter, ctx});
+    call(symbols::sym_BoneFollowUpdate, {kEngineInstance, kEngineFighter, ctx});
     EXPECT_EQ(fx.node_flags(3) & 0x1, with_states == 4 ? 1u : 0u) << with_states;
-    call(symbols::sym_BoneFollowDestroy, {kModel});
+    call(symbols::sym_BoneFollowDestroy, {kEngineInstance});
     EXPECT_EQ(heap_blocks(), 0u);
   }
 }
@@ -249,16 +249,16 @@ TEST_F(ChainSystemTest, BoneFollowKeepsADirectionThatCannotBeNormalised) {
     for (u32 b = 1; b < 12; ++b) fx.set_local(b, translation(0.5f, 0, 0));
     fx.pose();
     fx.set_fighter(kFighterMotion, 1);
-    ASSERT_EQ(call(symbols::sym_BoneFollowCreate, {kModel}), 1u) << c.what;
-    const u32 ctx = guest.word(kModel + kChainOwnerWord);
-    call(symbols::sym_BoneFollowUpdate, {kModel, kFighter, ctx});
+    ASSERT_EQ(call(symbols::sym_BoneFollowCreate, {kEngineInstance}), 1u) << c.what;
+    const u32 ctx = guest.word(kEngineInstance + kChainOwnerWord);
+    call(symbols::sym_BoneFollowUpdate, {kEngineInstance, kEngineFighter, ctx});
     fx.set_floats(state(3) + 80, {c.x, 0.25f, 0.0f});
     fx.set_node_flags(3, 0);
-    call(symbols::sym_BoneFollowUpdate, {kModel, kFighter, ctx});
+    call(symbols::sym_BoneFollowUpdate, {kEngineInstance, kEngineFighter, ctx});
     const Vec3 got = fx.vec(state(3) + 80);
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], c.aim[i], 1e-5) << c.what << " element " << i;
     EXPECT_EQ(fx.node_flags(3) & (0x1 | kNodeChanged), 0x1 | kNodeChanged) << c.what;
-    call(symbols::sym_BoneFollowDestroy, {kModel});
+    call(symbols::sym_BoneFollowDestroy, {kEngineInstance});
   }
 }
 
@@ -277,7 +277,7 @@ class JointDriverTest : public ChainSystemTest {
     for (u32 i = 0; i < guest.word(symbols::sym_driver_call_count); ++i) out.push_back(guest.word(symbols::sym_driver_calls + 4 * i));
     return out;
   }
-  u32 level() { return call(symbols::sym_JointDriverLevel, {kFighter, kModel}); }
+  u32 level() { return call(symbols::sym_JointDriverLevel, {kEngineFighter, kEngineInstance}); }
 };
 
 TEST_F(JointDriverTest, ARunWritesBackOnlyTheJointsTheHandlerChanged) {
@@ -344,7 +344,7 @@ TEST_F(JointDriverTest, TheLevelByDistanceFlagsAndTables) {
   for (const auto& c : cases) {
     fx.set_fighter(fighter_at::kCharacter, static_cast<u32>(c.character));
     call(symbols::sym_system_driver_range, {bits(c.near_distance), bits(c.far_distance)});
-    guest.set_word(kModel, c.model_flags);
+    guest.set_word(kEngineInstance, c.model_flags);
     fx.set_fighter(fighter_at::status(0), c.status0);
     fx.set_fighter(fighter_at::status(3), c.status3);
     call(symbols::sym_system_enter_fighter, {c.frame});
@@ -390,7 +390,7 @@ TEST_F(JointDriverTest, AFighterSlotOutsideTheDriversSlotsIsNeverDriven) {
     EXPECT_EQ(calls(), c.handlers) << "slot " << c.slot;
     if (c.handlers.empty()) {
       EXPECT_EQ(words(), before) << "slot " << c.slot;
-      EXPECT_EQ(guest.word(kModel) & 0x4000000, 0u) << "slot " << c.slot << " rested";
+      EXPECT_EQ(guest.word(kEngineInstance) & 0x4000000, 0u) << "slot " << c.slot << " rested";
     }
   }
 }
@@ -400,20 +400,20 @@ TEST_F(JointDriverTest, GoingFarRestsOnceAndTheNextRunClearsIt) {
   fx.set_fighter(fighter_at::kCharacter, 1);
   call(symbols::sym_JointDriverStep);
   EXPECT_TRUE(calls().empty());
-  EXPECT_EQ(guest.word(kModel) & 0x4000000, 0x4000000u);
+  EXPECT_EQ(guest.word(kEngineInstance) & 0x4000000, 0x4000000u);
   call(symbols::sym_system_driver_range, {bits(10.0f), bits(20.0f)});
   call(symbols::sym_JointDriverStep);
   EXPECT_EQ(calls(), std::vector<u32>{1});
-  EXPECT_EQ(guest.word(kModel) & 0x4000000, 0u);
-  call(symbols::sym_JointDriverNodeHold, {kFighter, 7});
+  EXPECT_EQ(guest.word(kEngineInstance) & 0x4000000, 0u);
+  call(symbols::sym_JointDriverNodeHold, {kEngineFighter, 7});
   EXPECT_EQ(fx.node_flags(7), kHeld);
-  call(symbols::sym_JointDriverNodeAnimate, {kFighter, 7});
+  call(symbols::sym_JointDriverNodeAnimate, {kEngineFighter, 7});
   EXPECT_EQ(fx.node_flags(7), kNodeChanged);
-  call(symbols::sym_JointDriverNodeHold, {kFighter, static_cast<u32>(-1)});
-  call(symbols::sym_JointDriverDisable, {kModel});
-  EXPECT_EQ(guest.word(kModel) & 0x2000000, 0x2000000u);
-  call(symbols::sym_JointDriverEnable, {kModel});
-  EXPECT_EQ(guest.word(kModel) & 0x2000000, 0u);
+  call(symbols::sym_JointDriverNodeHold, {kEngineFighter, static_cast<u32>(-1)});
+  call(symbols::sym_JointDriverDisable, {kEngineInstance});
+  EXPECT_EQ(guest.word(kEngineInstance) & 0x2000000, 0x2000000u);
+  call(symbols::sym_JointDriverEnable, {kEngineInstance});
+  EXPECT_EQ(guest.word(kEngineInstance) & 0x2000000, 0u);
 }
 
 TEST_F(JointDriverTest, TheSystemStepsByItsSwitchAndStartsFreeOfWhatWasListed) {
@@ -430,7 +430,7 @@ TEST_F(JointDriverTest, TheSystemStepsByItsSwitchAndStartsFreeOfWhatWasListed) {
   EXPECT_EQ(guest.word(symbols::sym_JointDriverStateWord), 1u);
   // An owner and a controller still listed when the system starts again are freed without
   // their handler, and the fighter keeps its slot words.
-  const u32 owner = call(symbols::sym_ChainOwnerCreate, {kFighter});
+  const u32 owner = call(symbols::sym_ChainOwnerCreate, {kEngineFighter});
   ASSERT_NE(owner, 0u);
   const u32 ctl = create(0);
   const u32 logged = guest.word(symbols::sym_owner_log_count);
@@ -442,8 +442,8 @@ TEST_F(JointDriverTest, TheSystemStepsByItsSwitchAndStartsFreeOfWhatWasListed) {
   EXPECT_EQ(slot(0), ctl);
   EXPECT_EQ(guest.word(symbols::sym_ChainOwnerList), 0u);
   // The end releases through the handler and empties the controllers' slots.
-  guest.set_word(kModel + kChainOwnerWord, 0);
-  ASSERT_NE(call(symbols::sym_ChainOwnerCreate, {kFighter}), 0u);
+  guest.set_word(kEngineInstance + kChainOwnerWord, 0);
+  ASSERT_NE(call(symbols::sym_ChainOwnerCreate, {kEngineFighter}), 0u);
   create(2);
   call(symbols::sym_ChainSystemTerm);
   EXPECT_EQ(guest.word(symbols::sym_owner_log_count), logged + 2);
@@ -460,7 +460,7 @@ TEST_F(ChainSystemTest, AFighterTakesPartUnlessRemovedOrStopped) {
   for (const auto& c : cases) {
     fx.setup();
     if (c.offset != 0) fx.set_fighter(c.offset, c.value);
-    EXPECT_EQ(call(symbols::sym_BtlIsActive, {kFighter, c.with_second}), c.active) << c.offset;
+    EXPECT_EQ(call(symbols::sym_BtlIsActive, {kEngineFighter, c.with_second}), c.active) << c.offset;
   }
   EXPECT_EQ(call(symbols::sym_BtlIsActive, {0, 1}), 0u);
 }

@@ -14,29 +14,24 @@ namespace {
 
 namespace symbols = recompiled_game_ui2d_calls::symbols;
 
-constexpr u32 kFlags = 0, kPart = 12, kOwner = 16, kPos = 20, kScreen = 44, kParent = 56, kParentOffset = 60,
-              kLocal = 72, kAngles = 84, kMotion = 96, kVelocity = 100, kVelMode = 336, kAccel = 340, kRotation = 352,
-              kSpin = 356, kState = 432, kSpheres = 436, kLife = 660, kPoints = 668, kAlive = 672;
+constexpr u32 kActorPart = 12, kActorOwner = 16, kActorScreen = 44, kParent = 56, kParentOffset = 60, kLocal = 72,
+              kActorAngles = 84, kActorMotion = 96, kVelocity = 100, kVelMode = 336, kAccel = 340, kActorRotation = 352,
+              kActorSpin = 356, kSpheres = 436, kPoints = 668, kAlive = 672;
 constexpr u32 kGameScore = 16, kGameKills = 20;
-constexpr u32 kPartMatrix = 704, kPartScale = 288;  // scale y at +320, z at +352
-constexpr u32 kPlayerPos = 8, kPlayerLife = 376;
+constexpr u32 kPartScale = 288;  // scale y at +320, z at +352
 constexpr u32 kScratch = ui2d_test::Ui2dGuest::kArgs + 0x200;
 
-u32 step(ScnGuest& g, u32 actor) { return g.call(symbols::sym_ScnActorStep, {actor}); }
-
-void set_matrix(ScnGuest& g, u32 at, const std::vector<float>& m) {
-  for (u32 i = 0; i < 16; ++i) g.set_real(at + 4 * i, m[i]);
-}
+u32 actor_step(ScnGuest& g, u32 actor) { return g.call(symbols::sym_ScnActorStep, {actor}); }
 
 TEST(ScnActorSpawn, FillsFreeRecordsAndSendsAnEventUntilAllAreInUse) {
   ScnGuest g;
   const u32 first = g.spawn_actor(0x8, {1.0f, -0.5f, 2.0f});
   EXPECT_EQ(first, g.actor(0));
-  EXPECT_EQ(g.sword(first + kState), 1);
+  EXPECT_EQ(g.sword(first + kActorState), 1);
   EXPECT_FLOAT_EQ(g.real(first + kLocal), 1.0f);
-  EXPECT_FLOAT_EQ(g.real(first + kAngles + 4), 180.0f);
-  EXPECT_FLOAT_EQ(g.real(first + kScreen), 340.0f);
-  EXPECT_FLOAT_EQ(g.real(first + kScreen + 4), 186.0f);
+  EXPECT_FLOAT_EQ(g.real(first + kActorAngles + 4), 180.0f);
+  EXPECT_FLOAT_EQ(g.real(first + kActorScreen), 340.0f);
+  EXPECT_FLOAT_EQ(g.real(first + kActorScreen + 4), 186.0f);
   for (u32 n = 1; n < 32; ++n) ASSERT_EQ(g.spawn_actor(0, {0, 0, 0}), g.actor(n));
   EXPECT_EQ(g.spawn_actor(0, {0, 0, 0}), 0u) << "all 32 in use";
   const std::vector<Event> events = g.events();
@@ -52,16 +47,16 @@ TEST(ScnActorSpawn, FillsFreeRecordsAndSendsAnEventUntilAllAreInUse) {
 TEST(ScnActorStep, StatesGoNewLiveDestroyedWithTheirResults) {
   ScnGuest g;
   const u32 a = g.spawn_actor(0, {0, 0, 0});
-  EXPECT_EQ(step(g, a), 0u);
-  EXPECT_EQ(g.sword(a + kState), 1) << "new for its first frame";
-  EXPECT_EQ(step(g, a), 0u);
-  EXPECT_EQ(g.sword(a + kState), 2);
-  g.set(a + kFlags, 0x1);
-  EXPECT_EQ(step(g, a), 1u) << "destroyed this step";
-  EXPECT_EQ(g.sword(a + kState), 3);
-  EXPECT_EQ(step(g, a), 0u);
+  EXPECT_EQ(actor_step(g, a), 0u);
+  EXPECT_EQ(g.sword(a + kActorState), 1) << "new for its first frame";
+  EXPECT_EQ(actor_step(g, a), 0u);
+  EXPECT_EQ(g.sword(a + kActorState), 2);
+  g.set(a + kActorFlags, 0x1);
+  EXPECT_EQ(actor_step(g, a), 1u) << "destroyed this step";
+  EXPECT_EQ(g.sword(a + kActorState), 3);
+  EXPECT_EQ(actor_step(g, a), 0u);
   EXPECT_EQ(g.sword(a + kAlive), 4);
-  EXPECT_EQ(step(g, g.actor(1)), 0u) << "a free record";
+  EXPECT_EQ(actor_step(g, g.actor(1)), 0u) << "a free record";
   EXPECT_EQ(g.sword(g.actor(1) + kAlive), 0);
 }
 
@@ -77,7 +72,7 @@ TEST(ScnActorStep, BrakingStopsEachComponentAtZero) {
   };
   const Frame frames[] = {{0.3f, -0.3f, 0, 2}, {0.1f, -0.1f, 0, 2}, {0, 0, 0, 0}};
   for (const Frame& f : frames) {
-    step(g, a);
+    actor_step(g, a);
     const Vec v = g.vec(a + kVelocity);
     EXPECT_NEAR(v.x, f.vx, 1e-6);
     EXPECT_NEAR(v.y, f.vy, 1e-6);
@@ -107,19 +102,19 @@ TEST(ScnActorStep, AimTurnsTheZAngleTowardThePlayerWithinItsRate) {
     const u32 p = g.create_player(0);
     g.set_vec(p + kPlayerPos, c.player);
     const u32 a = g.spawn_actor(0, {0, 0, 0});
-    g.set(a + kRotation, 3);
-    g.set_real(a + kSpin + 8, c.rate);
-    step(g, a);
-    EXPECT_NEAR(g.real(a + kAngles + 8), c.want, 1e-4);
-    EXPECT_EQ(g.sword(a + kRotation), 3) << "no frame count: it goes on";
+    g.set(a + kActorRotation, 3);
+    g.set_real(a + kActorSpin + 8, c.rate);
+    actor_step(g, a);
+    EXPECT_NEAR(g.real(a + kActorAngles + 8), c.want, 1e-4);
+    EXPECT_EQ(g.sword(a + kActorRotation), 3) << "no frame count: it goes on";
   }
   // Without a player the aim does nothing.
   ScnGuest g;
   const u32 a = g.spawn_actor(0, {0, 0, 0});
-  g.set(a + kRotation, 3);
-  g.set_real(a + kSpin + 8, 360.0f);
-  step(g, a);
-  EXPECT_EQ(g.real(a + kAngles + 8), 0.0f);
+  g.set(a + kActorRotation, 3);
+  g.set_real(a + kActorSpin + 8, 360.0f);
+  actor_step(g, a);
+  EXPECT_EQ(g.real(a + kActorAngles + 8), 0.0f);
 }
 
 TEST(ScnActorStep, OrbitsFollowTheFloatModel) {
@@ -139,10 +134,10 @@ TEST(ScnActorStep, OrbitsFollowTheFloatModel) {
     g.op(kOrbit, {a, bits(1.0f), bits(2.0f), 0, bits(0.5f), bits(0.25f), 0, bits(30.0f), bits(45.0f),
                   c.from_position ? 1u : 0u});
     for (int frame = 0; frame < 10; ++frame) {
-      step(g, a);
+      actor_step(g, a);
       const double angle = (30.0 + 45.0 * frame) * M_PI / 180;
-      EXPECT_NEAR(g.real(a + kPos), c.centre.x + 0.5 * std::sin(angle), 1e-3) << frame;
-      EXPECT_NEAR(g.real(a + kPos + 4), c.centre.y + 0.25 * std::cos(angle), 1e-3) << frame;
+      EXPECT_NEAR(g.real(a + kActorPos), c.centre.x + 0.5 * std::sin(angle), 1e-3) << frame;
+      EXPECT_NEAR(g.real(a + kActorPos + 4), c.centre.y + 0.25 * std::cos(angle), 1e-3) << frame;
     }
   }
 }
@@ -153,8 +148,8 @@ TEST(ScnActorStep, PlacedOnItsParentMatrixWithTheOffset) {
   set_matrix(g, kScratch, {2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10, 20, 30, 1});
   g.set(a + kParent, kScratch);
   g.set_vec(a + kParentOffset, {0.5f, 1, 0});
-  step(g, a);
-  const Vec at = g.vec(a + kPos);
+  actor_step(g, a);
+  const Vec at = g.vec(a + kActorPos);
   EXPECT_FLOAT_EQ(at.x, 13.0f);
   EXPECT_FLOAT_EQ(at.y, 21.0f);
   EXPECT_FLOAT_EQ(at.z, 30.0f);
@@ -168,35 +163,35 @@ TEST(ScnActorDamage, PointsKillsBonusAndBoss) {
   std::vector<u32> actors;
   for (int i = 0; i < 6; ++i) {
     actors.push_back(g.spawn_actor(0, {0, 0, 0}));
-    g.set(actors.back() + kLife, 30);
+    g.set(actors.back() + kActorLife, 30);
     g.set(actors.back() + kPoints, 500);
   }
   const u32 game = g.game();
   g.call(symbols::sym_ScnActorDamage, {actors[0], 10, player_shot});
-  EXPECT_EQ(g.sword(actors[0] + kLife), 20);
+  EXPECT_EQ(g.sword(actors[0] + kActorLife), 20);
   EXPECT_EQ(g.sword(game + kGameScore), 10) << "a hit that does not destroy gives 10";
   g.call(symbols::sym_ScnActorDamage, {actors[0], 10, enemy_shot});
   EXPECT_EQ(g.sword(game + kGameScore), 10) << "enemy-side hits give nothing";
   g.call(symbols::sym_ScnActorDamage, {actors[0], 50, enemy_shot});
-  EXPECT_EQ(g.word(actors[0] + kFlags), 0x1u);
+  EXPECT_EQ(g.word(actors[0] + kActorFlags), 0x1u);
   EXPECT_EQ(g.sword(game + kGameKills), 0) << "an enemy-side kill counts nothing";
   g.call(symbols::sym_ScnActorDamage, {actors[0], 50, player_shot});
   EXPECT_EQ(g.sword(game + kGameScore), 10) << "a destroyed actor takes nothing more";
   for (int i = 1; i <= 5; ++i) g.call(symbols::sym_ScnActorDamage, {actors[i], 30, player_shot});
   EXPECT_EQ(g.sword(game + kGameScore), 10 + 5 * 500);
   EXPECT_EQ(g.sword(game + kGameKills), 5);
-  for (int i = 1; i <= 5; ++i) EXPECT_EQ(g.word(actors[i] + kFlags), i == 5 ? 0x11u : 0x1u) << i;
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(g.word(actors[i] + kActorFlags), i == 5 ? 0x11u : 0x1u) << i;
 
   const u32 boss = g.spawn_actor(0x200, {0, 0, 0});
   g.call(symbols::sym_ScnActorDamage, {boss, 1, 0});
-  EXPECT_EQ(g.word(player + kFlags) & 0x8, 0x8u) << "the boss's destruction";
+  EXPECT_EQ(g.word(player + kActorFlags) & 0x8, 0x8u) << "the boss's destruction";
 
   // While the player's game is over nothing is hurt.
   const u32 last = g.spawn_actor(0, {0, 0, 0});
-  g.set(last + kLife, 5);
-  g.set(player + kFlags, 0x20);
+  g.set(last + kActorLife, 5);
+  g.set(player + kActorFlags, 0x20);
   g.call(symbols::sym_ScnActorDamage, {last, 5, player_shot});
-  EXPECT_EQ(g.sword(last + kLife), 5);
+  EXPECT_EQ(g.sword(last + kActorLife), 5);
 }
 
 TEST(ScnActorStep, TouchingThePlayerHurtsBothOnce) {
@@ -218,17 +213,17 @@ TEST(ScnActorStep, TouchingThePlayerHurtsBothOnce) {
     ScnGuest g;
     const u32 parts = g.parts(2);
     const u32 p = c.player_exists ? g.create_player(parts) : 0;
-    if (p != 0) g.set(p + kFlags, c.player_flags);
+    if (p != 0) g.set(p + kActorFlags, c.player_flags);
     const u32 a = g.call(symbols::sym_ScnActorNew, {parts + kPartBytes});
     g.spawn_actor(0, {0, 0, 0});
-    g.set(a + kLife, 100);
+    g.set(a + kActorLife, 100);
     g.set_vec(kScratch, {0, 0, 0});
     g.op(kActorVolume, {a, 0, 0, 0, bits(0.1f)});
-    for (int i = 0; i < c.steps; ++i) step(g, a);
+    for (int i = 0; i < c.steps; ++i) actor_step(g, a);
     if (p != 0) {
       EXPECT_EQ(g.sword(p + kPlayerLife), c.player_life);
     }
-    EXPECT_EQ(g.sword(a + kLife), c.actor_life);
+    EXPECT_EQ(g.sword(a + kActorLife), c.actor_life);
   }
 }
 
@@ -245,7 +240,7 @@ TEST(ScnActorStep, OffScreenRemovalOnlyWithItsFlag) {
   for (const Case& c : cases) {
     ScnGuest g;
     const u32 a = g.spawn_actor(c.flags, c.at);
-    EXPECT_EQ(step(g, a), c.result) << c.at.x << " " << c.at.y;
+    EXPECT_EQ(actor_step(g, a), c.result) << c.at.x << " " << c.at.y;
   }
 }
 
@@ -254,24 +249,24 @@ TEST(ScnActorSpawnFrom, OffsetTurnedByThePartAndDividedByItsScale) {
   const u32 part = g.parts(1);
   const u32 a = g.call(symbols::sym_ScnActorNew, {part});
   g.spawn_actor(0, {1, 1, 0});
-  g.set_real(a + kAngles + 8, 10.0f);
+  g.set_real(a + kActorAngles + 8, 10.0f);
   // The part turned 90 degrees about z, at twice its width.
   set_matrix(g, part + kPartMatrix, {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 5, 0, 0, 1});
   g.set_real(part + kPartScale, 200.0f);
   const u32 child = g.op(kSpawnFrom, {a, 9, 3, 0x8, bits(2.0f), 0, 0, 1, bits(15.0f)});
   ASSERT_NE(child, 0u);
-  EXPECT_EQ(g.word(child + kOwner), a);
-  EXPECT_FLOAT_EQ(g.real(child + kPos), 1.0f);
-  EXPECT_FLOAT_EQ(g.real(child + kPos + 4), 3.0f);
-  EXPECT_FLOAT_EQ(g.real(child + kAngles + 8), 25.0f);
+  EXPECT_EQ(g.word(child + kActorOwner), a);
+  EXPECT_FLOAT_EQ(g.real(child + kActorPos), 1.0f);
+  EXPECT_FLOAT_EQ(g.real(child + kActorPos + 4), 3.0f);
+  EXPECT_FLOAT_EQ(g.real(child + kActorAngles + 8), 25.0f);
   EXPECT_EQ(g.word(child + 4), 9u);
-  EXPECT_EQ(g.word(child + kFlags), 0x8u);
+  EXPECT_EQ(g.word(child + kActorFlags), 0x8u);
 
   // A part scaled to 0 keeps the offset as given on that axis.
   g.set_real(part + kPartScale + 64, 0.0f);
   const u32 other = g.op(kSpawnFrom, {a, 9, 3, 0, 0, 0, bits(1.0f), 0, 0});
-  EXPECT_FLOAT_EQ(g.real(other + kPos + 8), 1.0f);
-  EXPECT_EQ(g.word(other + kOwner), 0u);
+  EXPECT_FLOAT_EQ(g.real(other + kActorPos + 8), 1.0f);
+  EXPECT_EQ(g.word(other + kActorOwner), 0u);
 }
 
 TEST(ScnActorFire, EnemySideShotFromTheMuzzleAlongTheTurnedAxis) {
@@ -309,7 +304,7 @@ TEST(ScnActorReleaseBeams, BeamsOfTheActorLoseOwnerVolumesAndActivity) {
   EXPECT_EQ(g.word(mine + 140), 0u);
   EXPECT_EQ(g.word(shot), 0x5u) << "not a beam";
   EXPECT_EQ(g.word(theirs), 0x105u) << "another actor's beam";
-  EXPECT_EQ(g.sword(a + kState), 0);
+  EXPECT_EQ(g.sword(a + kActorState), 0);
 }
 
 }  // namespace

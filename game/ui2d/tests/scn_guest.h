@@ -21,6 +21,9 @@ enum Op : u32 {
 
 // Record sizes and the offsets the tests read.
 constexpr u32 kActorBytes = 676, kItemBytes = 316, kPartBytes = 944;
+constexpr u32 kActorFlags = 0, kActorPos = 20, kActorState = 432, kActorLife = 660;
+constexpr u32 kPlayerPos = 8, kPlayerLife = 376;
+constexpr u32 kPartMatrix = 704;
 
 struct Vec {
   float x, y, z;
@@ -64,5 +67,10 @@ class ScnGuest {
   ui2d_test::Ui2dGuest g_;
   u32 scene_;
 };
+
+// Sixteen floats, a matrix, written from `at`.
+inline void set_matrix(ScnGuest& g, u32 at, const std::vector<float>& m) {
+  for (u32 i = 0; i < 16; ++i) g.set_real(at + 4 * i, m[i]);
+}
 
 }  // namespace scn_test

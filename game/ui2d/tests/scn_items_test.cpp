@@ -13,17 +13,12 @@ namespace {
 
 namespace symbols = recompiled_game_ui2d_calls::symbols;
 
-constexpr u32 kFlags = 0, kPart = 12, kPos = 16, kScreen = 40, kDir = 52, kAngle = 64, kReach = 68, kSpeed = 72,
-              kOwner = 76, kTarget = 80, kHoming = 84, kFactor = 88, kCone = 92, kHoming2 = 96, kFactor2 = 100,
-              kDamage = 104, kAge = 108, kContact = 112, kCountdown = 136, kVolumes = 140;
-constexpr u32 kActorFlags = 0, kActorPos = 20, kActorState = 432, kActorLife = 660;
-constexpr u32 kPartPosX = 156, kPartRotZ = 420, kPartMatrix = 704;
+constexpr u32 kItemFlags = 0, kItemPart = 12, kItemPos = 16, kItemScreen = 40, kDir = 52, kAngle = 64, kReach = 68,
+              kItemSpeed = 72, kItemOwner = 76, kItemTarget = 80, kHoming = 84, kFactor = 88, kCone = 92, kHoming2 = 96,
+              kFactor2 = 100, kItemDamage = 104, kAge = 108, kItemContact = 112, kCountdown = 136, kVolumes = 140;
+constexpr u32 kPartPosX = 156, kPartRotZ = 420;
 
-u32 step(ScnGuest& g, u32 item) { return g.call(symbols::sym_ScnItemStep, {item}); }
-
-void set_matrix(ScnGuest& g, u32 at, const std::vector<float>& m) {
-  for (u32 i = 0; i < 16; ++i) g.set_real(at + 4 * i, m[i]);
-}
+u32 item_step(ScnGuest& g, u32 item) { return g.call(symbols::sym_ScnItemStep, {item}); }
 
 TEST(ScnItemSpawn, DirectionsWithoutXAndYAreRefused) {
   struct Case {
@@ -44,10 +39,10 @@ TEST(ScnItemSpawn, DirectionsWithoutXAndYAreRefused) {
     EXPECT_EQ(g.events().size(), c.spawned ? 1u : 0u);
     if (!c.spawned) continue;
     EXPECT_EQ(g.events()[0], (Event{1, item}));
-    EXPECT_EQ(g.word(item + kFlags), 0x3u);
+    EXPECT_EQ(g.word(item + kItemFlags), 0x3u);
     EXPECT_NEAR(g.real(item + kDir), c.unit.x, 1e-5);
     EXPECT_NEAR(g.real(item + kDir + 8), c.unit.z, 1e-5);
-    EXPECT_FLOAT_EQ(g.real(item + kScreen), 340.0f);
+    EXPECT_FLOAT_EQ(g.real(item + kItemScreen), 340.0f);
   }
 }
 
@@ -79,13 +74,13 @@ TEST(ScnItemStep, HomingTurnsBySecondCounterFirstThenWithinTheCone) {
     ScnGuest g;
     const u32 target = g.spawn_actor(0, {0, 1, 0});
     const u32 item = g.spawn_item(0x2, {0, 0, 0}, {1, 0, 0});
-    g.set(item + kTarget, target);
+    g.set(item + kItemTarget, target);
     g.set(item + kHoming, static_cast<u32>(c.first));
     g.set_real(item + kFactor, 0.5f);
     g.set_real(item + kCone, c.cone);
     g.set(item + kHoming2, static_cast<u32>(c.second));
     g.set_real(item + kFactor2, 0.25f);
-    step(g, item);
+    item_step(g, item);
     const Vec d = g.vec(item + kDir);
     EXPECT_NEAR(d.x, c.want.x, 1e-6);
     EXPECT_NEAR(d.y, c.want.y, 1e-6);
@@ -97,10 +92,10 @@ TEST(ScnItemStep, HomingTurnsBySecondCounterFirstThenWithinTheCone) {
 TEST(ScnItemStep, EnemyShotsBeforeThePlayerExistsHaveNoTarget) {
   ScnGuest g;
   const u32 item = g.spawn_item(0x4, {0, 0, 0}, {1, 0, 0});
-  EXPECT_EQ(g.word(item + kTarget), 0u);
+  EXPECT_EQ(g.word(item + kItemTarget), 0u);
   g.set(item + kHoming2, 5);
   g.set_real(item + kFactor2, 0.5f);
-  EXPECT_EQ(step(g, item), 0u);
+  EXPECT_EQ(item_step(g, item), 0u);
   EXPECT_EQ(g.real(item + kDir), 1.0f);
 }
 
@@ -124,9 +119,9 @@ TEST(ScnItemStep, MovesAgesAndLeavesTheScreenByItsFlags) {
     SCOPED_TRACE(c.name);
     ScnGuest g;
     const u32 item = g.spawn_item(c.flags, c.at, {1, 0, 0});
-    g.set_real(item + kSpeed, 0.01f);
-    EXPECT_EQ(step(g, item), c.result);
-    EXPECT_NEAR(g.real(item + kPos), c.at.x + 0.01f, 1e-6);
+    g.set_real(item + kItemSpeed, 0.01f);
+    EXPECT_EQ(item_step(g, item), c.result);
+    EXPECT_NEAR(g.real(item + kItemPos), c.at.x + 0.01f, 1e-6);
     if (c.result == 0) {
       EXPECT_EQ(g.sword(item + kAge), 1);
     }
@@ -134,11 +129,11 @@ TEST(ScnItemStep, MovesAgesAndLeavesTheScreenByItsFlags) {
   ScnGuest g;
   const u32 item = g.spawn_item(0x2, {0, 0, 0}, {1, 0, 0});
   g.set(item + kCountdown, 1);
-  step(g, item);
-  step(g, item);
+  item_step(g, item);
+  item_step(g, item);
   EXPECT_EQ(g.sword(item + kCountdown), 0) << "not below 0";
-  g.set(item + kFlags, 0);
-  EXPECT_EQ(step(g, item), 2u) << "inactive";
+  g.set(item + kItemFlags, 0);
+  EXPECT_EQ(item_step(g, item), 2u) << "inactive";
 }
 
 TEST(ScnItemStep, BouncesInsideTheBoxForNineHundredFrames) {
@@ -161,7 +156,7 @@ TEST(ScnItemStep, BouncesInsideTheBoxForNineHundredFrames) {
     ScnGuest g;
     const u32 item = g.spawn_item(0x2002, c.at, c.direction);
     g.set(item + kAge, static_cast<u32>(c.age));
-    step(g, item);
+    item_step(g, item);
     EXPECT_EQ(g.real(item + kDir), c.want.x);
     EXPECT_EQ(g.real(item + kDir + 4), c.want.y);
   }
@@ -177,7 +172,7 @@ TEST(ScnItemSyncPart, PositionAndElevationUnlessTheAngleIsKept) {
     const u32 part = g.parts(1);
     const u32 item = g.call(symbols::sym_ScnItemNew, {part});
     g.spawn_item(c.flags, {0.5f, 0.25f, 0}, {1, 1, 0});
-    step(g, item);
+    item_step(g, item);
     EXPECT_NEAR(g.real(part + kPartPosX), 0.5f, 1e-6) << "a world part's position";
     EXPECT_NEAR(g.real(part + kPartRotZ), c.want_rotation, 0.01f) << c.flags;
   }
@@ -198,7 +193,7 @@ struct HitScene {
     g.set_real(actor_part + kPartMatrix + 48, actor_x);
     g.op(kActorVolume, {actor, 0, 0, 0, bits(0.1f)});
     g.spawn_item(item_flags, {0, 0, 0}, {1, 0, 0}, owner_is_actor != 0 ? actor : 0);
-    g.set(item + kDamage, 250);
+    g.set(item + kItemDamage, 250);
     g.op(kItemVolume, {item, 0, 0, 0, bits(0.1f)});
   }
 };
@@ -224,10 +219,10 @@ TEST(ScnItemHit, ActorsTakeTheDamageOfTheFirstContact) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HitScene s(c.flags, c.actor_x, c.owned);
-    EXPECT_EQ(step(s.g, s.item), c.result);
+    EXPECT_EQ(item_step(s.g, s.item), c.result);
     EXPECT_EQ(s.g.sword(s.actor + kActorLife), c.life);
     if (c.result == 1) {
-      EXPECT_NEAR(s.g.real(s.item + kContact), 0.075f, 1e-6) << "the middle of the overlap";
+      EXPECT_NEAR(s.g.real(s.item + kItemContact), 0.075f, 1e-6) << "the middle of the overlap";
     }
   }
   // An actor that is new (state 1) or destroyed is not hit.
@@ -235,7 +230,7 @@ TEST(ScnItemHit, ActorsTakeTheDamageOfTheFirstContact) {
     HitScene s(0x12, 0.15f);
     s.g.set(s.actor + kActorState, state);
     if (state == 3) s.g.set(s.actor + kActorFlags, 0x1);
-    EXPECT_EQ(step(s.g, s.item), 0u) << state;
+    EXPECT_EQ(item_step(s.g, s.item), 0u) << state;
   }
 }
 
@@ -247,13 +242,13 @@ TEST(ScnItemHit, ThePlayerAndTheOtherSidesItems) {
     g.set(player, 0x1);
     const u32 item = g.call(symbols::sym_ScnItemNew, {parts + kPartBytes});
     g.spawn_item(0x0C, {0, 0, 0}, {1, 0, 0});
-    g.set(item + kDamage, 700);
+    g.set(item + kItemDamage, 700);
     g.op(kItemVolume, {item, 0, 0, 0, bits(0.1f)});
-    EXPECT_EQ(step(g, item), 1u);
+    EXPECT_EQ(item_step(g, item), 1u);
     EXPECT_EQ(g.sword(player + 376), 9300);
     g.set(player, 0x11);
     g.set(player + 380, 0);
-    EXPECT_EQ(step(g, item), 0u) << "not hittable";
+    EXPECT_EQ(item_step(g, item), 0u) << "not hittable";
   }
   struct Case {
     std::string name;
@@ -275,7 +270,7 @@ TEST(ScnItemHit, ThePlayerAndTheOtherSidesItems) {
     g.spawn_item(c.other_flags, {0, 0, 0}, {1, 0, 0});
     g.op(kItemVolume, {mine, 0, 0, 0, bits(0.1f)});
     g.op(kItemVolume, {other, 0, 0, 0, bits(0.1f)});
-    EXPECT_EQ(step(g, mine), c.knocked_out ? 1u : 0u);
+    EXPECT_EQ(item_step(g, mine), c.knocked_out ? 1u : 0u);
     EXPECT_EQ((g.word(other) & 1) == 0, c.knocked_out);
   }
 }
@@ -289,18 +284,18 @@ TEST(ScnItemStep, BeamReachGrowsWithinEightAndEndsWithItsOwner) {
   // The owner's part at (1, 0, 0), its x axis along +y; the beam turned back by -90 degrees.
   set_matrix(g, parts + kPartMatrix, {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 1});
   g.spawn_item(0x504, {0, 0, 0}, {1, 0, 0}, owner, 9, -90.0f);
-  g.set_real(beam + kSpeed, 3.0f);
+  g.set_real(beam + kItemSpeed, 3.0f);
   // A capsule from the owner's part origin to the beam's own part origin.
   g.op(kItemCapsule, {beam, 1, 0, 0, 0, 0, 0, 0, 0, bits(0.05f)});
   for (const float reach : {3.0f, 6.0f, 8.0f, 8.0f}) {
-    EXPECT_EQ(step(g, beam), 0u);
+    EXPECT_EQ(item_step(g, beam), 0u);
     EXPECT_FLOAT_EQ(g.real(beam + kReach), reach);
     EXPECT_NEAR(g.real(beam + kDir), 1.0f, 1e-3) << "the owner's axis turned by the beam's angle";
-    EXPECT_NEAR(g.real(beam + kPos), 1.0f + reach, 1e-3) << "the capsule's start plus the reach";
+    EXPECT_NEAR(g.real(beam + kItemPos), 1.0f + reach, 1e-3) << "the capsule's start plus the reach";
   }
   // The owner destroyed: the beam is released and removed.
   g.set(owner + kActorFlags, 0x1);
-  EXPECT_EQ(step(g, beam), 2u);
+  EXPECT_EQ(item_step(g, beam), 2u);
   EXPECT_EQ(g.word(beam + kVolumes), 0u);
 }
 
@@ -319,11 +314,11 @@ TEST(ScnItemHit, ABeamsReachIsCutAtItsContact) {
   g.set_real(parts + kPartBytes + kPartMatrix + 48, 9.0f);
   g.create_player(parts);
   g.spawn_item(0x512, {0, 0, 0}, {1, 0, 0});
-  g.set_real(beam + kSpeed, 3.0f);
-  g.set(beam + kDamage, 30);
+  g.set_real(beam + kItemSpeed, 3.0f);
+  g.set(beam + kItemDamage, 30);
   g.op(kItemCapsule, {beam, 1, 0, 0, 0, 0, 0, 0, 0, bits(0.05f)});
-  EXPECT_EQ(step(g, beam), 1u);
-  EXPECT_NEAR(g.real(beam + kContact), 5.5f, 1e-4);
+  EXPECT_EQ(item_step(g, beam), 1u);
+  EXPECT_NEAR(g.real(beam + kItemContact), 5.5f, 1e-4);
   EXPECT_NEAR(g.real(beam + kReach), 4.5f - 3.0f, 1e-4) << "from its start to the contact, less its speed";
   EXPECT_EQ(g.sword(actor + kActorLife), 70);
 }

@@ -13,10 +13,10 @@ namespace {
 
 namespace symbols = recompiled_game_ui2d_calls::symbols;
 
-constexpr u32 kFlags = 0, kPart = 4, kPos = 8, kPrev = 20, kAngles = 44, kMotion = 56, kWaypoints = 72,
-              kIndex = 264, kCount = 268, kLife = 376, kCooldown = 380, kSphere = 384, kLevels = 412,
+constexpr u32 kPlayerFlags = 0, kPlayerPart = 4, kPrev = 20, kPlayerAngles = 44, kPlayerMotion = 56, kWaypoints = 72,
+              kIndex = 264, kCount = 268, kCooldown = 380, kSphere = 384, kPlayerLevels = 412,
               kCounters = 420;
-constexpr u32 kUp = 0x10010, kDown = 0x20040, kLeft = 0x40080, kRight = 0x80020, kFire = 0x2000;
+constexpr u32 kUp = 0x10010, kDown = 0x20040, kLeft = 0x40080, kRight = 0x80020, kFireButton = 0x2000;
 
 struct Player {
   ScnGuest g;
@@ -26,9 +26,9 @@ struct Player {
 
 TEST(ScnPlayerReset, LifeFlagsAndSphereOnThePart) {
   Player t;
-  EXPECT_EQ(t.g.word(t.p + kPart), t.part);
-  EXPECT_EQ(t.g.sword(t.p + kLife), 10000);
-  EXPECT_EQ(t.g.word(t.p + kFlags), 0x10u) << "not hittable, not steerable";
+  EXPECT_EQ(t.g.word(t.p + kPlayerPart), t.part);
+  EXPECT_EQ(t.g.sword(t.p + kPlayerLife), 10000);
+  EXPECT_EQ(t.g.word(t.p + kPlayerFlags), 0x10u) << "not hittable, not steerable";
   EXPECT_EQ(t.g.word(t.p + kSphere), 1u) << "a sphere";
   EXPECT_EQ(t.g.word(t.p + kSphere + 4), 3u);
   EXPECT_EQ(t.g.word(t.p + kSphere + 8), t.part + 704) << "on the part's matrix";
@@ -70,20 +70,20 @@ TEST(ScnPlayerStep, HeldButtonsSteerWithDiagonalsAndClamps) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Player t;
-    t.g.set(t.p + kFlags, 0x1 | 0x6);
-    t.g.set_vec(t.p + kPos, c.start);
+    t.g.set(t.p + kPlayerFlags, 0x1 | 0x6);
+    t.g.set_vec(t.p + kPlayerPos, c.start);
     t.g.hold(c.held);
     t.g.call(symbols::sym_ScnPlayerStep);
-    const Vec at = t.g.vec(t.p + kPos);
+    const Vec at = t.g.vec(t.p + kPlayerPos);
     EXPECT_NEAR(at.x, c.start.x + c.dx, 1e-6);
     EXPECT_NEAR(at.y, c.start.y + c.dy, 1e-6);
-    EXPECT_EQ(t.g.word(t.p + kFlags), 0x1 | c.flags);
+    EXPECT_EQ(t.g.word(t.p + kPlayerFlags), 0x1 | c.flags);
   }
   // Not steerable: the buttons do nothing.
   Player t;
   t.g.hold(kUp);
   t.g.call(symbols::sym_ScnPlayerStep);
-  EXPECT_EQ(t.g.real(t.p + kPos + 4), 0.0f);
+  EXPECT_EQ(t.g.real(t.p + kPlayerPos + 4), 0.0f);
 }
 
 struct Shot {
@@ -125,11 +125,11 @@ TEST(ScnFire, PatternsAndFiringFramesByLevel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Player t;
-    t.g.set(t.p + kFlags, 0x1);
-    t.g.set_vec(t.p + kPos, {1.0f, 2.0f, 0.0f});
-    t.g.set(t.p + kLevels, c.main_level);
-    t.g.set(t.p + kLevels + 4, c.sub_level);
-    t.g.hold(kFire);
+    t.g.set(t.p + kPlayerFlags, 0x1);
+    t.g.set_vec(t.p + kPlayerPos, {1.0f, 2.0f, 0.0f});
+    t.g.set(t.p + kPlayerLevels, c.main_level);
+    t.g.set(t.p + kPlayerLevels + 4, c.sub_level);
+    t.g.hold(kFireButton);
     for (u32 frame = 1; frame <= 5; ++frame) {
       t.g.call(symbols::sym_ScnPlayerStep);
       const std::vector<Shot> got = shots(t.g);
@@ -156,8 +156,8 @@ TEST(ScnFire, PatternsAndFiringFramesByLevel) {
 
 TEST(ScnFireSub, HoldsWhileThreeOfItsShotsAreAlive) {
   Player t;
-  t.g.set(t.p + kFlags, 0x1);
-  t.g.hold(kFire);
+  t.g.set(t.p + kPlayerFlags, 0x1);
+  t.g.hold(kFireButton);
   for (int frame = 0; frame < 12; ++frame) t.g.call(symbols::sym_ScnPlayerStep);
   u32 subs = 0;
   for (const Shot& s : shots(t.g)) subs += s.kind == 4;
@@ -167,21 +167,21 @@ TEST(ScnFireSub, HoldsWhileThreeOfItsShotsAreAlive) {
 
 TEST(ScnPlayerDamage, CooldownLifeAndTheDestroyedEvent) {
   Player t;
-  t.g.set(t.p + kFlags, 0x1);
+  t.g.set(t.p + kPlayerFlags, 0x1);
   t.g.call(symbols::sym_ScnPlayerDamage, {0, 0});
-  EXPECT_EQ(t.g.sword(t.p + kLife), 10000) << "an amount below 1 does nothing";
+  EXPECT_EQ(t.g.sword(t.p + kPlayerLife), 10000) << "an amount below 1 does nothing";
   t.g.call(symbols::sym_ScnPlayerDamage, {300, 0});
   t.g.call(symbols::sym_ScnPlayerDamage, {300, 0});
-  EXPECT_EQ(t.g.sword(t.p + kLife), 9700) << "twice within the cool-down: once";
-  EXPECT_EQ(t.g.word(t.p + kFlags), 0x41u);
+  EXPECT_EQ(t.g.sword(t.p + kPlayerLife), 9700) << "twice within the cool-down: once";
+  EXPECT_EQ(t.g.word(t.p + kPlayerFlags), 0x41u);
   EXPECT_EQ(t.g.sword(t.p + kCooldown), 5);
   for (int i = 0; i < 4; ++i) t.g.call(symbols::sym_ScnPlayerStep);
   t.g.call(symbols::sym_ScnPlayerDamage, {300, 0});
-  EXPECT_EQ(t.g.sword(t.p + kLife), 9700) << "one frame of cool-down is left";
+  EXPECT_EQ(t.g.sword(t.p + kPlayerLife), 9700) << "one frame of cool-down is left";
   t.g.call(symbols::sym_ScnPlayerStep);
   t.g.call(symbols::sym_ScnPlayerDamage, {20000, 0});
-  EXPECT_EQ(t.g.sword(t.p + kLife), 0);
-  EXPECT_EQ(t.g.word(t.p + kFlags), (0x41u | 0x8 | 0x20) & ~0x1u);
+  EXPECT_EQ(t.g.sword(t.p + kPlayerLife), 0);
+  EXPECT_EQ(t.g.word(t.p + kPlayerFlags), (0x41u | 0x8 | 0x20) & ~0x1u);
   EXPECT_EQ(t.g.events(), (std::vector<Event>{{5, t.p}}));
   EXPECT_EQ(t.g.pending_sounds(), (std::vector<int32_t>{5385}));
   for (int i = 0; i < 5; ++i) t.g.call(symbols::sym_ScnPlayerStep);
@@ -215,14 +215,14 @@ TEST(ScnPlayerStep, PathFollowsTheCurveThroughItsWaypointsAndEnds) {
     progress += 0.3f;
     if (progress > 1) progress -= 1, ++index;
     t.g.call(symbols::sym_ScnPlayerStep);
-    const Vec got = t.g.vec(t.p + kPos);
+    const Vec got = t.g.vec(t.p + kPlayerPos);
     ASSERT_NEAR(got.x, want.x, 1e-5) << frame;
     ASSERT_NEAR(got.y, want.y, 1e-5) << frame;
     ASSERT_NEAR(got.z, want.z, 1e-5) << frame;
     EXPECT_EQ(t.g.sword(t.p + kIndex), index);
-    EXPECT_EQ(t.g.sword(t.p + kMotion), index < n ? 2 : 0) << frame;
+    EXPECT_EQ(t.g.sword(t.p + kPlayerMotion), index < n ? 2 : 0) << frame;
   }
-  EXPECT_EQ(t.g.sword(t.p + kMotion), 0) << "ended after the last waypoint";
+  EXPECT_EQ(t.g.sword(t.p + kPlayerMotion), 0) << "ended after the last waypoint";
 }
 
 TEST(ScnPlayerStep, PathsWithFewOrTooManyWaypointsStayStill) {
@@ -236,8 +236,8 @@ TEST(ScnPlayerStep, PathsWithFewOrTooManyWaypointsStayStill) {
     t.g.set(t.p + kCount, static_cast<u32>(c.count));
     t.g.set(t.p + kIndex, static_cast<u32>(c.index));
     t.g.call(symbols::sym_ScnPlayerStep);
-    EXPECT_EQ(t.g.real(t.p + kPos), 0.0f) << c.count << " " << c.index;
-    EXPECT_EQ(t.g.sword(t.p + kMotion), 2);
+    EXPECT_EQ(t.g.real(t.p + kPlayerPos), 0.0f) << c.count << " " << c.index;
+    EXPECT_EQ(t.g.sword(t.p + kPlayerMotion), 2);
   }
 }
 
@@ -251,15 +251,15 @@ TEST(ScnPlayerStep, TweenReachesItsEndAfterItsFramesAndKeepsThePrevious) {
     t.g.call(symbols::sym_ScnPlayerStep);
     const Vec prev = t.g.vec(t.p + kPrev);
     EXPECT_EQ(prev.x, before.x) << frame;
-    before = t.g.vec(t.p + kPos);
+    before = t.g.vec(t.p + kPlayerPos);
   }
   EXPECT_FLOAT_EQ(before.x, 2.0f);
   EXPECT_FLOAT_EQ(before.y, 4.0f);
-  EXPECT_EQ(t.g.sword(t.p + kMotion), 0);
+  EXPECT_EQ(t.g.sword(t.p + kPlayerMotion), 0);
   // A spin over 3 frames adds its rates and ends.
   t.g.op(kPlayerSpin, {bits(1.0f), bits(2.0f), bits(-3.0f), 3});
   for (int i = 0; i < 5; ++i) t.g.call(symbols::sym_ScnPlayerStep);
-  EXPECT_FLOAT_EQ(t.g.real(t.p + kAngles + 8), -9.0f);
+  EXPECT_FLOAT_EQ(t.g.real(t.p + kPlayerAngles + 8), -9.0f);
   EXPECT_EQ(t.g.sword(t.p + 296), 0);
 }
 

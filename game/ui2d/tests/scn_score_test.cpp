@@ -11,9 +11,9 @@ namespace {
 
 namespace symbols = recompiled_game_ui2d_calls::symbols;
 
-constexpr u32 kFlags = 0, kRound = 4, kScore = 16, kKills = 20, kChain = 24, kSlot = 28, kRecent = 32,
-              kLevels = 48, kScriptWord = 56, kOffset = 60, kOffsetActive = 72, kTiltAt = 112, kTiltActive = 116,
-              kSpin = 140, kSpeedActive = 148, kSpeed = 152;
+constexpr u32 kGameFlags = 0, kRound = 4, kScore = 16, kKills = 20, kChain = 24, kSlot = 28, kRecent = 32,
+              kGameLevels = 48, kScriptWord = 56, kGameOffset = 60, kOffsetActive = 72, kTiltAt = 112,
+              kTiltActive = 116, kGameSpin = 140, kSpeedActive = 148, kGameSpeed = 152;
 
 TEST(ScnChainBonus, PointsDoubleToSixThousandFourHundredAndSlotsTurnRound) {
   ScnGuest g;
@@ -25,12 +25,12 @@ TEST(ScnChainBonus, PointsDoubleToSixThousandFourHundredAndSlotsTurnRound) {
   int32_t score = 0;
   for (const Step& s : steps) {
     SCOPED_TRACE(s.points);
-    g.set(game + kFlags, 0);
+    g.set(game + kGameFlags, 0);
     g.call(symbols::sym_ScnChainBonus, {0});
     score += s.points;
     EXPECT_EQ(g.sword(game + kScore), score);
     EXPECT_EQ(g.sword(game + kRecent + 4 * s.slot_written), s.points);
-    EXPECT_EQ(g.word(game + kFlags), 0x8u << s.slot_written);
+    EXPECT_EQ(g.word(game + kGameFlags), 0x8u << s.slot_written);
     EXPECT_EQ(g.sword(game + kSlot), (s.slot_written + 1) % 4);
   }
   EXPECT_EQ(g.sword(game + kChain), 6);
@@ -63,14 +63,14 @@ TEST(ScnAddScore, ScoreStaysWithinZeroAndNineMillions) {
 TEST(ScnRoundReset, ClearsRoundStateKeepsScoreAndTakesThePlayersLevels) {
   ScnGuest g;
   const u32 game = g.game();
-  g.set(game + kFlags, 0xFFFFFFFFu);
+  g.set(game + kGameFlags, 0xFFFFFFFFu);
   for (const u32 at : {kRound, kKills, kChain, kSlot, kScriptWord}) g.set(game + at, 3);
   g.set(game + kScore, 777);
   g.set(game + kOffsetActive, 1);
   g.set(game + kTiltActive, 1);
   g.set(game + kSpeedActive, 1);
   g.call(symbols::sym_ScnRoundReset);  // no player yet: the levels stay
-  EXPECT_EQ(g.word(game + kFlags), 0xFFFFFE01u);
+  EXPECT_EQ(g.word(game + kGameFlags), 0xFFFFFE01u);
   for (const u32 at : {kRound, kKills, kChain, kSlot, kScriptWord}) EXPECT_EQ(g.word(game + at), 0u) << at;
   EXPECT_EQ(g.word(game + kScore), 777u);
   EXPECT_EQ(g.word(game + kOffsetActive) & 0xFF, 0u);
@@ -81,8 +81,8 @@ TEST(ScnRoundReset, ClearsRoundStateKeepsScoreAndTakesThePlayersLevels) {
   g.set(player + 412, 1);
   g.set(player + 416, 0);
   g.call(symbols::sym_ScnRoundReset);
-  EXPECT_EQ(g.word(game + kLevels), 1u);
-  EXPECT_EQ(g.word(game + kLevels + 4), 0u);
+  EXPECT_EQ(g.word(game + kGameLevels), 1u);
+  EXPECT_EQ(g.word(game + kGameLevels + 4), 0u);
 }
 
 TEST(ScnGame, ScriptWordCounterAndCreation) {
@@ -90,7 +90,7 @@ TEST(ScnGame, ScriptWordCounterAndCreation) {
   EXPECT_EQ(g.call(symbols::sym_ScnGameCreate), g.game()) << "a second creation gives the same record";
   g.call(symbols::sym_ScnSetScriptWord, {42});
   EXPECT_EQ(g.word(g.game() + kScriptWord), 42u);
-  EXPECT_EQ(g.word(g.game() + kFlags), 0x100u);
+  EXPECT_EQ(g.word(g.game() + kGameFlags), 0x100u);
   for (u32 n = 1; n <= 100; ++n) ASSERT_EQ(g.call(symbols::sym_ScnCounterNext), n);
   EXPECT_EQ(g.call(symbols::sym_ScnCounterNext), 0u) << "101 wraps to 0";
   EXPECT_EQ(g.call(symbols::sym_ScnCounterNext), 1u);
@@ -111,7 +111,7 @@ TEST(ScnBackgroundStep, TweensRunTheirFramesAndTheSpinAddsItsSpeed) {
   // Tilt from 0 to 90 degrees over 2 frames; spin speed from 1 to 3 over 2 frames.
   g.op(kTilt, {bits(0.0f), bits(90.0f), 2, 0});
   g.op(kSpinSpeed, {bits(1.0f), bits(3.0f), 2, 0});
-  EXPECT_EQ(g.real(game + kSpeed), 1.0f) << "the speed takes the start at once";
+  EXPECT_EQ(g.real(game + kGameSpeed), 1.0f) << "the speed takes the start at once";
   struct Frame {
     float offset_x, tilt, speed, spin;
     bool offset_on, tilt_on;
@@ -124,11 +124,11 @@ TEST(ScnBackgroundStep, TweensRunTheirFramesAndTheSpinAddsItsSpeed) {
   };
   for (const Frame& f : frames) {
     g.call(symbols::sym_ScnBackgroundStep);
-    EXPECT_FLOAT_EQ(g.real(game + kOffset), f.offset_x);
-    EXPECT_FLOAT_EQ(g.real(game + kOffset + 4), -f.offset_x / 2);
+    EXPECT_FLOAT_EQ(g.real(game + kGameOffset), f.offset_x);
+    EXPECT_FLOAT_EQ(g.real(game + kGameOffset + 4), -f.offset_x / 2);
     EXPECT_EQ(g.real(game + kTiltAt), f.tilt) << "16-bit units, truncated";
-    EXPECT_FLOAT_EQ(g.real(game + kSpeed), f.speed);
-    EXPECT_FLOAT_EQ(g.real(game + kSpin), f.spin);
+    EXPECT_FLOAT_EQ(g.real(game + kGameSpeed), f.speed);
+    EXPECT_FLOAT_EQ(g.real(game + kGameSpin), f.spin);
     EXPECT_EQ((g.word(game + kOffsetActive) & 0xFF) != 0, f.offset_on);
     EXPECT_EQ((g.word(game + kTiltActive) & 0xFF) != 0, f.tilt_on);
   }

@@ -11,7 +11,7 @@ namespace {
 
 namespace symbols = recompiled_game_ui2d_calls::symbols;
 
-constexpr u32 kA = ui2d_test::Ui2dGuest::kArgs + 0x400, kB = kA + 0x40, kContact = kA + 0x80,
+constexpr u32 kA = ui2d_test::Ui2dGuest::kArgs + 0x400, kB = kA + 0x40, kContactOut = kA + 0x80,
               kMatrices = kA + 0x100;
 
 // A volume in words: a sphere on a translation matrix, or a capsule between fixed points.
@@ -75,18 +75,18 @@ TEST(ColTestContact, SpheresAndCapsulesGiveTheirContacts) {
     ScnGuest g;
     write(g, kA, kMatrices, c.a);
     write(g, kB, kMatrices + 0x40, c.b);
-    for (u32 i = 0; i < 8; ++i) g.set(kContact + 4 * i, 0);
-    ASSERT_EQ(g.call(symbols::sym_ColTestContact, {kContact, kA, kB}), c.touch ? 1u : 0u);
+    for (u32 i = 0; i < 8; ++i) g.set(kContactOut + 4 * i, 0);
+    ASSERT_EQ(g.call(symbols::sym_ColTestContact, {kContactOut, kA, kB}), c.touch ? 1u : 0u);
     if (!c.touch) continue;
-    EXPECT_EQ(g.word(kContact), c.flags);
-    const Vec p = g.vec(kContact + 4), n = g.vec(kContact + 16);
+    EXPECT_EQ(g.word(kContactOut), c.flags);
+    const Vec p = g.vec(kContactOut + 4), n = g.vec(kContactOut + 16);
     EXPECT_NEAR(p.x, c.point.x, 1e-4);
     EXPECT_NEAR(p.y, c.point.y, 1e-4);
     EXPECT_NEAR(p.z, c.point.z, 1e-4);
     EXPECT_NEAR(n.x, c.normal.x, 1e-4);
     EXPECT_NEAR(n.y, c.normal.y, 1e-4);
     EXPECT_NEAR(n.z, c.normal.z, 1e-4);
-    EXPECT_NEAR(g.real(kContact + 28), c.depth, 1e-5);
+    EXPECT_NEAR(g.real(kContactOut + 28), c.depth, 1e-5);
   }
 }
 

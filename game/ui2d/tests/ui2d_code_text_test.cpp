@@ -7,6 +7,7 @@
 
 #include "talvok_guest_addresses.h"
 #include "ui2d_guest.h"
+#include "ui2d_test_offsets.h"
 #include "ui2d_sprites.h"
 
 namespace ui2d_test {
@@ -14,10 +15,9 @@ namespace {
 
 namespace symbols = recompiled_game_ui2d_calls::symbols;
 
-constexpr u32 kData = GuestCall::kInput + 0x20000;
-constexpr u32 kList = kData, kObjects = kData + 0x100, kObjectBytes = 11712;
-constexpr u32 kSlotRecords = 3168, kSlotBytes = 372, kSlotName = 16;
-constexpr u32 kSceneWord = 20, kRoundFlags = 32, kGameMode = 12;
+constexpr u32 kCodeList = kData, kCodeObjects = kData + 0x100;
+constexpr u32 kSlotName = 16;
+constexpr u32 kSceneWord = 20;
 constexpr u32 kEnd = 0xFFFE, kSpace = 0xFF20;
 constexpr u32 kSlideHolds = 40;  // the HUD state's side lock words
 
@@ -62,11 +62,12 @@ TEST(TextKernAdvance, StepsShortenOnlyWhereBothGlyphsHaveMetricsAndOneOpens) {
   kern(g, 0x10A, 0, 9, 4);
   kern(g, 0x324, 4, 0, 0);
   for (const KernCase& c : cases) {
-    store_list(g, kList, {c.previous, c.current});
-    EXPECT_FLOAT_EQ(as_float(g.call(symbols::sym_ui2d_kern, {bits(100), bits(c.cell), bits(c.scale), kList, 1})), c.want)
+    store_list(g, kCodeList, {c.previous, c.current});
+    EXPECT_FLOAT_EQ(as_float(g.call(symbols::sym_ui2d_kern, {bits(100), bits(c.cell), bits(c.scale), kCodeList, 1})),
+                    c.want)
         << c.name;
   }
-  EXPECT_EQ(as_float(g.call(symbols::sym_ui2d_kern, {bits(100), bits(12), bits(1), kList, 0})), 112.0f)
+  EXPECT_EQ(as_float(g.call(symbols::sym_ui2d_kern, {bits(100), bits(12), bits(1), kCodeList, 0})), 112.0f)
       << "the first glyph has no glyph before it";
 }
 
@@ -166,7 +167,7 @@ void place(Ui2dGuest& g, const Fighters& f) {
   u32 slot = 0;
   for (u32 p = 0; p < 4; ++p) {
     if (!f.present[p]) continue;
-    const u32 object = kObjects + p * kObjectBytes;
+    const u32 object = kCodeObjects + p * kObjectBytes;
     g.store(object + 4, {p});
     g.store(object + 528, {f.out_of_round[p] ? 0x80000u : 0});
     g.store(object + 564, {f.switching[p] ? 0x100u : 0});

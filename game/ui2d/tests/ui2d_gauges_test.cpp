@@ -10,29 +10,26 @@
 
 #include "talvok_guest_addresses.h"
 #include "ui2d_guest.h"
+#include "ui2d_test_offsets.h"
 
 namespace ui2d_test {
 namespace {
 
 namespace symbols = recompiled_game_ui2d_calls::symbols;
 
-constexpr u32 kFront = 2;
-constexpr u32 kData = GuestCall::kInput + 0x20000;
-constexpr u32 kObjects = kData + 0x1000, kObjectBytes = 11712;
-constexpr u32 kSpriteWords = 29, kOffset = 2, kPositions = 4, kUvs = 12, kScale = 20, kColours = 22, kMode = 27,
-              kImage = 28;
+constexpr u32 kGaugeObjects = kData + 0x1000;
 
 // FighterObject, BattleState and LayoutPart offsets the HUD reads.
 enum : u32 {
-  kPlayer = 4, kTeam = 12, kAttach = 24, kState = 528, kStatus564 = 564, kBase = 624, kMaxLife = 628, kDamage = 636,
-  kCombo = 648, kGauge = 656, kSideMeter = 676, kBoostActive = 680, kBoostTimer = 712, kBoostStart = 716,
+  kPlayer = 4, kTeam = 12, kAttach = 24, kFighterState = 528, kStatus564 = 564, kBase = 624, kMaxLife = 628,
+  kDamage = 636, kCombo = 648, kGauge = 656, kSideMeter = 676, kBoostActive = 680, kBoostTimer = 712, kBoostStart = 716,
   kStatusSlotKinds = 744, kRoundsWon = 11312, kTarget = 11372, kTimedFlags = 11648,
 };
 enum : u32 {
-  kBattleFlags = 0, kSideFlags = 4, kGameMode = 12, kSubMode = 16, kRoundFlags = 32, kRoundsToWin = 60,
+  kBattleFlags = 0, kSideFlags = 4, kSubMode = 16, kRoundsToWin = 60,
   kTimeLeft = 68, kBattleCount = 92, kMainFighters = 124, kFirstScoreTime = 284,
 };
-enum : u32 { kPosTargetX = 152, kPosX = 156, kPosY = 200, kScaleX = 288, kScaleY = 320, kUserInt = 776, kUserFloat = 840 };
+enum : u32 { kScaleX = 288, kScaleY = 320, kUserInt = 776, kUserFloat = 840 };
 
 constexpr u32 kOffField = 0x80000, kKnockedOut = 0x1000, kSwitching = 0x100;
 constexpr int32_t kSlot0Layer = 4;
@@ -45,7 +42,7 @@ struct Quad {
   float scale;
 };
 
-std::vector<Quad> drawn(Ui2dGuest& g) {
+std::vector<Quad> drawn_quads(Ui2dGuest& g) {
   std::vector<Quad> out;
   for (u32 i = 0;; ++i) {
     const std::vector<u32> c = g.command(kFront, i, kSpriteWords);
@@ -80,7 +77,7 @@ struct Hud {
     g.op(parts[3], kSetKindData, {kind, 0});
     for (u32 i = 0; i < 3; ++i) g.op(parts[3], kSetUserInt, {10 + i, i});
   }
-  u32 object(u32 player) const { return kObjects + player * kObjectBytes; }
+  u32 object(u32 player) const { return kGaugeObjects + player * kObjectBytes; }
   // A fighter of `player` on team `player`, its life max - damage of one bar of `base`.
   u32 fighter(u32 player, int32_t base, int32_t max, int32_t damage) {
     const u32 f = object(player);
@@ -97,7 +94,7 @@ struct Hud {
   std::vector<Quad> frame() {
     g.call(symbols::sym_Draw2dReset, {});
     g.update(layout);
-    return drawn(g);
+    return drawn_quads(g);
   }
 };
 
@@ -139,7 +136,7 @@ TEST(HudLifeUpdate, BarLayersByLifeInBasesTrailsAndFrames) {
     if (c.hidden != 0) h.set(lead + kTimedFlags + 8 * 4, 0x80000000u);
     if (c.partner_read != 0) {
       h.set(lead + kAttach, 0x40000000u);
-      h.set(lead + kState, kOffField);
+      h.set(lead + kFighterState, kOffField);
       h.fighter(2, 1000, 1000, 500);
     }
     h.set_battle(kRoundsToWin, 1);
@@ -263,7 +260,7 @@ TEST(HudLifeUpdate, PlayerThreesTrailOffTheFieldStaysAndDrainsWithoutWaitingOnTh
     const u32 f = h.fighter(c.player, 1000, 1000, 0);
     h.set_battle(kSideFlags, 0xC);
     h.frame();
-    h.set(f + kState, kOffField);
+    h.set(f + kFighterState, kOffField);
     h.set(f + kCombo, 50);
     h.set(f + kDamage, 400);
     std::vector<int32_t> got;
@@ -311,7 +308,7 @@ TEST(HudLifeSwap, TheSidesGaugesTradePlacesSixFramesAfterTheSwitchEnds) {
   h.g.op(h.parts[2], kSetScale, {0, bits(75)});
   h.g.op(h.parts[2], kSetScale, {1, bits(75)});
   h.frame();
-  h.set(lead + kState, kOffField);
+  h.set(lead + kFighterState, kOffField);
   h.set(lead + kStatus564, kSwitching);
   auto place = [&](u32 part) { return Place{h.word_float(part, kPosX), h.word_float(part, kPosY), h.word_float(part, kScaleY)}; };
   for (int f = 0; f < 3; ++f) h.frame();
@@ -336,7 +333,7 @@ TEST(HudLifeSwap, TheSidesGaugesTradePlacesSixFramesAfterTheSwitchEnds) {
   EXPECT_EQ(place(0), (Place{172, 8, 75}));
   EXPECT_EQ(place(2), (Place{232, 20, 100}));
   // Back on the field: the reverse.
-  h.set(lead + kState, 0);
+  h.set(lead + kFighterState, 0);
   for (int f = 0; f < 5; ++f) h.frame();
   EXPECT_EQ(h.user_int(0, 6), 0);
   EXPECT_EQ(place(0), (Place{232, 20, 100}));
@@ -347,7 +344,7 @@ TEST(HudLifeSwap, NoStepWhileTheRulesHideTheHudOrWithoutAPartnerFlag) {
   for (const u32 round_flags : {0x04000000u, 0x10000000u, 0u}) {
     SCOPED_TRACE(round_flags);
     Hud h(100, kTwoSide);
-    h.set(h.fighter(0, 1000, 1000, 0) + kState, kOffField);
+    h.set(h.fighter(0, 1000, 1000, 0) + kFighterState, kOffField);
     h.fighter(1, 1000, 1000, 0);
     h.fighter(2, 1000, 1000, 0);
     h.set_battle(kRoundFlags, round_flags);
@@ -374,7 +371,7 @@ TEST(HudSpecialSlide, ThePanelSlidesOutAndInForTheFighterItShows) {
   h.frame();
   EXPECT_EQ(static_cast<int32_t>(h.g.call(symbols::sym_HudSideLockWord, {0})), 6);
   h.set(lead + kStatus564, 0);
-  h.set(lead + kState, kOffField);
+  h.set(lead + kFighterState, kOffField);
   std::vector<SlideFrame> got;
   for (u32 f = 1; f <= 10; ++f) {
     h.frame();
@@ -392,7 +389,7 @@ TEST(HudSpecialSlide, ThePanelSlidesOutAndInForTheFighterItShows) {
   }
   EXPECT_EQ(got[0].lock, 5);
   EXPECT_EQ(got[6].lock, 0);
-  h.set(lead + kState, 0);
+  h.set(lead + kFighterState, 0);
   std::vector<int32_t> back;
   for (int f = 0; f < 5; ++f) {
     h.frame();
@@ -483,7 +480,7 @@ TEST(HudSpecialUpdate, TheSlideStateChoosesTheFighterAndHiddenOrKnockedOutShowNo
     h.set(h.fighter(2, 1000, 1000, 0) + kGauge, bits(1.5f));
     h.set(lead + kGauge, bits(0.75f));
     h.set(lead + kTimedFlags, c.lead_timed);
-    h.set(lead + kState, c.lead_state);
+    h.set(lead + kFighterState, c.lead_state);
     h.g.op(h.parts[0], kSetUserInt, {6, static_cast<u32>(c.slide_state)});
     h.set_battle(kRoundFlags, 0x04000000u);  // no slide step
     const auto bars = where(h.frame(), 112, 252);
@@ -697,7 +694,7 @@ TEST(HudGauges, TheFighterQueriesResolveCompanionsToTheirOwners) {
   const u32 owner = h.fighter(0, 1000, 1000, 300);
   const u32 other = h.fighter(1, 1000, 1000, 1200);
   const u32 companion = h.object(2);
-  h.g.store(companion + kState, {kCompanion | kSharesVitals});
+  h.g.store(companion + kFighterState, {kCompanion | kSharesVitals});
   h.g.store(companion + kMaxLife, {500, 0, 0});
   h.set(companion + kOwner, owner);
   h.set(owner + kTimedFlags + 8 * 2, 0x80000000u);
@@ -740,7 +737,7 @@ TEST(HudGauges, SlotIndexesOutsideTheLayoutDrawAndStepNothing) {
     for (const u32 bad : {4u, 99u, 0x80000000u}) {
       SCOPED_TRACE(std::to_string(kind) + " " + std::to_string(bad));
       Hud h(kind, kTwoSide);
-      h.set(h.fighter(0, 1000, 1000, 0) + kState, kOffField);
+      h.set(h.fighter(0, 1000, 1000, 0) + kFighterState, kOffField);
       h.fighter(1, 1000, 1000, 0);
       h.fighter(2, 1000, 1000, 0);
       h.set_battle(kSideFlags, 0x4);

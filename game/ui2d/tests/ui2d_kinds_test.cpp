@@ -10,16 +10,14 @@
 #include "kelprun/hle.h"
 #include "talvok_guest_addresses.h"
 #include "ui2d_guest.h"
+#include "ui2d_test_offsets.h"
 
 namespace ui2d_test {
 namespace {
 
 namespace symbols = recompiled_game_ui2d_calls::symbols;
 
-constexpr u32 kFront = 2;
-constexpr u32 kData = GuestCall::kInput + 0x20000;  // records the kinds point at
-constexpr u32 kImageWord = 4;
-constexpr u32 kSpriteWords = 29, kSpriteX0 = 4, kSpriteColour0 = 22;
+constexpr u32 kSpriteX0 = 4, kSpriteColour0 = 22;
 constexpr u32 kPolyWords = 13, kPolyPoints = 4, kPolyUvs = 5, kPolyColours = 6, kPolyCount = 12;
 constexpr u32 kKindCircle = 37;
 constexpr u32 kGetFrameBuf = 0xEEDA2E54;

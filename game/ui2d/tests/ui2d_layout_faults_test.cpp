@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "ui2d_guest.h"
+#include "ui2d_test_offsets.h"
 
 namespace ui2d_test {
 namespace {
 
 namespace symbols = recompiled_game_ui2d_calls::symbols;
 
-constexpr u32 kPosTargetX = 152, kPosX = 156, kPosFinalX = 160, kPosY = 200, kOrbitMode = 84;
+constexpr u32 kPosFinalX = 160, kOrbitMode = 84;
 
 TEST(LayoutFaults, CreateGivesNullForASizePastTheHeapOrPast32Bits) {
   struct Case {

@@ -11,6 +11,7 @@
 #include "talvok/asset_writer/gmo_model_builder.h"
 #include "model_task_models.h"
 #include "ui2d_guest.h"
+#include "ui2d_test_offsets.h"
 
 namespace ui2d_test {
 namespace {
@@ -19,13 +20,13 @@ namespace aw = talvok::asset_writer;
 namespace symbols = recompiled_game_ui2d_calls::symbols;
 using kelprun::u8;
 
-constexpr u32 kList = 5;
+constexpr u32 kTaskList = 5;
 constexpr u32 kFile = GuestCall::kInput + 0x100000;
 constexpr u32 kName = GuestCall::kInput + 0x20000;
 // Words of the task record.
-constexpr u32 kState = 0, kFlags = 4, kBoneParts = 20, kMaterials = 24, kDirty = 32, kDirtyCount = 36;
+constexpr u32 kTaskState = 0, kTaskFlags = 4, kBoneParts = 20, kMaterials = 24, kDirty = 32, kDirtyCount = 36;
 constexpr u32 kMaterialBytes = 16, kMatPart = 4, kMatKey = 8;
-constexpr u32 kImageWord = 4, kPartFlags = 0, kPartMatrix = 704;
+constexpr u32 kPartMatrix = 704;
 constexpr u32 kRebuilt = 0x800, kAdvanceWhilePaused = 0x1;
 
 using model_task_models::chain_of_bones;
@@ -45,7 +46,8 @@ struct ModelScene {
     heap_before = g.call(symbols::sym_ui2d_heap_used, {});
   }
   u32 create(u32 mask = 0, bool front = false) {
-    return g.call(front ? symbols::sym_LytModelTaskCreateFront : symbols::sym_LytModelTaskCreate, {kList, instance, mask});
+    return g.call(front ? symbols::sym_LytModelTaskCreateFront : symbols::sym_LytModelTaskCreate,
+                  {kTaskList, instance, mask});
   }
   u32 name(const std::string& text) {
     std::vector<u8> bytes(text.begin(), text.end());
@@ -71,7 +73,7 @@ struct ModelScene {
     return m;
   }
   std::vector<u32> tasks() {
-    const u32 n = g.call(symbols::sym_ui2d_task_list, {kList, Ui2dGuest::kOut, 8});
+    const u32 n = g.call(symbols::sym_ui2d_task_list, {kTaskList, Ui2dGuest::kOut, 8});
     std::vector<u32> out;
     for (u32 i = 0; i < n; ++i) out.push_back(g.load(Ui2dGuest::kOut + 4 * i));
     return out;
@@ -94,11 +96,11 @@ TEST(LytModelTask, TasksTakeTheirPlaceInTheListAndEndByMessageOrKillCode) {
   ASSERT_NE(a, 0u);
   ASSERT_NE(front, 0u);
   EXPECT_EQ(s.tasks(), (std::vector<u32>{front, a, b}));
-  EXPECT_EQ(s.g.load(a + kFlags), 0x2000u) << "a model with bones";
+  EXPECT_EQ(s.g.load(a + kTaskFlags), 0x2000u) << "a model with bones";
   EXPECT_EQ(s.g.load(a + kDirtyCount), 64u) << "never fewer than 64 dirty flags";
 
   s.step(a);
-  EXPECT_EQ(s.g.load(a + kState), 1u);
+  EXPECT_EQ(s.g.load(a + kTaskState), 1u);
   struct Case {
     u32 task, message, code, state;
   };
@@ -107,7 +109,7 @@ TEST(LytModelTask, TasksTakeTheirPlaceInTheListAndEndByMessageOrKillCode) {
                        Case{front, 0x1, 0, 0xF0}}) {
     SCOPED_TRACE(c.message);
     s.g.call(symbols::sym_ui2d_model_send, {c.task, c.message, c.code});
-    EXPECT_EQ(s.g.load(c.task + kState), c.state);
+    EXPECT_EQ(s.g.load(c.task + kTaskState), c.state);
   }
   for (const u32 task : {a, b, front}) s.step(task);
   EXPECT_TRUE(s.tasks().empty());
@@ -119,7 +121,7 @@ TEST(LytModelTask, AModelWithoutBonesIsMarkedSoAndGetsNoDrawLists) {
   ASSERT_NE(s.instance, 0u);
   const u32 task = s.create();
   ASSERT_NE(task, 0u);
-  EXPECT_EQ(s.g.load(task + kFlags), 0x4000u);
+  EXPECT_EQ(s.g.load(task + kTaskFlags), 0x4000u);
   s.step(task);
   EXPECT_EQ(s.g.call(symbols::sym_ui2d_model_draw_list, {task, 0, Ui2dGuest::kOut}), 0u);
 }
@@ -157,7 +159,7 @@ TEST(LytModelTask, NodeBindsTakeTheFirstNamedMaterialUnderTheNodeAndReleaseLetsA
   const u32 instance = g.call(symbols::sym_ui2d_model_instance, {kFile, static_cast<u32>(file.size())});
   ASSERT_NE(instance, 0u);
   const u32 layout = g.create(4);
-  const u32 task = g.call(symbols::sym_LytModelTaskCreate, {kList, instance, 0});
+  const u32 task = g.call(symbols::sym_LytModelTaskCreate, {kTaskList, instance, 0});
   ASSERT_NE(task, 0u);
   const auto name = [&](const std::string& text) {
     std::vector<u8> bytes(text.begin(), text.end());
@@ -204,7 +206,7 @@ TEST(LytModelTask, TheMaterialStepTakesAwayTheImagesOfMarkedMaterialsParts) {
     const u32 task = s.create();
     const u32 part = s.g.part(s.layout, 1);
     s.g.store(part + kImageWord, {7, 9});
-    s.g.store(task + kFlags, {s.g.load(task + kFlags) | c.task_flags});
+    s.g.store(task + kTaskFlags, {s.g.load(task + kTaskFlags) | c.task_flags});
     s.g.call(symbols::sym_LytModelBindMatPart, {task, part, s.name("glass")});
     s.g.call(symbols::sym_LytModelSetMatFlags, {c.material_bits, 1, task, s.name("glass")});
     s.step(task);
@@ -257,7 +259,7 @@ TEST(LytModelTask, BonesTakeTheirPartsRebuiltMatricesAndChildrenFollow) {
   s.g.call(symbols::sym_LytModelMarkBonesDirty, {task});
   s.step(task);
   EXPECT_FLOAT_EQ(s.bone(0, 0)[12], 10.0f) << "marked dirty, the bone still waits for a rebuilt matrix";
-  s.g.store(task + kFlags, {s.g.load(task + kFlags) | 0x40});
+  s.g.store(task + kTaskFlags, {s.g.load(task + kTaskFlags) | 0x40});
   s.step(task);
   EXPECT_FLOAT_EQ(s.bone(0, 0)[12], 99.0f);
   EXPECT_EQ(s.dirty(task, 0), 0u) << "its take flag is cleared once taken";
@@ -305,7 +307,7 @@ TEST(LytModelTask, NoBoneIsTakenWhileSuspendedSkippedOrPaused) {
     s.g.update(s.layout);
     const u32 root = s.g.part(s.layout, 0);
     s.g.store(root + kPartFlags, {s.g.load(root + kPartFlags) | c.root_flags});
-    s.g.store(task + kFlags, {s.g.load(task + kFlags) | c.task_flags});
+    s.g.store(task + kTaskFlags, {s.g.load(task + kTaskFlags) | c.task_flags});
     s.g.call(symbols::sym_ui2d_set_pause, {static_cast<u32>(c.pause)});
     s.step(task);
     EXPECT_FLOAT_EQ(s.bone(0, 0)[12], c.x);
@@ -323,7 +325,7 @@ TEST(LytModelTask, DirtyFlagsPast64BonesBelongToTheirBones) {
   s.bind_bone(task, 69, 1);
   s.place(1, 5.0f, 6.0f);
   s.g.update(s.layout);
-  s.g.store(task + kFlags, {s.g.load(task + kFlags) | 0x40});
+  s.g.store(task + kTaskFlags, {s.g.load(task + kTaskFlags) | 0x40});
   s.step(task);
   EXPECT_EQ(s.bone(69, 0), s.part_matrix(1)) << "bone 69 takes its part's matrix";
   s.g.call(symbols::sym_ui2d_model_send, {task, 1, 0});

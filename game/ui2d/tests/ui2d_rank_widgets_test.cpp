@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ui2d_guest.h"
+#include "ui2d_test_offsets.h"
 #include "ui2d_sprites.h"
 
 namespace ui2d_test {
@@ -15,7 +16,6 @@ namespace {
 namespace symbols = recompiled_game_ui2d_calls::symbols;
 
 constexpr u32 kEntryBytes = 76, kOwn = 12, kEntries = 88;
-constexpr u32 kSlotRecords = 3168, kSlotBytes = 372;
 constexpr float kX = 300, kY = 150;
 constexpr u32 kAtlas = 0x140000, kLayer = 3;
 

@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "ui2d_guest.h"
+#include "ui2d_test_offsets.h"
 
 namespace ui2d_test {
 namespace {
 
-constexpr u32 kPosX = 156, kPosModeX = 132, kRotZ = 420, kColour0 = 576, kFlags = 0;
+constexpr u32 kPosModeX = 132, kRotZ = 420, kColour0 = 576;
 
 struct Step {
   Op op;
@@ -109,7 +110,7 @@ TEST(LayoutTracks, ALifetimeOfOneResetsThePartAfterItsFirstDrawnUpdate) {
   const u32 layout = g.create(1);
   const u32 part = setup_part(g, g.part(layout, 0), {{kSetSize, {bits(8), bits(8)}}});
   g.guest().runtime().memory.store32(part + 28, 1);
-  const std::vector<u32> flags = g.run(layout, 2, 0, kFlags, 1);
+  const std::vector<u32> flags = g.run(layout, 2, 0, kPartFlags, 1);
   EXPECT_EQ(flags[0], 0u) << "reset: not live";
   EXPECT_EQ(g.load(part + 4), 0xFFFFFFFFu) << "image -1 after the reset";
 }

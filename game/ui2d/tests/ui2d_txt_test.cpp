@@ -9,6 +9,7 @@
 
 #include "kelprun/hle.h"
 #include "ui2d_guest.h"
+#include "ui2d_test_offsets.h"
 
 namespace ui2d_test {
 namespace {
@@ -18,7 +19,6 @@ namespace symbols = recompiled_game_ui2d_calls::symbols;
 constexpr u32 kMessage = GuestCall::kInput + 0x30000;
 constexpr u32 kInserted = GuestCall::kInput + 0x38000;
 constexpr u32 kDefaultFlags = 0x118;
-constexpr u32 kFront = 2;
 // TxtBox and TxtChar fields by offset.
 constexpr u32 kBoxSettings = 12, kBoxChars = 664, kBoxCount = 668;
 constexpr u32 kSetColour = 16, kSetTotal = 644, kSetCurrent = 648, kSetScrollX = 36;

@@ -8,16 +8,14 @@
 
 #include "talvok_guest_addresses.h"
 #include "ui2d_guest.h"
+#include "ui2d_test_offsets.h"
 
 namespace ui2d_test {
 namespace {
 
 namespace symbols = recompiled_game_ui2d_calls::symbols;
 
-constexpr u32 kFront = 2;
-constexpr u32 kData = GuestCall::kInput + 0x20000;
-constexpr u32 kSpriteWords = 29, kOffset = 2, kPositions = 4, kUvs = 12, kScale = 20, kColours = 22,
-              kRotation = 26, kMode = 27, kImage = 28;
+constexpr u32 kRotation = 26;
 constexpr u32 kWhite = 0xFFFFFFFFu;
 
 using Corners = std::vector<float>;  // x, y of corners 0-3
@@ -28,7 +26,7 @@ Corners corners_of(const std::vector<u32>& c, u32 first) {
   return out;
 }
 
-std::vector<std::vector<u32>> drawn(Ui2dGuest& g) {
+std::vector<std::vector<u32>> drawn_sprites(Ui2dGuest& g) {
   std::vector<std::vector<u32>> out;
   for (u32 i = 0;; ++i) {
     std::vector<u32> c = g.command(kFront, i, kSpriteWords);
@@ -68,7 +66,7 @@ TEST(LytDrawImageQuad, CornersFollowTheAnchorRotationMatrixAndMirrors) {
     g.store(args, {c.matrix ? matrix : 0, c.rotation, 0x140000, 0x2000, 3, kWhite, kWhite, kWhite, 0xFF000000u, uv,
                    bits(c.width), bits(c.height), bits(100), bits(50), bits(1.5f), bits(2), c.anchor});
     g.call(symbols::sym_ui2d_image_quad, {args});
-    const auto commands = drawn(g);
+    const auto commands = drawn_sprites(g);
     if (c.want.empty()) {
       EXPECT_TRUE(commands.empty());
       continue;
@@ -93,10 +91,10 @@ TEST(LytDrawImageQuad, BlackCornersQueueNothingAndNoRectangleGivesTheUnitSquare)
   const u32 args = kData;
   g.store(args, {0, 0, 5, 0, 0, 0, 0, 0, 0, 0, bits(8), bits(8), bits(1), bits(1), bits(1), bits(1), 0});
   g.call(symbols::sym_ui2d_image_quad, {args});
-  EXPECT_TRUE(drawn(g).empty());
+  EXPECT_TRUE(drawn_sprites(g).empty());
   g.store(args + 20, {1});
   g.call(symbols::sym_ui2d_image_quad, {args});
-  const auto commands = drawn(g);
+  const auto commands = drawn_sprites(g);
   ASSERT_EQ(commands.size(), 1u);
   EXPECT_EQ(corners_of(commands[0], kUvs), Corners({0, 0, 0, 1, 1, 0, 1, 1}));
 }
@@ -230,14 +228,14 @@ TEST(WgtPlayerNumbers, PanelsAndNumberForms) {
     g.update(layout);
     const u32 white = (g.load(part + kColour0) & 0xFF000000u) | 0x00FFFFFFu;
     std::vector<Drawn> got;
-    for (const auto& q : drawn(g)) {
+    for (const auto& q : drawn_sprites(g)) {
       got.push_back({as_float(q[kOffset]), as_float(q[kOffset + 1]), as_float(q[kUvs]), q[kMode]});
       EXPECT_EQ(q[kColours], white);
       EXPECT_EQ(q[kImage], 0x1e0001u);
     }
     EXPECT_EQ(got, c.want);
     if (got.size() > 3) {
-      const float bar_corner0 = as_float(drawn(g)[0][kPositions]);
+      const float bar_corner0 = as_float(drawn_sprites(g)[0][kPositions]);
       EXPECT_EQ(bar_corner0, c.player & 1 ? 56.0f : -56.0f) << "the right-hand bar is mirrored";
     }
   }
@@ -268,7 +266,7 @@ TEST(WgtGoalCounter, TheCountPopsOnAChangeGrowingAndFadingFrameByFrame) {
     g.update(layout);
     if (frame != frames[next].frame) continue;
     SCOPED_TRACE(frame);
-    const auto q = drawn(g);
+    const auto q = drawn_sprites(g);
     ASSERT_EQ(q.size(), 4u);
     const std::vector<Drawn> want = {{180, 100, 336, 0x2000}, {180, 100, 336, 0x2000}, {200, 100, 432, 0x2000},
                                      {220, 100, 304, 0x2000}};
@@ -288,7 +286,7 @@ TEST(WgtGoalCounter, TheCountPopsOnAChangeGrowingAndFadingFrameByFrame) {
   g.store(g.call(symbols::sym_ui2d_battle, {}), {0x80000000u});
   g.call(symbols::sym_Draw2dReset, {});
   g.update(layout);
-  const auto q = drawn(g);
+  const auto q = drawn_sprites(g);
   ASSERT_EQ(q.size(), 4u);
   EXPECT_EQ(as_float(q[0][kUvs]), 256.0f);
   EXPECT_EQ(as_float(q[0][kOffset + 1]), 125.0f);
@@ -378,7 +376,7 @@ struct Bracket {
   std::vector<std::vector<u32>> draw() {
     g.call(symbols::sym_Draw2dReset, {});
     g.update(layout);
-    return drawn(g);
+    return drawn_sprites(g);
   }
 };
 
@@ -461,7 +459,7 @@ TEST(WgtDrawIcon, TypesChooseTheAtlasAndThePlaceBesideThePart) {
     g.op(part, kSetup, {static_cast<u32>(-1), 0, 3, 0});
     g.store(part + 704 + 48, {bits(200), bits(100)});
     g.call(symbols::sym_WgtDrawIcon, {part, c.icon, c.type});
-    const auto q = drawn(g);
+    const auto q = drawn_sprites(g);
     ASSERT_EQ(q.size(), 1u);
     EXPECT_EQ(q[0][kImage], c.image);
     EXPECT_EQ(as_float(q[0][kOffset]), c.x);
@@ -474,7 +472,7 @@ TEST(WgtDrawIcon, TypesChooseTheAtlasAndThePlaceBesideThePart) {
   Ui2dGuest g;
   const u32 part = g.part(g.create(1), 0);
   g.call(symbols::sym_WgtDrawIcon, {part, 1, 4});
-  EXPECT_TRUE(drawn(g).empty()) << "type 4 is no icon";
+  EXPECT_TRUE(drawn_sprites(g).empty()) << "type 4 is no icon";
 }
 
 }  // namespace

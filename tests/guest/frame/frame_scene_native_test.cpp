@@ -16,6 +16,7 @@
 #include "support/child_process.h"
 #include "support/png_reader.h"
 #include "support/temp_dir.h"
+#include "support/text_contains.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ std::vector<std::string> files_in(const fs::path& dir) {
   return names;
 }
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using test_support::contains;
 
 std::string gpu_line(int frames, int rendered) {
   return "GPU: " + std::to_string(frames) + " frames, " + std::to_string(rendered) + " rendered (" +

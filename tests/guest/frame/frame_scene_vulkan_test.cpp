@@ -10,13 +10,14 @@
 #include "support/child_process.h"
 #include "support/png_reader.h"
 #include "support/temp_dir.h"
+#include "support/text_contains.h"
 #include "support/xvfb_server.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using test_support::contains;
 
 // How many pixels of the shot differ from the dump shown at twice its size.
 int pixels_not_doubled(const test_support::PngPicture& shot, const test_support::PngPicture& dump) {

@@ -15,6 +15,7 @@
 #include "frame_scene.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
+#include "support/text_contains.h"
 #include "support/xvfb_server.h"
 
 namespace {
@@ -76,7 +77,7 @@ constexpr const char* kPresentLogHeader =
     "frame,virtual_us,shown_ms,interval_ms,game_interval_ms,late_ms,tween_ms,frame_before_late_ms";
 constexpr const char* kShotFrames = "3:9:3";
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using test_support::contains;
 
 std::size_t count_of(const std::string& text, const std::string& part) {
   std::size_t n = 0;

@@ -3,7 +3,9 @@
 // render paths logged in dir/paths.csv.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "support/child_process.h"
 #include "support/xvfb_server.h"
@@ -21,5 +23,12 @@ test_support::ChildResult run_in_window(const test_support::XvfbServer& server, 
 
 // The environment for Vulkan on mesa's software device with the validation layer on.
 test_support::ChildEnvironment vulkan_environment();
+
+// The file a dumped picture of `kind` ("frame", ...) at `frame` is written to.
+inline std::string dump_name(const char* kind, int frame) {
+  char name[40];
+  std::snprintf(name, sizeof name, "%s_%06d.png", kind, frame);
+  return name;
+}
 
 }  // namespace sixty_scene

@@ -19,18 +19,14 @@
 #include "sixty_scene_child.h"
 #include "support/png_reader.h"
 #include "support/temp_dir.h"
+#include "support/text_contains.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-std::string dump_name(const char* kind, int frame) {
-  char name[40];
-  std::snprintf(name, sizeof name, "%s_%06d.png", kind, frame);
-  return name;
-}
+using sixty_scene::dump_name;
+using test_support::contains;
 
 // The render-path log's lines after its header, one a frame from frame 1.
 std::vector<std::string> path_log(const fs::path& file) {

@@ -15,12 +15,14 @@
 #include "sixty_scene_child.h"
 #include "support/png_reader.h"
 #include "support/temp_dir.h"
+#include "support/text_contains.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using sixty_scene::dump_name;
+using test_support::contains;
 
 // The bounding box of the pixels of one 8888 colour (red in the low byte); empty when none.
 struct Box {
@@ -51,12 +53,6 @@ Box moved(Box box, int dx) {
   box.left += dx;
   box.right += dx;
   return box;
-}
-
-std::string dump_name(const char* kind, int frame) {
-  char name[40];
-  std::snprintf(name, sizeof name, "%s_%06d.png", kind, frame);
-  return name;
 }
 
 TEST(SixtySceneWindow, InBetweenPicturesShowTheMovedSpriteHalfWayAndTheRestAsDrawn) {

@@ -15,7 +15,7 @@ using kelprun::u32;
 using kelprun::u8;
 namespace fs = std::filesystem;
 
-FighterStateRecord record(u32 tick, u32 slot, u8 fill) {
+FighterStateRecord filled_record(u32 tick, u32 slot, u8 fill) {
   FighterStateRecord r{tick, slot, 0xC0DE0000 + tick, {}};
   for (std::size_t i = 0; i < r.input.size(); ++i) r.input[i] = static_cast<u8>(fill + i);
   return r;
@@ -27,9 +27,9 @@ BattleRecording sample_recording(RecordingKind kind, u32 rate) {
   r.ticks = 3;
   r.rate = rate;
   for (u32 tick = 0; tick < 3; ++tick) {
-    r.add(record(tick, 0, static_cast<u8>(tick)));
+    r.add(filled_record(tick, 0, static_cast<u8>(tick)));
     if (kind == RecordingKind::battle) {
-      r.add(record(tick, 1, static_cast<u8>(100 + tick)));
+      r.add(filled_record(tick, 1, static_cast<u8>(100 + tick)));
       r.samples.push_back({0x1000u << tick, static_cast<u8>(10 * tick), 200});
     }
   }
@@ -127,16 +127,16 @@ TEST(BattleRecording, ShortAndOversizedFilesCannotBeRead) {
 TEST(BattleRecording, TheLaterOfTwoRecordsWinsAndSidesAreKeyedByParity) {
   BattleRecording battle;
   battle.kind = RecordingKind::battle;
-  battle.add(record(5, 2, 1));
-  battle.add(record(5, 2, 9));
-  battle.add(record(5, 0, 4));
+  battle.add(filled_record(5, 2, 1));
+  battle.add(filled_record(5, 2, 9));
+  battle.add(filled_record(5, 0, 4));
   ASSERT_NE(battle.find(5, 2), nullptr);
   EXPECT_EQ(battle.find(5, 2)->input[0], 9) << "the later one";
   EXPECT_EQ(battle.find(5, 0)->input[0], 4) << "slots 0 and 2 apart in a battle";
   EXPECT_EQ(battle.find(6, 2), nullptr);
 
   BattleRecording side;
-  side.add(record(7, 2, 3));
+  side.add(filled_record(7, 2, 3));
   ASSERT_NE(side.find(7, 0), nullptr) << "slot 2 is found under slot 0";
   EXPECT_EQ(side.find(7, 0)->slot, 2u);
   EXPECT_EQ(side.find(7, 1), nullptr);

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fighter_objects.h"
 #include "kelprun/guest_memory.h"
 #include "talvok_guest_addresses.h"
 
@@ -19,8 +20,6 @@ namespace talvok {
 namespace {
 
 using kelprun::u32;
-
-constexpr u32 kFighters[2] = {0x09000000, 0x09010000};
 
 struct Meter : ::testing::Test {
   kelprun::GuestMemory memory{0x2000000};
@@ -35,11 +34,11 @@ struct Meter : ::testing::Test {
     open_log();
     for (u32 n = 0; n < 2; ++n) {
       memory.store32(TALVOK_GUEST_OBJECT_SLOT_TABLE + 8 * n, 1);
-      memory.store32(TALVOK_GUEST_OBJECT_SLOT_TABLE + 8 * n + 4, kFighters[n]);
-      memory.store32(kFighters[n] + 544, 1);
-      memory.store32(kFighters[n] + 1328, 0x4000);
+      memory.store32(TALVOK_GUEST_OBJECT_SLOT_TABLE + 8 * n + 4, kSideFighters[n]);
+      memory.store32(kSideFighters[n] + 544, 1);
+      memory.store32(kSideFighters[n] + 1328, 0x4000);
     }
-    memory.store32(kFighters[0] + 3340, 0x64);
+    memory.store32(kSideFighters[0] + 3340, 0x64);
   }
   void TearDown() override {
     close_log();
@@ -60,8 +59,8 @@ struct Meter : ::testing::Test {
     std::fflush(log);
     return std::string(log_text, log_size);
   }
-  void attack(u32 side, u32 flags) { memory.store32(kFighters[side] + 3268, flags); }
-  void action(u32 side, u32 flags) { memory.store32(kFighters[side] + 532, flags); }
+  void attack(u32 side, u32 flags) { memory.store32(kSideFighters[side] + 3268, flags); }
+  void action(u32 side, u32 flags) { memory.store32(kSideFighters[side] + 532, flags); }
   void run(int frames, bool sixty = false) {
     for (int i = 0; i < frames; ++i) update_frame_meter(memory, frame++, sixty);
   }
@@ -77,9 +76,9 @@ struct Meter : ::testing::Test {
     for (int f = 0; f < 5; ++f) step(0, false);
   }
   void place(u32 side, float x, float y, float z) {
-    memory.store32(kFighters[side] + 1280, std::bit_cast<u32>(x));
-    memory.store32(kFighters[side] + 1284, std::bit_cast<u32>(y));
-    memory.store32(kFighters[side] + 1288, std::bit_cast<u32>(z));
+    memory.store32(kSideFighters[side] + 1280, std::bit_cast<u32>(x));
+    memory.store32(kSideFighters[side] + 1284, std::bit_cast<u32>(y));
+    memory.store32(kSideFighters[side] + 1288, std::bit_cast<u32>(z));
   }
 };
 
@@ -148,7 +147,7 @@ TEST_F(Meter, StatusTextsFollowGuardHeightAndStun) {
   place(0, 0, 0, 0);
   for (const Case& c : cases) {
     action(1, c.flags);
-    memory.store32(kFighters[1] + 544, c.play);
+    memory.store32(kSideFighters[1] + 544, c.play);
     place(1, 3, c.y, 4);
     update_training_status(memory, frame++);
     EXPECT_EQ(training_status().text, c.text) << c.flags << " y " << c.y;
@@ -162,7 +161,7 @@ TEST_F(Meter, StatusTextsFollowGuardHeightAndStun) {
 TEST_F(Meter, ACombosDamageRestartsAfterTwoIdleFramesPerRate) {
   frame_meter().rate = 1;
   const auto hit = [&](int damage) {
-    memory.store32(kFighters[1] + 636, static_cast<u32>(damage));
+    memory.store32(kSideFighters[1] + 636, static_cast<u32>(damage));
     update_training_status(memory, frame++);
   };
   hit(0);
@@ -184,7 +183,7 @@ TEST_F(Meter, ACombosDamageRestartsAfterTwoIdleFramesPerRate) {
   action(1, 0);
   hit(40);
   EXPECT_EQ(training_status().combo_damage, 10) << "guarding frames are not idle";
-  memory.store32(kFighters[1] + 528, 0x20);
+  memory.store32(kSideFighters[1] + 528, 0x20);
   hit(60);
   EXPECT_EQ(training_status().combo_damage, 10) << "not counted while the status word has 0x20";
   frame += 5;
@@ -198,7 +197,7 @@ TEST_F(Meter, ThePanelStepRunsOverTrainingBattlesAndItsSwitchClearsTheMeter) {
   EXPECT_EQ(frame_meter().cell_count, 0) << "not a training battle";
   EXPECT_TRUE(frame_meter().on);
   memory.store32(TALVOK_GUEST_GAME_MODE_WORD, 8);
-  memory.store32(kFighters[1] + 636, 12);
+  memory.store32(kSideFighters[1] + 636, 12);
   for (int i = 0; i < 3; ++i) frame_data_step(memory, frame++, true, false);
   EXPECT_EQ(frame_meter().cell_count, 3);
   FrameDataReadout readout = frame_data_readout();

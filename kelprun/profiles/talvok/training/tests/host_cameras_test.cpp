@@ -11,6 +11,7 @@
 #include <string>
 
 #include "cameras/camera_steps.h"
+#include "fighter_objects.h"
 #include "kelprun/guest_memory.h"
 #include "talvok/gpu/camera_views.h"
 #include "talvok/gpu/draw_hooks.h"
@@ -29,7 +30,6 @@ namespace {
 using kelprun::u32;
 
 constexpr double kClose = 1e-5;
-constexpr u32 kFighters[4] = {0x09000000, 0x09010000, 0x09020000, 0x09030000};
 
 // Where a view takes a world point (row-vector convention of the GE's view matrix).
 Vec3 to_view(const ViewMatrix& v, const Vec3& p) {

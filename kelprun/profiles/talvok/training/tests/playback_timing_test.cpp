@@ -20,7 +20,7 @@ u32 word(const std::array<kelprun::u8, kFighterInputBytes>& b, std::size_t at) {
   return v;
 }
 
-FighterStateRecord record(u32 tick, u32 held, u32 pressed, u32 previous) {
+FighterStateRecord input_record(u32 tick, u32 held, u32 pressed, u32 previous) {
   FighterStateRecord r{tick, 0, 0x100 + tick, {}};
   const u32 words[][2] = {{kPrevCur, previous}, {kHeld, held},      {kPressed, pressed}, {kChanged, pressed},
                           {kReleased, 0x4},     {kRepeat, pressed}, {kPrev, previous}};
@@ -34,7 +34,7 @@ BattleRecording recording(u32 rate, u32 ticks) {
   BattleRecording r;
   r.rate = rate;
   r.ticks = ticks;
-  for (u32 t = 0; t < ticks; ++t) r.add(record(t, 0x30 + t, 1u << t, 0x1000 + t));
+  for (u32 t = 0; t < ticks; ++t) r.add(input_record(t, 0x30 + t, 1u << t, 0x1000 + t));
   return r;
 }
 

@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 
+#include "fighter_objects.h"
 #include "kelprun/guest_memory.h"
 #include "talvok/game_state/viewer_pose.h"
 #include "talvok_guest_addresses.h"
@@ -18,7 +19,6 @@ namespace {
 
 using kelprun::u32;
 
-constexpr u32 kFighters[4] = {0x09000000, 0x09010000, 0x09020000, 0x09030000};
 constexpr u32 kModel = 0x09100000;
 constexpr u32 kCopies = 0x09200000;
 

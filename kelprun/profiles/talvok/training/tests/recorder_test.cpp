@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "fighter_objects.h"
 #include "kelprun/guest_memory.h"
 #include "support/scoped_environment.h"
 #include "support/temp_dir.h"
@@ -20,8 +21,6 @@ namespace {
 
 using kelprun::u32;
 using kelprun::u64;
-
-constexpr u32 kFighters[2] = {0x09000000, 0x09010000};
 
 struct Recorder : ::testing::Test {
   kelprun::GuestMemory memory{0x2000000};
@@ -46,8 +45,8 @@ struct Recorder : ::testing::Test {
   void seat_fighters() {
     for (u32 n = 0; n < 2; ++n) {
       memory.store32(TALVOK_GUEST_OBJECT_SLOT_TABLE + 8 * n, 1);
-      memory.store32(TALVOK_GUEST_OBJECT_SLOT_TABLE + 8 * n + 4, kFighters[n]);
-      memory.store32(kFighters[n] + 544, 1);
+      memory.store32(TALVOK_GUEST_OBJECT_SLOT_TABLE + 8 * n + 4, kSideFighters[n]);
+      memory.store32(kSideFighters[n] + 544, 1);
     }
   }
   void leave_battle() {
@@ -57,9 +56,9 @@ struct Recorder : ::testing::Test {
   void tick(u32 held0, u32 held1 = 0) {
     const u32 held[2] = {held0, held1};
     for (u32 n = 0; n < 2; ++n) {
-      memory.store32(kFighters[n] + 7032, held[n]);
+      memory.store32(kSideFighters[n] + 7032, held[n]);
       kelprun::AllegrexContext ctx{};
-      ctx.a0() = kFighters[n];
+      ctx.a0() = kSideFighters[n];
       watch_before_call(ctx, TALVOK_GUEST_PAD_ROUTINE);
       watch_after_call(ctx, TALVOK_GUEST_PAD_ROUTINE, 1);
     }
@@ -127,7 +126,7 @@ TEST_F(Recorder, ASideRecordingStartsAtTheNextTickAndIsWrittenAtStop) {
   EXPECT_EQ(read.records[0].tick, 0u);
   EXPECT_EQ(read.records[2].tick, 2u);
   EXPECT_EQ(read.records[1].input[8], 0x12) << "the held word of the block";
-  EXPECT_EQ(read.records[1].check_word, fighter_check_word(memory, kFighters[0]));
+  EXPECT_EQ(read.records[1].check_word, fighter_check_word(memory, kSideFighters[0]));
   const std::string stopped = command("stop");
   EXPECT_NE(stopped.find("recording stopped: 0 pad blocks over "), std::string::npos) << stopped;
   EXPECT_NE(stopped.find(" ticks, NOT written to " + (dir.path() / "recordings" / "second.brec").string()),
@@ -147,8 +146,8 @@ TEST_F(Recorder, TheDummyPlaysTheRecordingAndLoopsWithoutAnEndMessage) {
   ::testing::internal::CaptureStdout();
   for (u32 t = 0; t < 10; ++t) {
     tick(0x99, 0);
-    EXPECT_EQ(memory.load32(kFighters[1] + 7032), 0x10 + t % 4) << "tick " << t;
-    EXPECT_EQ(memory.load32(kFighters[0] + 7032), 0x99u) << "the player's own fighter is left alone";
+    EXPECT_EQ(memory.load32(kSideFighters[1] + 7032), 0x10 + t % 4) << "tick " << t;
+    EXPECT_EQ(memory.load32(kSideFighters[0] + 7032), 0x99u) << "the player's own fighter is left alone";
   }
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << "looping prints nothing";
   const RecorderStatus status = recorder_status();
@@ -173,7 +172,7 @@ TEST_F(Recorder, PlayingOnThePlayerComparesCheckWordsAndFinishes) {
   command("self self");
   ::testing::internal::CaptureStdout();
   tick(0);
-  memory.store32(kFighters[0] + 1280, 0x3F800000);  // the fighter stands elsewhere
+  memory.store32(kSideFighters[0] + 1280, 0x3F800000);  // the fighter stands elsewhere
   tick(0);
   tick(0);
   tick(0);

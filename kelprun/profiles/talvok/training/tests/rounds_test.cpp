@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fighter_objects.h"
 #include "kelprun/guest_memory.h"
 #include "talvok/game_state/rounds_tracker.h"
 #include "talvok/gpu/gpu_state.h"
@@ -20,7 +21,6 @@ namespace {
 
 using kelprun::u32;
 
-constexpr u32 kFighters[4] = {0x09000000, 0x09010000, 0x09020000, 0x09030000};
 constexpr u32 kSide1Words = TALVOK_GUEST_BATTLE_STATE + 184 + 64;
 
 struct Rounds : ::testing::Test {

@@ -13,6 +13,8 @@ using kelprun::u32;
 using kelprun::u64;
 
 inline constexpr const char* kDisplay = "sceDisplay";
+// The guest's wait loop: its entry, where it goes on after the wait, and the wait's stub.
+inline constexpr u32 kLoop = 0x08804000, kAfterWait = 0x08804010, kWaitStub = 0x089F7D34;
 inline constexpr u32 kSetMode = 0x0E20F177, kSetFrameBuf = 0x289D82FE, kGetFrameBuf = 0xEEDA2E54,
                      kWaitVblank = 0x36CDFADE, kWaitVblankStart = 0x46F186C3,
                      kVblankCount = 0x9C6EAAD7, kHcount = 0x773DD3A3, kFps = 0xDBA6C4C4;

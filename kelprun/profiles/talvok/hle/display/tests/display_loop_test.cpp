@@ -17,10 +17,7 @@ using kelprun::Runtime;
 
 // A game's frame loop as guest code: wait for the vertical blank, then hand over the
 // next of two framebuffers, kFrames times; the thread then returns from its entry.
-constexpr u32 kLoop = 0x08804000;
-constexpr u32 kAfterWait = 0x08804010;
 constexpr u32 kAfterSet = 0x08804020;
-constexpr u32 kWaitStub = 0x089F7D34;
 constexpr u32 kSetStub = 0x089F7D3C;
 constexpr u32 kFrameCount = 0x08900000;  // frames done
 constexpr u32 kResults = 0x08900004;     // v0 of each set call
@@ -32,7 +29,7 @@ bool display_stub(Runtime& runtime, AllegrexContext& ctx) {
   return kelprun::call_import_stub(runtime, ctx, Slot, kDisplay, Nid);
 }
 
-bool loop(Runtime& runtime, AllegrexContext& ctx) {
+bool frame_loop(Runtime& runtime, AllegrexContext& ctx) {
   if (runtime.memory.load32(kFrameCount) == kFrames) {
     ctx.pc() = kThreadReturnAddress;
     return true;
@@ -42,7 +39,7 @@ bool loop(Runtime& runtime, AllegrexContext& ctx) {
   return true;
 }
 
-bool after_wait(Runtime& runtime, AllegrexContext& ctx) {
+bool after_frame_wait(Runtime& runtime, AllegrexContext& ctx) {
   ctx.a0() = kBuffers[runtime.memory.load32(kFrameCount) % 2];
   ctx.a1() = 512;
   ctx.a2() = 3;
@@ -63,8 +60,8 @@ bool after_set(Runtime& runtime, AllegrexContext& ctx) {
 class DisplayLoopTest : public DisplayTest {};
 
 TEST_F(DisplayLoopTest, EachFrameEndsAtTheNextVblankStart) {
-  rt.register_function(kLoop, loop, "frame_loop");
-  rt.register_function(kAfterWait, after_wait, "frame_loop_after_wait");
+  rt.register_function(kLoop, frame_loop, "frame_loop");
+  rt.register_function(kAfterWait, after_frame_wait, "frame_loop_after_wait");
   rt.register_function(kAfterSet, after_set, "frame_loop_after_set");
   rt.register_function(kWaitStub, display_stub<0, kWaitVblankStart>, "sceDisplay::wait");
   rt.register_function(kSetStub, display_stub<1, kSetFrameBuf>, "sceDisplay::set");

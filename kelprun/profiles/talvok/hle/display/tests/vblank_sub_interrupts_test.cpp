@@ -18,10 +18,7 @@ using kelprun::AllegrexContext;
 using kelprun::Runtime;
 
 constexpr u32 kRegister = 0xCA04A2B9, kRelease = 0xD61E6961, kEnable = 0xFB8E22EC, kDisable = 0x8A389411;
-constexpr u32 kLoop = 0x08804000;
-constexpr u32 kAfterWait = 0x08804010;
 constexpr u32 kHandler = 0x08804100;
-constexpr u32 kWaitStub = 0x089F7D34;
 constexpr u32 kWaits = 0x08900000;
 
 struct HandlerRun {
@@ -38,7 +35,7 @@ bool handler(Runtime&, AllegrexContext& ctx) {
   return true;
 }
 
-bool loop(Runtime& runtime, AllegrexContext& ctx) {
+bool wait_loop(Runtime& runtime, AllegrexContext& ctx) {
   if (runtime.memory.load32(kWaits) == g_waits_wanted) {
     ctx.pc() = kThreadReturnAddress;
     return true;
@@ -48,7 +45,7 @@ bool loop(Runtime& runtime, AllegrexContext& ctx) {
   return true;
 }
 
-bool after_wait(Runtime& runtime, AllegrexContext& ctx) {
+bool after_counted_wait(Runtime& runtime, AllegrexContext& ctx) {
   runtime.memory.store32(kWaits, runtime.memory.load32(kWaits) + 1);
   ctx.pc() = kLoop;
   return true;
@@ -59,8 +56,8 @@ class VblankSubInterruptTest : public DisplayTest {
   void SetUp() override {
     DisplayTest::SetUp();
     g_runs.clear();
-    rt.register_function(kLoop, loop, "wait_loop");
-    rt.register_function(kAfterWait, after_wait, "wait_loop_after");
+    rt.register_function(kLoop, wait_loop, "wait_loop");
+    rt.register_function(kAfterWait, after_counted_wait, "wait_loop_after");
     rt.register_function(kHandler, handler, "vblank_handler");
     rt.register_function(kWaitStub, [](Runtime& r, AllegrexContext& c) {
       return kelprun::call_import_stub(r, c, 0, kDisplay, kWaitVblankStart);

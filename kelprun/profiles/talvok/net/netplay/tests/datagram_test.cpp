@@ -2,19 +2,12 @@
 
 #include <sstream>
 
+#include "datagram_bytes.h"
 #include "stand_in_game.h"
 #include "talvok/netplay/datagrams.h"
 
 namespace talvok {
 namespace {
-
-using Bytes = std::vector<kelprun::u8>;
-
-void put32(Bytes& out, kelprun::u32 v) {
-  for (int b = 0; b < 4; ++b) out.push_back(static_cast<kelprun::u8>(v >> (8 * b)));
-}
-
-Bytes header(kelprun::u8 kind) { return {'T', 'N', 'P', '1', kind, 1, 0, 0}; }
 
 std::unique_ptr<NetplayState> versus(std::ostream& log) {
   auto state = testing::quiet_state(log);

@@ -119,6 +119,13 @@ bool run_until(std::vector<Station*> stations, Condition done, int max_passes = 
   return run_bounded(stations, [](Station& s) { s.pass(); }, done, max_passes);
 }
 
+// The cross button as the online loop reads it: the pad's own field and the shared confirm.
+inline LobbyInput cross() {
+  LobbyInput input;
+  input.pad_a = input.confirm = true;
+  return input;
+}
+
 // Frames of the online screens with no key pressed.
 template <typename Condition>
 bool frames_until(std::vector<Station*> stations, Condition done, int max_passes = 1500) {

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <thread>
 
+#include "setup_words.h"
 #include "talvok/netplay/bootstrap.h"
 #include "talvok/netplay/lobby_poll.h"
 
@@ -22,8 +23,6 @@ namespace {
 
 using kelprun::u32;
 
-constexpr u32 kEntries = 0x08A4037C;
-constexpr u32 kSeed = 0x08BB5D88;
 
 // What a copy ends with, as plain bytes that cross from one process to the other.
 struct Outcome {
@@ -38,7 +37,7 @@ struct Outcome {
   char log_tail[1024] = {};
 };
 
-struct Copy {
+struct UdpCopy {
   std::ostringstream log;
   std::unique_ptr<NetplayState> state = std::make_unique<NetplayState>();
   UdpTransport transport{{}, &log};
@@ -50,7 +49,7 @@ struct Copy {
   bool opened = false;
   u32 seed = 0;
 
-  Copy(bool host, kelprun::i64 delay, kelprun::u64 line_seed) {
+  UdpCopy(bool host, kelprun::i64 delay, kelprun::u64 line_seed) {
     state->log = &log;
     state->online = state->from_lobby = state->rollback_on = true;
     state->is_host = host;
@@ -129,7 +128,7 @@ bool write_all(int fd, const void* data, std::size_t size) {
 // The host's process: its port to the parent, its run, its outcome, then its line kept until
 // the parent says it is done. Exits without returning.
 [[noreturn]] void host_process(int parent) {
-  Copy host(true, 11, 17);
+  UdpCopy host(true, 11, 17);
   const int port = host.opened ? host.transport.local_port() : 0;
   if (!write_all(parent, &port, sizeof port)) ::_exit(3);
   host.run();
@@ -155,7 +154,7 @@ TEST(LobbyLoopback, HandshakeAndExchangeAgreeOverALossyLine) {
   int host_port = 0;
   Outcome host;
   bool host_reported = false;
-  Copy joiner(false, 2, 23);
+  UdpCopy joiner(false, 2, 23);
   if (read_all(host_link, &host_port, sizeof host_port) && host_port > 0 && joiner.opened &&
       joiner.transport.set_peer("127.0.0.1", host_port)) {
     joiner.run();

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "fake_peer_line.h"
+#include "lobby_clock.h"
 
 namespace talvok {
 namespace {
@@ -12,7 +13,6 @@ namespace {
 using kelprun::i64;
 using testing::FakePeerLine;
 
-constexpr i64 kMs = 1'000'000;
 
 struct Match {
   std::ostringstream log;

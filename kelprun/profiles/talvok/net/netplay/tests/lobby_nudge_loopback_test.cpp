@@ -3,6 +3,7 @@
 // server answers decides the reason the match ends with.
 #include <gtest/gtest.h>
 
+#include "lobby_clock.h"
 #include "lobby_loopback_station.h"
 #include "talvok/netplay/lobby_match.h"
 #include "talvok/netplay/lobby_nudge.h"
@@ -12,7 +13,6 @@ namespace {
 
 using kelprun::i64;
 
-constexpr kelprun::u64 kMs = 1'000'000;
 
 // Waits (bounded) until the transport has taken a lobby message on the step clock's present.
 bool lobby_answered(Station& station) {

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "fake_peer_line.h"
+#include "lobby_clock.h"
 #include "talvok/netplay/datagrams.h"
 
 namespace talvok {
@@ -15,16 +16,15 @@ using kelprun::i64;
 using kelprun::u8;
 
 constexpr kelprun::u64 kFingerprint = 0x1122334455667788ull;
-constexpr i64 kMs = 1'000'000;
 
-struct Copy {
+struct PolledCopy {
   std::ostringstream log;
   std::unique_ptr<NetplayState> state = std::make_unique<NetplayState>();
   FakePeerLine line;
   i64 clock = 1000 * kMs;
   LobbyPoll out;
 
-  explicit Copy(bool host) {
+  explicit PolledCopy(bool host) {
     state->log = &log;
     state->now = [this] { return clock; };
     state->is_host = host;
@@ -78,7 +78,7 @@ TEST(LobbyPoll, EachFaultEndsTheHandshakeWithItsText) {
       {"joiner sees a leave", false, leave_datagram(0), "The other player left the lobby.", true},
   };
   for (const FailureCase& c : cases) {
-    Copy copy(c.host);
+    PolledCopy copy(c.host);
     copy.line.incoming.push_back({0, c.datagram});
     EXPECT_FALSE(copy.poll(true)) << c.name;
     EXPECT_EQ(copy.out.error, c.error) << c.name;
@@ -88,7 +88,7 @@ TEST(LobbyPoll, EachFaultEndsTheHandshakeWithItsText) {
 
 TEST(LobbyPoll, ClosedPortTextsDependOnTheRole) {
   for (const bool host : {true, false}) {
-    Copy copy(host);
+    PolledCopy copy(host);
     copy.line.gone = true;
     EXPECT_FALSE(copy.poll(false));
     EXPECT_EQ(copy.out.error, host ? "The other player's game closed the connection."
@@ -97,7 +97,7 @@ TEST(LobbyPoll, ClosedPortTextsDependOnTheRole) {
 }
 
 TEST(LobbyPoll, AHostIgnoresALeaveBeforeAnyoneConnectedAndAdoptsItsFirstJoiner) {
-  Copy host(true);
+  PolledCopy host(true);
   host.line.known = false;
   host.line.incoming.push_back({-1, leave_datagram(0)});
   EXPECT_TRUE(host.poll(false));
@@ -118,7 +118,7 @@ TEST(LobbyPoll, AHostIgnoresALeaveBeforeAnyoneConnectedAndAdoptsItsFirstJoiner) 
 }
 
 TEST(LobbyPoll, AJoinerTakesTheHostsDelayAtMostEightAndLogsTheConnectionOnce) {
-  Copy joiner(false);
+  PolledCopy joiner(false);
   for (int i = 0; i < 2; ++i) {
     joiner.line.incoming.push_back({0, other_hello(true, false, false, 11)});
     ASSERT_TRUE(joiner.poll(false));
@@ -131,7 +131,7 @@ TEST(LobbyPoll, AJoinerTakesTheHostsDelayAtMostEightAndLogsTheConnectionOnce) {
 }
 
 TEST(LobbyPoll, HellosGoOutEvery50MsAndTheEchoGivesThePing) {
-  Copy joiner(false);
+  PolledCopy joiner(false);
   joiner.poll(false);
   joiner.clock += 49 * kMs;
   joiner.poll(false);
@@ -155,7 +155,7 @@ TEST(LobbyPoll, HellosGoOutEvery50MsAndTheEchoGivesThePing) {
 }
 
 TEST(LobbyPoll, GoWaitsForThePeersGoOrOneAndAHalfSeconds) {
-  Copy host(true);
+  PolledCopy host(true);
   host.line.incoming.push_back({0, other_hello(false, true, false, 0)});
   ASSERT_TRUE(host.poll(true));
   EXPECT_TRUE(host.state->go_sent);
@@ -173,14 +173,14 @@ TEST(LobbyPoll, GoWaitsForThePeersGoOrOneAndAHalfSeconds) {
   EXPECT_TRUE(host.out.go);
 
   // A joiner seeing go decides at once, ready or not.
-  Copy joiner(false);
+  PolledCopy joiner(false);
   joiner.line.incoming.push_back({0, other_hello(true, true, true, 3)});
   ASSERT_TRUE(joiner.poll(false));
   EXPECT_TRUE(joiner.out.go);
 }
 
 TEST(LobbyPoll, FiveSecondsOfSilenceAfterConnectingDisconnects) {
-  Copy joiner(false);
+  PolledCopy joiner(false);
   joiner.line.incoming.push_back({0, other_hello(true, false, false, 2)});
   ASSERT_TRUE(joiner.poll(false));
   joiner.line.silent_ms = 4999;
@@ -192,7 +192,7 @@ TEST(LobbyPoll, FiveSecondsOfSilenceAfterConnectingDisconnects) {
 }
 
 TEST(LobbyPoll, ShortOrForeignDatagramsAreDropped) {
-  Copy joiner(false);
+  PolledCopy joiner(false);
   std::vector<u8> short_hello = other_hello(true, true, false, 2);
   short_hello.pop_back();
   std::vector<u8> other_version = other_hello(true, true, false, 2);

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <thread>
 
+#include "lobby_clock.h"
 #include "talvok/netplay/lobby_match.h"
 #include "talvok/netplay/netplay_session.h"
 
@@ -15,7 +16,6 @@ namespace {
 
 using kelprun::i64;
 
-constexpr i64 kMs = 1'000'000;
 constexpr i64 kStart = 50'000 * kMs;
 constexpr i64 kTick = 20;
 

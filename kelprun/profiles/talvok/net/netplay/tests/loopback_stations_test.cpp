@@ -42,7 +42,7 @@ struct Line {
 };
 
 // One copy: its state, socket, exchange and game, run on its own thread.
-struct Station {
+struct CopyStation {
   std::ostringstream log;
   std::unique_ptr<NetplayState> state = std::make_unique<NetplayState>();
   UdpTransport transport{{}, &log};
@@ -52,7 +52,7 @@ struct Station {
 
   // A 1-v-1 copy (`royale_slot` -1) or a battle-royale copy of that slot: the host (slot 0)
   // has the three joiners as peers 0-2, a joiner has the host alone.
-  Station(kelprun::u32 local_mask, const Line& line, kelprun::u64 seed, int royale_slot = -1,
+  CopyStation(kelprun::u32 local_mask, const Line& line, kelprun::u64 seed, int royale_slot = -1,
           NetplayTestAids aids = {}) {
     state->log = &log;
     state->rollback_on = state->online = true;
@@ -101,7 +101,7 @@ struct Station {
   // Plays until every tick up to kTicks is confirmed here; then keeps answering until every
   // other copy is done too. The answers go out at a tick no further ahead of the others than
   // the exchange lets a copy run, so that answering never waits for a copy that stopped.
-  void run(const std::vector<Station*>& all) {
+  void run(const std::vector<CopyStation*>& all) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
     for (int frames = 0; frames < 20000 && std::chrono::steady_clock::now() < deadline; ++frames) {
       if (!done && (game->tick() < kTicks || state->resimulating || state->last_confirmed_tick < kTicks)) {
@@ -109,7 +109,7 @@ struct Station {
         note_check_words();
       } else {
         done = true;
-        if (std::all_of(all.begin(), all.end(), [](const Station* s) { return s->done.load(); })) return;
+        if (std::all_of(all.begin(), all.end(), [](const CopyStation* s) { return s->done.load(); })) return;
         state->exchange(std::min(game->tick(), all_peers_through(*state) + state->max_ahead - 1));
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
@@ -117,12 +117,12 @@ struct Station {
   }
 };
 
-void check_stations(const std::vector<Station*>& stations) {
+void check_stations(const std::vector<CopyStation*>& stations) {
   const auto reference = reference_history();
   std::vector<std::thread> threads;
-  for (Station* s : stations) threads.emplace_back([s, &stations] { s->run(stations); });
+  for (CopyStation* s : stations) threads.emplace_back([s, &stations] { s->run(stations); });
   for (std::thread& t : threads) t.join();
-  for (Station* s : stations) {
+  for (CopyStation* s : stations) {
     const NetplayState& st = *s->state;
     SCOPED_TRACE("station of slots " + std::to_string(st.local_mask));
     ASSERT_TRUE(s->done) << s->log.str();
@@ -134,12 +134,12 @@ void check_stations(const std::vector<Station*>& stations) {
     EXPECT_EQ(st.fingerprint, stations.front()->state->fingerprint);
   }
   kelprun::u64 rollbacks = 0;
-  for (Station* s : stations) rollbacks += s->state->stats.rollbacks;
+  for (CopyStation* s : stations) rollbacks += s->state->stats.rollbacks;
   EXPECT_GT(rollbacks, 0u);
 }
 
 void play(const Line& line) {
-  Station a(0b0101, line, 1111), b(0b1010, line, 2222);
+  CopyStation a(0b0101, line, 1111), b(0b1010, line, 2222);
   ASSERT_TRUE(a.transport.set_peer("127.0.0.1", b.transport.local_port()));
   ASSERT_TRUE(b.transport.set_peer("127.0.0.1", a.transport.local_port()));
   check_stations({&a, &b});
@@ -147,16 +147,16 @@ void play(const Line& line) {
 
 // The host relays each joiner's inputs to the other two.
 void play_royale(const Line& line) {
-  std::vector<std::unique_ptr<Station>> owned;
+  std::vector<std::unique_ptr<CopyStation>> owned;
   for (int slot = 0; slot < 4; ++slot) {
-    owned.push_back(std::make_unique<Station>(1u << slot, line, 100u + static_cast<kelprun::u64>(slot), slot));
+    owned.push_back(std::make_unique<CopyStation>(1u << slot, line, 100u + static_cast<kelprun::u64>(slot), slot));
   }
-  Station& host = *owned[0];
+  CopyStation& host = *owned[0];
   for (int k = 0; k < 3; ++k) {
     ASSERT_TRUE(host.transport.set_slot_address(k, "127.0.0.1", owned[static_cast<std::size_t>(k) + 1]->transport.local_port()));
     ASSERT_TRUE(owned[static_cast<std::size_t>(k) + 1]->transport.set_peer("127.0.0.1", host.transport.local_port()));
   }
-  std::vector<Station*> stations;
+  std::vector<CopyStation*> stations;
   for (auto& s : owned) stations.push_back(s.get());
   check_stations(stations);
 }
@@ -174,14 +174,14 @@ TEST(LoopbackStations, TwoCopiesComeThroughABlackoutWithEveryCheckTheSame) {
   blackout.blackout_tick = 100;
   blackout.blackout_ms = 2000;
   const Line line{40, 10, 8, 2};
-  Station a(0b0101, line, 1111, -1, blackout), b(0b1010, line, 2222);
+  CopyStation a(0b0101, line, 1111, -1, blackout), b(0b1010, line, 2222);
   ASSERT_TRUE(a.transport.set_peer("127.0.0.1", b.transport.local_port()));
   ASSERT_TRUE(b.transport.set_peer("127.0.0.1", a.transport.local_port()));
   const auto began = std::chrono::steady_clock::now();
   check_stations({&a, &b});
   EXPECT_GE(std::chrono::steady_clock::now() - began, std::chrono::seconds(2));
   EXPECT_NE(a.log.str().find("[netplay] test: nothing goes or comes for 2000 ms\n"), std::string::npos);
-  for (const Station* s : {&a, &b}) {
+  for (const CopyStation* s : {&a, &b}) {
     EXPECT_EQ(s->log.str().find("DESYNC"), std::string::npos) << s->log.str();
     EXPECT_GE(s->state->checks_same, 9u);
     EXPECT_EQ(s->state->checks_different, 0u);
@@ -193,10 +193,10 @@ TEST(LoopbackStations, TwoCopiesComeThroughABlackoutWithEveryCheckTheSame) {
 TEST(LoopbackStations, AFaultInOneCopyIsReportedAtTheNextCheckTick) {
   NetplayTestAids fault;
   fault.fault_tick = 100;
-  Station a(0b0101, {0, 0, 0, 0}, 1111, -1, fault), b(0b1010, {0, 0, 0, 0}, 2222);
+  CopyStation a(0b0101, {0, 0, 0, 0}, 1111, -1, fault), b(0b1010, {0, 0, 0, 0}, 2222);
   ASSERT_TRUE(a.transport.set_peer("127.0.0.1", b.transport.local_port()));
   ASSERT_TRUE(b.transport.set_peer("127.0.0.1", a.transport.local_port()));
-  std::vector<Station*> stations = {&a, &b};
+  std::vector<CopyStation*> stations = {&a, &b};
   std::thread first([&] { a.run(stations); });
   std::thread second([&] { b.run(stations); });
   first.join();
@@ -206,7 +206,7 @@ TEST(LoopbackStations, AFaultInOneCopyIsReportedAtTheNextCheckTick) {
   ASSERT_NE(fired, std::string::npos) << text;
   const kelprun::i64 tick = std::atoll(text.c_str() + fired + 76);
   const kelprun::i64 check = (tick / 30 + 1) * 30;
-  for (const Station* s : stations) {
+  for (const CopyStation* s : stations) {
     const std::string log = s->log.str();
     const std::size_t desync = log.find("[netplay] DESYNC at tick ");
     ASSERT_NE(desync, std::string::npos) << log;

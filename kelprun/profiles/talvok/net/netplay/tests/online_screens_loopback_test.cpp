@@ -19,7 +19,6 @@ LobbyInput pad(InputKey own, InputKey shared) {
   input.*own = input.*shared = true;
   return input;
 }
-LobbyInput cross() { return pad(&LobbyInput::pad_a, &LobbyInput::confirm); }
 LobbyInput pad_down() { return pad(&LobbyInput::pad_down, &LobbyInput::down); }
 LobbyInput pad_up() { return pad(&LobbyInput::pad_up, &LobbyInput::up); }
 LobbyInput pad_right() { return pad(&LobbyInput::pad_right, &LobbyInput::right); }

@@ -87,12 +87,6 @@ ChildEnvironment station_settings(const test_support::TempDir& dir, const ChildE
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-LobbyInput cross() {
-  LobbyInput input;
-  input.pad_a = input.confirm = true;
-  return input;
-}
-
 // A station in this process makes a room by quick match on the server; the program's quick
 // match joins it, both ready up and both matches begin.
 void program_joins_through_the_server(const std::string& fake_line) {

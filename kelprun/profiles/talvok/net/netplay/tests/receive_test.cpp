@@ -2,28 +2,21 @@
 
 #include <sstream>
 
+#include "datagram_bytes.h"
 #include "stand_in_game.h"
 #include "talvok/netplay/datagrams.h"
 
 namespace talvok {
 namespace {
 
-using Bytes = std::vector<kelprun::u8>;
-
-void put32(Bytes& out, kelprun::u32 v) {
-  for (int b = 0; b < 4; ++b) out.push_back(static_cast<kelprun::u8>(v >> (8 * b)));
-}
-
-Bytes header(kelprun::u8 kind) { return {'T', 'N', 'P', '1', kind, 1, 0, 0}; }
-
-struct Copy {
+struct ReceivingCopy {
   std::ostringstream log;
   std::unique_ptr<NetplayState> state = testing::quiet_state(log);
   std::vector<std::pair<int, Bytes>> replies;
   DatagramSend send = [this](int peer, std::span<const kelprun::u8> bytes) {
     replies.emplace_back(peer, Bytes(bytes.begin(), bytes.end()));
   };
-  Copy() {
+  ReceivingCopy() {
     state->online = state->rollback_on = true;
     state->local_mask = 0b0101;
     state->remote_mask = state->peers[0].slots = 0b1010;
@@ -73,7 +66,7 @@ Bytes tick_inputs(kelprun::i32 first, const std::vector<Record>& ticks, const st
 }
 
 TEST(Receive, AHelloConnectsAndIsAnsweredOnlyWhenThePeerHasNotSeenThisCopy) {
-  Copy copy;
+  ReceivingCopy copy;
   copy.take(hello(42, 0b1010, 1));
   EXPECT_TRUE(copy.state->connected);
   EXPECT_TRUE(copy.replies.empty());
@@ -93,7 +86,7 @@ TEST(Receive, AForeignBuildOrAClashOfSlotsEndsTheAttemptWithOneLine) {
       {hello(42, 0b0011, 0), "[netplay] the peer plays slots this copy plays too (3): not connecting\n"},
   };
   for (const Case& c : cases) {
-    Copy copy;
+    ReceivingCopy copy;
     copy.take(c.datagram);
     copy.take(c.datagram);
     EXPECT_EQ(copy.log.str(), c.line);
@@ -104,7 +97,7 @@ TEST(Receive, AForeignBuildOrAClashOfSlotsEndsTheAttemptWithOneLine) {
 }
 
 TEST(Receive, ALeaveOfEightBytesKeepsTheEndReason) {
-  Copy copy;
+  ReceivingCopy copy;
   copy.state->peer_end_reason = 7;
   copy.take(header(3));
   EXPECT_TRUE(copy.state->peer_left);
@@ -117,7 +110,7 @@ TEST(Receive, ALeaveOfEightBytesKeepsTheEndReason) {
 
 TEST(Receive, ForeignOrShortDatagramsAreDropped) {
   for (Bytes bad : {Bytes{'T', 'N', 'P', '1', 2, 1, 0}, Bytes{'T', 'N', 'P', '2', 3, 1, 0, 0}, Bytes{'T', 'N', 'P', '1', 3, 2, 0, 0}}) {
-    Copy copy;
+    ReceivingCopy copy;
     copy.take(bad);
     EXPECT_FALSE(copy.state->peer_left);
     EXPECT_EQ(copy.state->last_heard, 0);
@@ -125,7 +118,7 @@ TEST(Receive, ForeignOrShortDatagramsAreDropped) {
 }
 
 TEST(Receive, TickRecordsKeepOnlyTheSendersSlotsWithinOneLapPastTheConfirmedTick) {
-  Copy copy;
+  ReceivingCopy copy;
   copy.state->last_confirmed_tick = 5;
   // Ticks 4-7: 4 and 5 are confirmed already; slot 0 is this copy's own and is not taken.
   copy.take(tick_inputs(4, {{0b1010, 40}, {0b1010, 50}, {0b1011, 60}, {0b0010, 70}}));
@@ -159,7 +152,7 @@ TEST(Receive, EachCutOffEndsTheDatagramWhereItIs) {
                {173, 9, true, 2}};
   ASSERT_EQ(whole.size(), 173u);
   for (const Case& c : cases) {
-    Copy copy;
+    ReceivingCopy copy;
     copy.state->check_words[60] = {60, 61, 62, 63, 64};
     copy.take(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(c.length)), 60);
     EXPECT_EQ(copy.state->peers[0].peer_tick, c.peer_tick) << c.length;
@@ -184,7 +177,7 @@ TEST(Receive, CheckRecordsBeyondFourOrFarFromThePlayAreNotKept) {
       {"five records: the rest is dropped", {30, 60, 90, 120, 150}, 0xFF, 0, false},
   };
   for (const Case& c : cases) {
-    Copy copy;
+    ReceivingCopy copy;
     copy.take(tick_inputs(7, {{0b1010, 1}}, c.checks, c.n), 600);
     EXPECT_EQ(copy.state->peers[0].check_words.size(), c.kept) << c.name;
     EXPECT_EQ(copy.state->peers[0].ring[7].tick == 7, c.ticks_read) << c.name;
@@ -192,7 +185,7 @@ TEST(Receive, CheckRecordsBeyondFourOrFarFromThePlayAreNotKept) {
 }
 
 TEST(Receive, TheEchoGivesTheRoundTripAndTheNewestStampIsKept) {
-  Copy copy;
+  ReceivingCopy copy;
   Bytes first = tick_inputs(7, {});
   copy.take(first);
   EXPECT_EQ(copy.state->peers[0].echo_ms, 1000u);

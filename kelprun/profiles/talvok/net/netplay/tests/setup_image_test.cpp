@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "fake_peer_line.h"
+#include "setup_words.h"
 #include "talvok/netplay/bootstrap.h"
 #include "talvok/netplay/lobby_poll.h"
 
@@ -13,9 +14,7 @@ namespace {
 using kelprun::GuestMemory;
 using kelprun::u32;
 
-constexpr u32 kEntries = 0x08A4037C;
 constexpr u32 kBattle = 0x08A41448;
-constexpr u32 kSeed = 0x08BB5D88;
 constexpr u32 kStage = 0x08A40A5C;
 constexpr u32 kSetupArea = 0x08A44338;
 

@@ -7,19 +7,15 @@
 #include <tuple>
 #include <vector>
 
+#include "canvas_pixels.h"
 #include "talvok/canvas/canvas_pictures.h"
 #include "talvok/canvas/rising_particles.h"
 
 namespace talvok {
 namespace {
 
-u32 at(const Canvas& canvas, int x, int y) { return canvas.pixels[static_cast<std::size_t>(y) * 480 + x]; }
-
-int changed(const Canvas& canvas) {
-  int count = 0;
-  for (u32 p : canvas.pixels) count += p != 0xFF000000u;
-  return count;
-}
+using testing::at;
+using testing::changed;
 
 // Pixel (x, y) = opaque, red x, green y, blue 7.
 MenuPicture ramp(int width, int height, u32 alpha = 0xFF) {

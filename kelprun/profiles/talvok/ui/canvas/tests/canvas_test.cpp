@@ -4,18 +4,14 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "canvas_pixels.h"
 #include "talvok/canvas/canvas.h"
 
 namespace talvok {
 namespace {
 
-u32 at(const Canvas& canvas, int x, int y) { return canvas.pixels[static_cast<std::size_t>(y) * 480 + x]; }
-
-int changed(const Canvas& canvas, u32 background = 0xFF000000) {
-  int count = 0;
-  for (u32 p : canvas.pixels) count += p != background;
-  return count;
-}
+using testing::at;
+using testing::changed;
 
 TEST(Canvas, StartsOpaqueBlackAlignedAndExportsWithoutAlpha) {
   Canvas canvas;

@@ -2,6 +2,7 @@
 // centring, wrapping and fitting, on a builder font with chosen advances; and without a font.
 #include <gtest/gtest.h>
 
+#include "canvas_pixels.h"
 #include "canvas_text_fixture.h"
 #include "talvok/canvas/canvas_text.h"
 #include "talvok/canvas/text_fitting.h"
@@ -11,13 +12,8 @@ namespace {
 
 using testing::CanvasTextTest;
 
-u32 at(const Canvas& canvas, int x, int y) { return canvas.pixels[static_cast<std::size_t>(y) * 480 + x]; }
-
-int changed(const Canvas& canvas) {
-  int count = 0;
-  for (u32 p : canvas.pixels) count += p != 0xFF000000u;
-  return count;
-}
+using testing::at;
+using testing::changed;
 
 constexpr u32 kShadowAt191 = 0xFF000000u | ((8 * 191 + 127) / 255) << 16 | ((16 * 191 + 127) / 255) << 8 |
                              ((24 * 191 + 127) / 255);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "canvas_pixels.h"
 #include "canvas_text_fixture.h"
 #include "talvok/canvas/canvas_text.h"
 #include "talvok/canvas/gdi_text.h"
@@ -16,7 +17,7 @@ namespace {
 using testing::CanvasTextTest;
 using testing::FixedAdvanceRasterizer;
 
-u32 at(const Canvas& canvas, int x, int y) { return canvas.pixels[static_cast<std::size_t>(y) * 480 + x]; }
+using testing::at;
 
 struct Box {
   int x0 = 480, y0 = 272, x1 = -1, y1 = -1;  // inclusive
