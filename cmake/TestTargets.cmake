@@ -1,11 +1,12 @@
 include_guard(GLOBAL)
 
 # The test programs' own sources are compiled with TALVOK_TEST_COMPILE_OPTIONS after the build
-# type's flags: -O1 -g1 by default in an optimised build, -g1 in a Debug one. Full debug
-# information and -O2 took two fifths of a test source's compile time, and the code under
-# test, in its libraries, keeps the build type's flags. Empty keeps the build type's.
+# type's flags: -O1 -g1 by default in an optimised build, -O0 -g1 in a Debug one (also where a
+# sanitized Debug build optimises the code under test). Full debug information and -O2 took two
+# fifths of a test source's compile time, and the code under test, in its libraries, keeps the
+# build type's flags. Empty keeps the build type's.
 if(CMAKE_BUILD_TYPE STREQUAL "Debug")
-  set(_talvok_test_default -g1)
+  set(_talvok_test_default -O0 -g1)
 else()
   set(_talvok_test_default -O1 -g1)
 endif()
