@@ -929,8 +929,13 @@ endfunction()
 # talvok_add_reproducible_build_test(<test> OUTPUT <file> STEPS <keys>...)
 #   A test that runs the recorded build commands of the given libraries and executables
 #   (in the order given) again with the build folder replaced by a second folder, and fails
-#   unless the second OUTPUT has the same bytes as the first.
+#   unless the second OUTPUT has the same bytes as the first. The sanitizer folders leave it
+#   out: the guest chain takes no host flags, so there it would repeat the normal folder's
+#   check, a serial rebuild of minutes.
 function(talvok_add_reproducible_build_test test)
+  if(KELPRUN_SANITIZE OR KELPRUN_THREAD_SANITIZE)
+    return()
+  endif()
   cmake_parse_arguments(PARSE_ARGV 1 ARG "" "OUTPUT" "STEPS")
   set(second ${PROJECT_BINARY_DIR}/${test}.second)
   set(script "# Written by CMake: the ${test} rebuild in a second folder.\n")
