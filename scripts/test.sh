@@ -72,26 +72,42 @@ tsan_targets=(talvok_gpu_tests frame_scene_tests talvok_pads_tests talvok_bgm_te
               talvok_host_tests talvok_vulkan_tests talvok_edge_scaler_tests talvok_mesh_pack_tests
               talvok_stage_look_tests talvok_live_view_tests talvok_capture_tests talvok_netplay_tests
               talvok_transport_tests)
+# tsan_run <program> [<gtest filter>]: the program's tests under ThreadSanitizer. The folder
+# builds some programs from the files of the tests picked here alone: a pattern of the filter
+# that picks no test (one whose file the folder leaves out) fails the run.
+tsan_run() {
+  local program=$1 filter=${2:-*} pattern patterns listed
+  IFS=: read -r -a patterns <<<"$filter"
+  for pattern in "${patterns[@]}"; do
+    listed=$("$program" --gtest_filter="$pattern" --gtest_list_tests)
+    if ! grep -q '^  ' <<<"$listed"; then
+      echo "== $program: no test matches $pattern"
+      return 1
+    fi
+  done
+  "$program" --gtest_filter="$filter"
+}
 tsan_tests() (
   export TSAN_OPTIONS=halt_on_error=1
-  TALVOK_RENDER_THREADS=8 build-tsan/kelprun/profiles/talvok/gpu/talvok_gpu_tests
-  build-tsan/tests/guest/frame/frame_scene_tests
-  build-tsan/kelprun/profiles/talvok/pads/talvok_pads_tests
-  build-tsan/kelprun/profiles/talvok/hle/bgm/talvok_bgm_tests
-  build-tsan/kelprun/profiles/talvok/host/talvok_host_tests \
-    --gtest_filter='PresentHandoff.*:PictureFilters.*:HostPresent.TheCostOfAHandedOverPicture*'
-  build-tsan/kelprun/profiles/talvok/gpu/vulkan/talvok_vulkan_tests \
-    --gtest_filter='Presenter.PresentsOnASecondThread*'
-  build-tsan/kelprun/profiles/talvok/gpu/edge_scaler/talvok_edge_scaler_tests --gtest_filter='UpscaleService.*'
-  build-tsan/kelprun/profiles/talvok/mods/meshes/talvok_mesh_pack_tests \
-    --gtest_filter='MeshSceneTest.SixHundredFramesOnEightThreadsMatchTheRowsOnOneThread'
-  build-tsan/kelprun/profiles/talvok/mods/atmosphere/talvok_stage_look_tests \
-    --gtest_filter='StageLighting.TheRenderThreadsLight*'
-  build-tsan/kelprun/profiles/talvok/net/live_view/talvok_live_view_tests \
-    --gtest_filter='LoopbackMatch.*:WatcherTest.AStall*'
-  build-tsan/kelprun/profiles/talvok/capture/talvok_capture_tests --gtest_filter='FramePipe.*:LiveRecording.*'
-  build-tsan/kelprun/profiles/talvok/net/netplay/talvok_netplay_tests --gtest_filter='LobbyRoomsLoopback.*:LobbyLoopback.*:ProgramLobby.*'
-  build-tsan/kelprun/profiles/talvok/net/transport/talvok_transport_tests --gtest_filter='TransportPair.TheKeepAlive*'
+  TALVOK_RENDER_THREADS=8 tsan_run build-tsan/kelprun/profiles/talvok/gpu/talvok_gpu_tests
+  tsan_run build-tsan/tests/guest/frame/frame_scene_tests
+  tsan_run build-tsan/kelprun/profiles/talvok/pads/talvok_pads_tests
+  tsan_run build-tsan/kelprun/profiles/talvok/hle/bgm/talvok_bgm_tests
+  tsan_run build-tsan/kelprun/profiles/talvok/host/talvok_host_tests \
+    'PresentHandoff.*:PictureFilters.*:HostPresent.TheCostOfAHandedOverPicture*'
+  tsan_run build-tsan/kelprun/profiles/talvok/gpu/vulkan/talvok_vulkan_tests \
+    'Presenter.PresentsOnASecondThread*'
+  tsan_run build-tsan/kelprun/profiles/talvok/gpu/edge_scaler/talvok_edge_scaler_tests 'UpscaleService.*'
+  tsan_run build-tsan/kelprun/profiles/talvok/mods/meshes/talvok_mesh_pack_tests \
+    'MeshSceneTest.SixHundredFramesOnEightThreadsMatchTheRowsOnOneThread'
+  tsan_run build-tsan/kelprun/profiles/talvok/mods/atmosphere/talvok_stage_look_tests \
+    'StageLighting.TheRenderThreadsLight*'
+  tsan_run build-tsan/kelprun/profiles/talvok/net/live_view/talvok_live_view_tests \
+    'LoopbackMatch.*:WatcherTest.AStall*'
+  tsan_run build-tsan/kelprun/profiles/talvok/capture/talvok_capture_tests 'FramePipe.*:LiveRecording.*'
+  tsan_run build-tsan/kelprun/profiles/talvok/net/netplay/talvok_netplay_tests \
+    'LobbyRoomsLoopback.*:LobbyLoopback.*:ProgramLobby.*'
+  tsan_run build-tsan/kelprun/profiles/talvok/net/transport/talvok_transport_tests 'TransportPair.TheKeepAlive*'
 )
 
 # `beside <log> <first> <second>`: both functions at once, the second's output kept in the log
