@@ -781,7 +781,7 @@ function(_talvok_shared_image group)
   _talvok_generator_lists(lists "${dispatched}" "${probes}")
   include(RecompiledUnits)
   kelprun_add_recompiled_library(${group}_units ELF ${image} DEPENDS ${group}_image
-    NAMESPACE recompiled_${group} PREFIX ${group} UNIT_FILES ${units} ${lists}
+    NAMESPACE recompiled_${group} PREFIX ${group} UNIT_FILES ${units} ${lists} TEST_IMAGE
     LINK_LIBRARIES test_support)
   list(REMOVE_DUPLICATES linux_parts)
   set(includes ${library_includes} ${PROJECT_SOURCE_DIR}/tests/guest/support ${includes})
@@ -883,7 +883,7 @@ function(talvok_add_guest_program_units name)
   get_target_property(psp_elf ${name} TALVOK_PSP_ELF)
   set(header_folder ${CMAKE_CURRENT_BINARY_DIR}/${name}_program)
   kelprun_add_recompiled_library(${name}_units ELF ${psp_elf} DEPENDS ${name}
-    NAMESPACE recompiled_${name} PREFIX ${name} UNIT_FILES ${ARG_UNIT_FILES} ${lists}
+    NAMESPACE recompiled_${name} PREFIX ${name} UNIT_FILES ${ARG_UNIT_FILES} ${lists} TEST_IMAGE
     LINK_LIBRARIES test_support INCLUDE_DIRECTORIES ${header_folder})
   file(CONFIGURE OUTPUT ${header_folder}/${name}_program.h CONTENT "\
 // The recompiled PSP build of the guest test program ${name}; written by CMake.

@@ -3,7 +3,7 @@ include_guard(GLOBAL)
 # kelprun_add_recompiled_library(<target> ELF <executable> [DEPENDS <targets or files>...]
 #                                NAMESPACE <c++ namespace> [PREFIX <file prefix>]
 #                                [UNIT_FILES <count>] [DISPATCHED <list file>] [PROBES <list file>]
-#                                [PART_WORDS <count>] [INSTRUMENTED]
+#                                [PART_WORDS <count>] [INSTRUMENTED] [TEST_IMAGE]
 #                                [LINK_LIBRARIES <libraries>...] [INCLUDE_DIRECTORIES <dirs>...])
 #
 # Runs kelprun_generate on the executable at build time and builds a static library of the
@@ -14,12 +14,13 @@ include_guard(GLOBAL)
 # parts a unit body is cut into; tests use a tiny one so that control crosses parts often.
 # INSTRUMENTED keeps the sanitizers' instrumentation in the units (see below): the
 # translator's own small test programs, where UndefinedBehaviorSanitizer checks every
-# translated operation. LINK_LIBRARIES and INCLUDE_DIRECTORIES go to the library and to
-# everything that links it.
+# translated operation. TEST_IMAGE marks the units of a test program's guest image (see
+# below). LINK_LIBRARIES and INCLUDE_DIRECTORIES go to the library and to everything that
+# links it.
 #
 # With KELPRUN_RECOMPILED_UNITS_FROM set to a built build folder of the same sources, a
 # library not INSTRUMENTED is not generated nor compiled here: it is that folder's library at
-# the same relative place (compiled there at -O2), linking this folder's kelprun. The
+# the same relative place (compiled as there), linking this folder's kelprun. The
 # sanitizer folder takes its units so from the normal folder, whose uninstrumented units are
 # the same guest code. Before anything links it, a step checks that the units were made from
 # this folder's guest executable and stops the build when they were not.
@@ -27,7 +28,7 @@ set(KELPRUN_RECOMPILED_UNITS_FROM "" CACHE PATH
     "A built build folder of the same sources whose recompiled units this folder links")
 
 function(kelprun_add_recompiled_library target)
-  cmake_parse_arguments(PARSE_ARGV 1 ARG "INSTRUMENTED" "ELF;NAMESPACE;PREFIX;UNIT_FILES;DISPATCHED;PROBES;PART_WORDS"
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "INSTRUMENTED;TEST_IMAGE" "ELF;NAMESPACE;PREFIX;UNIT_FILES;DISPATCHED;PROBES;PART_WORDS"
                         "DEPENDS;LINK_LIBRARIES;INCLUDE_DIRECTORIES")
   if(NOT ARG_ELF OR NOT ARG_NAMESPACE)
     message(FATAL_ERROR "kelprun_add_recompiled_library(${target}): ELF and NAMESPACE are required")
@@ -88,6 +89,15 @@ function(kelprun_add_recompiled_library target)
   endforeach()
   target_link_libraries(${target} PUBLIC kelprun ${ARG_LINK_LIBRARIES})
   target_include_directories(${target} PUBLIC ${folder} ${ARG_INCLUDE_DIRECTORIES})
+  # The units of a test image are compiled at -O1: there they compile in a third less time
+  # than at -O2, and the tests do not run measurably longer. The game executable's units,
+  # which are shipped, stay at -O2, and so do a test image's units that a benchmark links
+  # (kelprun_units_as_shipped): a benchmark times the code as shipped.
+  set(optimization -O2)
+  if(ARG_TEST_IMAGE)
+    set_property(TARGET ${target} PROPERTY KELPRUN_TEST_IMAGE_UNITS ON)
+    set(optimization $<IF:$<BOOL:$<TARGET_PROPERTY:KELPRUN_UNITS_AS_SHIPPED>>,-O2,-O1>)
+  endif()
   # Under AddressSanitizer and UndefinedBehaviorSanitizer (and in the fuzz folder) the units
   # are compiled without that instrumentation and at -O1: instrumented they took twelve times
   # as long to compile, and there a guest access out of range is caught by the checked
@@ -95,7 +105,6 @@ function(kelprun_add_recompiled_library target)
   # folder keeps the coverage counters, which steer the fuzzers through guest paths. The host
   # code around the units stays fully instrumented; ThreadSanitizer keeps the units
   # instrumented, since render threads read the memory they write.
-  set(optimization -O2)
   set(sanitize)
   if((KELPRUN_SANITIZE OR KELPRUN_FUZZ) AND NOT ARG_INSTRUMENTED)
     set(optimization -O1)
@@ -105,6 +114,46 @@ function(kelprun_add_recompiled_library target)
   # Warnings are the generator's business, not the build's.
   target_compile_options(${target} PRIVATE ${optimization} -g0 -ffp-contract=off -fno-fast-math
                          -w ${sanitize})
+endfunction()
+
+# kelprun_units_as_shipped(<targets>...)
+#
+# Compiles the test images' units that the targets link, directly or through the libraries
+# they link, at -O2 like the game executable's: for the benchmarks, which time them. It looks
+# once the whole tree has been read and the shared images (made then too) are there; the
+# targets go in as text, since a deferred call reads its arguments when it runs.
+function(kelprun_units_as_shipped)
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL _kelprun_units_as_shipped [[${ARGN}]])")
+endfunction()
+
+function(_kelprun_units_as_shipped targets)
+  set(pending ${targets})
+  set(seen)
+  while(pending)
+    list(POP_FRONT pending item)
+    if(NOT TARGET "${item}")
+      continue()  # a file, a flag, a generator expression or a directory marker
+    endif()
+    get_target_property(aliased ${item} ALIASED_TARGET)
+    if(aliased)
+      set(item ${aliased})
+    endif()
+    if(item IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    get_target_property(test_image ${item} KELPRUN_TEST_IMAGE_UNITS)
+    if(test_image)
+      set_property(TARGET ${item} PROPERTY KELPRUN_UNITS_AS_SHIPPED ON)
+    endif()
+    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(linked ${item} ${property})
+      if(linked)
+        list(APPEND pending ${linked})
+      endif()
+    endforeach()
+  endwhile()
 endfunction()
 
 # The library <target> of KELPRUN_RECOMPILED_UNITS_FROM at this folder's relative place, with
