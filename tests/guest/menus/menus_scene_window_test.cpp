@@ -16,6 +16,7 @@
 #include "menus_scene_shots.h"
 #include "menus_scene_start.h"
 #include "support/temp_dir.h"
+#include "support/text_contains.h"
 #include "support/x_windows.h"
 
 namespace {
@@ -54,7 +55,7 @@ const char* const kSecondShots[] = {"second_graphics_opened", "graphics_scale_2"
                                     "jukebox_volume_110",     "pc_settings_from_jukebox",
                                     "second_texture_mods_opened"};
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using test_support::contains;
 
 // Waits until the folder holds `count` shots (or the run ended, or too long), then a moment for
 // the window to show the last.

@@ -27,6 +27,7 @@
 #include "support/pgf_builder.h"
 #include "support/png_reader.h"
 #include "support/temp_dir.h"
+#include "support/text_contains.h"
 #include "support/xvfb_server.h"
 #include "talvok/lobby_server/lobby_service.h"
 #include "talvok/lobby_server/lobby_store.h"
@@ -110,7 +111,7 @@ void leave_shots(const std::vector<fs::path>& shots) {
   for (const fs::path& shot : shots) fs::copy_file(shot, folder / shot.filename(), fs::copy_options::overwrite_existing);
 }
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using test_support::contains;
 
 struct SceneRun {
   std::unique_ptr<test_support::TempDir> dir = std::make_unique<test_support::TempDir>();

@@ -20,6 +20,7 @@
 #include "support/golden_picture.h"
 #include "support/png_reader.h"
 #include "support/temp_dir.h"
+#include "support/text_contains.h"
 #include "support/xvfb_server.h"
 #include "talvok/gpu/png_writer.h"
 #include "training_scene.h"
@@ -36,7 +37,7 @@ static_assert(kPanelsTop >= TRAINING_SCENE_BARS_END);
 // The training tools panel's first row ("Frame Data Display") in the 480 x 272 picture.
 constexpr int kFirstRowX = 415, kFirstRowY = 85;
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using test_support::contains;
 
 bool save_png(const fs::path& path, const std::vector<std::uint8_t>& rgb, int width, int height) {
   return talvok::write_png_rgb(path.string(), rgb, width, height);
