@@ -159,8 +159,13 @@ tsan_build() {
     -- "${tsan_targets[@]}"
 }
 
+# CI builds the benchmarks and never runs them: there the test images' units they link need not
+# be compiled at -O2, as shipped, for the timing's sake.
+benchmark_units=ON
+if [ "${CI:-}" = true ]; then benchmark_units=OFF; fi
 phase deps bash scripts/deps.sh
-phase build build_folder build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+phase build build_folder build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKELPRUN_BENCHMARK_UNITS_AS_SHIPPED=$benchmark_units
 beside_log=$(mktemp)
 phase ctest+asan-build beside "$beside_log" tests_and_benchmarks asan_build
 # Only now: the sanitizer build has linked the normal folder's units.
