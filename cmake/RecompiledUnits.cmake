@@ -122,7 +122,14 @@ endfunction()
 # they link, at -O2 like the game executable's: for the benchmarks, which time them. It looks
 # once the whole tree has been read and the shared images (made then too) are there; the
 # targets go in as text, since a deferred call reads its arguments when it runs.
+# A folder that builds the benchmarks only to keep them compiling and never runs them (CI's)
+# turns KELPRUN_BENCHMARK_UNITS_AS_SHIPPED off: its test images' units all stay at -O1.
+option(KELPRUN_BENCHMARK_UNITS_AS_SHIPPED
+       "Compile the test images' units that benchmarks link at -O2, as shipped" ON)
 function(kelprun_units_as_shipped)
+  if(NOT KELPRUN_BENCHMARK_UNITS_AS_SHIPPED)
+    return()
+  endif()
   cmake_language(EVAL CODE
     "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL _kelprun_units_as_shipped [[${ARGN}]])")
 endfunction()

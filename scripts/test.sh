@@ -159,8 +159,14 @@ tsan_build() {
     -- "${tsan_targets[@]}"
 }
 
+# CI's normal folder is thrown away, never debugged, and its benchmarks are built and never
+# run: there the host code keeps only the line tables of the debug information, and the test
+# images' units the benchmarks link need not be compiled at -O2, as shipped, for the timing.
+line_tables_only=OFF benchmark_units_as_shipped=ON
+if [ "${CI:-}" = true ]; then line_tables_only=ON benchmark_units_as_shipped=OFF; fi
 phase deps bash scripts/deps.sh
-phase build build_folder build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+phase build build_folder build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKELPRUN_LINE_TABLES_ONLY=$line_tables_only -DKELPRUN_BENCHMARK_UNITS_AS_SHIPPED=$benchmark_units_as_shipped
 beside_log=$(mktemp)
 phase ctest+asan-build beside "$beside_log" tests_and_benchmarks asan_build
 # Only now: the sanitizer build has linked the normal folder's units.

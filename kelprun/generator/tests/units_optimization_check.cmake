@@ -2,7 +2,8 @@
 # a test image's at -O1, and a test image's that a benchmark links at -O2, whether the
 # benchmark links it directly, by an alias, through libraries of another folder (an interface
 # library, a static one privately), from another folder, or names it before it exists, as the
-# shared images are made at the end of the tree.
+# shared images are made at the end of the tree; with KELPRUN_BENCHMARK_UNITS_AS_SHIPPED off,
+# every test image's at -O1.
 # A small project is configured, not built. -DMODULES=<cmake folder> -DOUT=<scratch folder>
 set(folder ${OUT}/units_optimization_check)
 file(REMOVE_RECURSE ${folder})
@@ -41,26 +42,36 @@ kelprun_units_as_shipped(bench)
 add_executable(test_program host.cpp)
 target_link_libraries(test_program PRIVATE tested shipped)
 ")
-execute_process(COMMAND ${CMAKE_COMMAND} -S ${folder}/source -B ${folder}/build -G Ninja
-                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "The project did not configure: ${output}")
-endif()
-file(READ ${folder}/build/build.ninja ninja)
+# configured <setting> <out_var>: the project's Ninja file with the benchmarks' setting.
+function(configured setting out_var)
+  execute_process(COMMAND ${CMAKE_COMMAND} -S ${folder}/source -B ${folder}/build-${setting} -G Ninja
+                          -DKELPRUN_BENCHMARK_UNITS_AS_SHIPPED=${setting}
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "The project did not configure: ${output}")
+  endif()
+  file(READ ${folder}/build-${setting}/build.ninja ninja)
+  set(${out_var} "${ninja}" PARENT_SCOPE)
+endfunction()
+configured(ON ninja_ON)
+configured(OFF ninja_OFF)
 
-# Case: units, the optimization their unit is compiled at.
-set(cases shipped|-O2 tested|-O1 timed_direct|-O2 timed_through|-O2 timed_by_alias|-O2
-          timed_from_another_folder|-O2 timed_made_late|-O2)
+# Case: the benchmarks' setting, units, the optimization their unit is compiled at.
+set(cases ON|shipped|-O2 ON|tested|-O1 ON|timed_direct|-O2 ON|timed_through|-O2
+          ON|timed_by_alias|-O2 ON|timed_from_another_folder|-O2 ON|timed_made_late|-O2
+          OFF|shipped|-O2 OFF|tested|-O1 OFF|timed_direct|-O1 OFF|timed_through|-O1
+          OFF|timed_made_late|-O1)
 foreach(case IN LISTS cases)
   string(REPLACE "|" ";" fields "${case}")
-  list(GET fields 0 units)
-  list(GET fields 1 expected)
-  if(NOT ninja MATCHES "${units}_unit_0000\\.cpp\\.o: CXX_COMPILER__${units}_[^\n]*\n[^\n]*\n  FLAGS = ([^\n]*)")
+  list(GET fields 0 setting)
+  list(GET fields 1 units)
+  list(GET fields 2 expected)
+  if(NOT ninja_${setting} MATCHES "${units}_unit_0000\\.cpp\\.o: CXX_COMPILER__${units}_[^\n]*\n[^\n]*\n  FLAGS = ([^\n]*)")
     message(FATAL_ERROR "No compile of the unit of ${units}")
   endif()
   set(flags "${CMAKE_MATCH_1}")
   string(REGEX MATCHALL "-O[0-9s]" levels "${flags}")
   if(NOT levels STREQUAL expected)
-    message(FATAL_ERROR "The units of ${units} are compiled with ${flags}, not at ${expected}")
+    message(FATAL_ERROR "With the benchmarks' setting ${setting}, the units of ${units} are compiled with ${flags}, not at ${expected}")
   endif()
 endforeach()

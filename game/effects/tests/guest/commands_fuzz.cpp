@@ -49,12 +49,12 @@ constexpr int kEffectFirst = 3, kSequenceFirst = 2;
 // The sequence thread's register that holds the binding record its program made.
 constexpr int kSequenceBinding = 18;
 
-FIXED_ADDRESS alignas(64) uint8_t arena[1u << 20];
-FIXED_ADDRESS alignas(64) uint8_t sys_area[128u << 10];
+alignas(64) uint8_t arena[1u << 20];
+alignas(64) uint8_t sys_area[128u << 10];
 SdkMat4 matrix_stack[16];
-FIXED_ADDRESS uint32_t sequence_image[kProgramWords];
-FIXED_ADDRESS uint32_t effect_image[kProgramWords];
-FIXED_ADDRESS alignas(16) uint32_t display_list[kListWords];
+uint32_t sequence_image[kProgramWords];
+uint32_t effect_image[kProgramWords];
+alignas(16) uint32_t display_list[kListWords];
 script_test::TestDefinitions definitions;
 script_test::ThreeNodeModel model;
 FighterObject fighters[2];
