@@ -7,6 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 extern char** environ;
 
 namespace test_support {
@@ -88,6 +92,23 @@ ChildEnvironment windowed_child_environment(const std::string& display) {
 }
 
 ScreenPixels XvfbServer::screen() const { return read_xwd(read_file(dir_.path() / "Xvfb_screen0")); }
+
+ScreenPixels XvfbServer::screen_showing(std::uint32_t colour, int& x, int& y) const {
+  ScreenPixels earlier;
+  for (int attempt = 0; attempt < 150; ++attempt) {
+    ScreenPixels screen = this->screen();
+    const auto at = std::find(screen.pixels.begin(), screen.pixels.end(), colour);
+    if (at != screen.pixels.end()) {
+      const auto index = static_cast<int>(at - screen.pixels.begin());
+      x = index % screen.width;
+      y = index / screen.width;
+      if (screen.pixels == earlier.pixels) return screen;
+      earlier = std::move(screen);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return {};
+}
 
 ScreenPixels read_xwd(const std::string& bytes) {
   constexpr std::size_t kFields = 25;

@@ -32,6 +32,11 @@ class XvfbServer {
   const std::string& display() const { return display_; }
   // The screen as it is now; empty when the file cannot be read.
   ScreenPixels screen() const;
+  // The screen once a pixel of `colour` shows on it, first found at (x, y), and a read a moment
+  // later gives the same pixels: the server copies a picture into its screen on its own time,
+  // top rows first, so the first read that shows the colour can still lack the rows below.
+  // Empty when that does not happen within a few seconds.
+  ScreenPixels screen_showing(std::uint32_t colour, int& x, int& y) const;
 
  private:
   TempDir dir_;

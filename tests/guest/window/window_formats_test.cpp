@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <functional>
 #include <sstream>
-#include <thread>
 #include <vector>
 
 #include "kelprun/runtime.h"
@@ -54,16 +53,11 @@ struct Shown {
 // The screen once a pixel of `colour` shows on it (the server draws on its own time).
 Shown wait_for(const test_support::XvfbServer& server, u32 colour) {
   Shown shown;
-  for (int attempt = 0; attempt < 150; ++attempt) {
-    shown.screen = server.screen();
-    for (int i = 0; i < static_cast<int>(shown.screen.pixels.size()); ++i) {
-      if (shown.screen.pixels[static_cast<std::size_t>(i)] == colour) {
-        shown.left = i % shown.screen.width;
-        shown.top = i / shown.screen.width;
-        return shown;
-      }
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  int left = -1, top = -1;
+  shown.screen = server.screen_showing(colour, left, top);
+  if (!shown.screen.pixels.empty()) {
+    shown.left = left;
+    shown.top = top;
   }
   return shown;
 }

@@ -31,18 +31,7 @@ class SdlWindowTest : public ::testing::Test {
   }
 
   // The screen once the marker pixel shows (the server draws asynchronously); empty if never.
-  ScreenPixels screen_with_marker(int& x, int& y) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      ScreenPixels screen = server_.screen();
-      for (y = 0; y < screen.height; ++y) {
-        for (x = 0; x < screen.width; ++x) {
-          if (screen.at(x, y) == kMarker) return screen;
-        }
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return {};
-  }
+  ScreenPixels screen_with_marker(int& x, int& y) { return server_.screen_showing(kMarker, x, y); }
 
   test_support::SystemLibraryLeaksIgnored ignored_;
   XvfbServer server_;

@@ -3,10 +3,8 @@
 // on it on mesa's software device.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "device/vulkan_state.h"
@@ -84,16 +82,7 @@ class Presenter : public LavapipeTest {
   // The screen once the marker pixel shows at the window's top left corner.
   test_support::ScreenPixels screen_with_marker(int& x0, int& y0) { return screen_with(kMarker, x0, y0); }
   test_support::ScreenPixels screen_with(u32 marker, int& x0, int& y0) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      test_support::ScreenPixels screen = server_.screen();
-      for (y0 = 0; y0 < screen.height; ++y0) {
-        for (x0 = 0; x0 < screen.width; ++x0) {
-          if (screen.at(x0, y0) == marker) return screen;
-        }
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return {};
+    return server_.screen_showing(marker, x0, y0);
   }
 
   test_support::SystemLibraryLeaksIgnored ignored_;
