@@ -99,10 +99,12 @@ ScreenPixels XvfbServer::screen_showing(std::uint32_t colour, int& x, int& y) co
     ScreenPixels screen = this->screen();
     const auto at = std::find(screen.pixels.begin(), screen.pixels.end(), colour);
     if (at != screen.pixels.end()) {
-      const auto index = static_cast<int>(at - screen.pixels.begin());
-      x = index % screen.width;
-      y = index / screen.width;
-      if (screen.pixels == earlier.pixels) return screen;
+      if (screen.pixels == earlier.pixels) {
+        const auto index = static_cast<int>(at - screen.pixels.begin());
+        x = index % screen.width;
+        y = index / screen.width;
+        return screen;
+      }
       earlier = std::move(screen);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

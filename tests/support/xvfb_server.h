@@ -35,7 +35,7 @@ class XvfbServer {
   // The screen once a pixel of `colour` shows on it, first found at (x, y), and a read a moment
   // later gives the same pixels: the server copies a picture into its screen on its own time,
   // top rows first, so the first read that shows the colour can still lack the rows below.
-  // Empty when that does not happen within a few seconds.
+  // Empty, and x and y left as they were, when that does not happen within a few seconds.
   ScreenPixels screen_showing(std::uint32_t colour, int& x, int& y) const;
 
  private:

@@ -53,12 +53,7 @@ struct Shown {
 // The screen once a pixel of `colour` shows on it (the server draws on its own time).
 Shown wait_for(const test_support::XvfbServer& server, u32 colour) {
   Shown shown;
-  int left = -1, top = -1;
-  shown.screen = server.screen_showing(colour, left, top);
-  if (!shown.screen.pixels.empty()) {
-    shown.left = left;
-    shown.top = top;
-  }
+  shown.screen = server.screen_showing(colour, shown.left, shown.top);
   return shown;
 }
 
