@@ -33,6 +33,10 @@ class FuzzGuest {
   std::uint32_t frames_alive() const { return alive_; }
   // The game's printed lines.
   const std::string& printed() const { return printed_; }
+  // Why the guest stopped, when a run returned false.
+  std::string stop_text() { return guest_.runtime().error_text(); }
+  // The guest's memory as the last run left it.
+  const kelprun::GuestMemory& memory() { return guest_.runtime().memory; }
 
  protected:
   explicit FuzzGuest(const test_support::RecompiledProgram& program) : guest_(program) {}

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "objects_fixture.h"
+#include "objects_fuzz_run.h"
 
 namespace {
 
@@ -651,9 +652,11 @@ TEST_F(EffectObjectsTest, TheFuzzRunEndsEveryObjectItSpawns) {
   large[0] = 8;
   for (u32 k = 0; k < 8; ++k) large[1 + k * 513] = static_cast<kelprun::u8>(0x80 | 0x10 | (k % 5));
   inputs.push_back(large);
+  effect_test::ObjectsFuzz fuzz;
   for (const auto& input : inputs) {
-    const u32 at = guest_.put(0, input);
-    EXPECT_EQ(call(symbols::sym_eft_objects_fuzz, {at, static_cast<u32>(input.size())}), 0u) << input.size();
+    u32 findings = ~0u;
+    ASSERT_TRUE(fuzz.run(input, findings)) << input.size() << ": " << fuzz.stop_text() << " " << fuzz.printed();
+    EXPECT_EQ(findings, 0u) << input.size();
   }
 }
 

@@ -35,8 +35,6 @@ class ScriptFuzz : public effect_test::FuzzGuest {
   // One input from the set-up's state: the guest's findings (0: clean); false when the guest
   // stopped (an access outside memory, the dispatch cap, a failed heap check).
   bool run(const FuzzInput& input, std::uint32_t& findings);
-  // Why the guest stopped, when a run returned false.
-  std::string stop_text() { return guest_.runtime().error_text(); }
 };
 
 }  // namespace effect_fuzz

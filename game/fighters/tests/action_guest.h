@@ -21,7 +21,7 @@ class ActionGuest {
     const u32 bytes = static_cast<u32>(4 * words.size());
     fighter_ = g_.call(symbols::sym_act_setup, {kLead + bytes, kLead, flags});
     base_ = symbols::sym_act_package + kLead;
-    for (size_t i = 0; i < words.size(); ++i) g_.store(base_ + static_cast<u32>(4 * i), words[i]);
+    g_.guest().runtime().memory.copy_in(base_, {reinterpret_cast<const kelprun::u8*>(words.data()), bytes});
   }
   u32 fighter() const { return fighter_; }
   u32 partner() const { return fighter_ + sizeof(FighterObject); }

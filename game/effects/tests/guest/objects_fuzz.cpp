@@ -1,7 +1,8 @@
 // The effect objects' fuzz run: bytes choose how many objects and their kinds (all eighteen
 // kinds here) and fill their blocks, then the two bones they may follow; the objects step 90 frames with the draw passes
 // into a small display list and kill signals taken from the bytes, then everything is ended;
-// every pool must be full and the heap as it was.
+// every pool must be full and the heap as it was. A run starts from the state eft_objects_setup
+// leaves (the fuzzer goes back to a copy of it before every input).
 #include "core/base/heap.h"
 #include "core/base/sys_work.h"
 #include "core/base/task.h"
@@ -25,7 +26,6 @@
 #include "sdk/gu.h"
 
 extern "C" {
-void eft_objects_setup(void);
 FighterObject* eft_objects_owner(void);
 ModelInstance* eft_objects_model(int32_t count);
 uint32_t eft_objects_pool_free(int32_t index);
@@ -229,7 +229,6 @@ extern "C" {
 
 // 0 when everything ended cleanly; else bit 0 a pool not full, bit 1 a heap block kept.
 uint32_t eft_objects_fuzz(const uint8_t* bytes, uint32_t size) {
-  eft_objects_setup();
   Reader r = {bytes, bytes + size};
   const uint32_t used = HeapUsedBlocks(&MainHeap);
   const uint32_t objects = r.byte() % (kObjects + 1);

@@ -4,7 +4,8 @@
 // image (program base at the image's start), an instance started bound to the model or to
 // reserved sub-models, 60 frames with the draw passes and signals the input chose, then a
 // kill-all and a stop for those that outlast it. Every script pool must be full again, the
-// animator pool whole and the heap as it was.
+// animator pool whole and the heap as it was. A run starts from the state the set-up left (the
+// fuzzer goes back to a copy of it before every input), so the image is zeros around the words.
 #include "core/base/heap.h"
 #include "core/base/math_tables.h"
 #include "core/base/sys_work.h"
@@ -121,7 +122,6 @@ uint32_t eft_script_fuzz(const uint32_t* words, uint32_t count, uint32_t shape, 
   if (count > kImageWords - kImageLead) return 1;
   const uint32_t used = HeapUsedBlocks(&MainHeap);
   const uint32_t tasks = TaskCount();
-  memset(image, 0, sizeof image);
   memcpy(image + kImageLead, words, count * 4);
   const int32_t subs = static_cast<int32_t>((shape >> 2) & 3) % static_cast<int32_t>(kSubModels + 1);
   EftScript* s = EftScriptStartBound(model, static_cast<int32_t>(shape & 3), subs,

@@ -206,16 +206,21 @@ float cpu_float_answer(int32_t which, FighterObject* f, int32_t a, int32_t b) {
   }
 }
 
-// The fuzzer's start over the action fixture's pair: fighter f a computer fighter against p on
-// a fresh heap, its behaviour's modifier block, candidate list and move table at the given
-// places of the package (null when the offset is -1).
-void cpu_fuzz_begin(FighterObject* f, FighterObject* p, const uint8_t* block, const uint8_t* list, const uint8_t* moves) {
+// The fuzzer's set-up, which no input changes: the game's tables, a fresh heap, node pool and
+// fighter and computer tables.
+void cpu_fuzz_start(void) {
   input_start();
   HeapInit(&MainHeap, cpu_arena, sizeof cpu_arena);
   memset(&GameShots, 0, sizeof GameShots);  // its pools were on an older heap
   NodeInit();
   ChrTablesInit();
   CpuTablesReset();
+}
+
+// The fuzzer's start over the action fixture's pair, from the state cpu_fuzz_start left:
+// fighter f a computer fighter against p, its behaviour's modifier block, candidate list and
+// move table at the given places of the package (null when the offset is -1).
+void cpu_fuzz_begin(FighterObject* f, FighterObject* p, const uint8_t* block, const uint8_t* list, const uint8_t* moves) {
   FighterObject* const pair[2] = {f, p};
   for (FighterObject* x : pair) {
     ChrSlotRegister(x);
@@ -321,7 +326,8 @@ void cpu_entries(void) {
       reinterpret_cast<const void*>(CpuLifeVsPair),    reinterpret_cast<const void*>(CpuThreatCheckHold),
       reinterpret_cast<const void*>(CpuRelativeYaw),   reinterpret_cast<const void*>(CpuHasShots),
       reinterpret_cast<const void*>(cpu_fuzz_begin),   reinterpret_cast<const void*>(cpu_fuzz_frame),
-      reinterpret_cast<const void*>(cpu_pool_shot),    reinterpret_cast<const void*>(ShotFree)};
+      reinterpret_cast<const void*>(cpu_pool_shot),    reinterpret_cast<const void*>(ShotFree),
+      reinterpret_cast<const void*>(cpu_fuzz_start)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
