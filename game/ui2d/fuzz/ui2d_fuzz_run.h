@@ -4,6 +4,8 @@
 // finding: the process aborts.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <exception>
 #include <utility>
@@ -36,7 +38,9 @@ inline int32_t widgets_input(ui2d_test::Ui2dGuest& g, kelprun::RamSnapshot& star
   // Short inputs repeat, so that they already reach the fighters and the parts' words.
   static std::vector<u8> bytes;
   bytes.resize(size > kFilled ? size : kFilled);
-  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = data[i % size];
+  for (std::size_t at = 0; at < bytes.size(); at += size) {
+    std::copy_n(data, std::min(size, bytes.size() - at), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+  }
   g.guest().runtime().memory.copy_in(kInputAt, bytes);
   try {
     const u32 heap = g.call(symbols::sym_ui2d_heap_used, {});
