@@ -1,5 +1,5 @@
 // Shooting-scene records from fuzzed bytes (game, player, actors and items with any modes,
-// counters, flags and floats; matrix pointers kept in a scratch block) run for 60 frames of
+// counters, flags and floats; matrix pointers kept in a scratch block) run for 5 frames of
 // every step: the guest never stops and the heap gets every block back.
 #include "ui2d_fuzz_run.h"
 

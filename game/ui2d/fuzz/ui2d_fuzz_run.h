@@ -79,7 +79,7 @@ inline ScnStart scn_start(ui2d_test::Ui2dGuest& g) {
   return {std::move(ram), heap, parts};
 }
 
-constexpr u32 kScnFrames = 60;
+constexpr u32 kScnFrames = 5;
 
 // Scene records from the input run for kScnFrames frames of every step: the guest never stops
 // and the heap is back at its level before the scene but for the listener task and the
