@@ -153,7 +153,9 @@ TEST(ScnScene, RecordsOfAnyBytesRunSixtyFrames) {
     for (u32 i = 0; i < 0x400; ++i) g.set(kBytes + 4 * i, words[i % words.size()]);
     for (u32 i = 0; i < 0x400; ++i) g.set_real(kScratch + 4 * i, (i % 5 == 0) ? 1.0f : 0.125f * (i % 3));
     const u32 heap = g.call(symbols::sym_ui2d_heap_used);
-    EXPECT_EQ(g.call(symbols::sym_scn_fuzz_frames, {kBytes, 0x1000, 60, kScratch}), 0u) << words[0];
+    const u32 parts = g.call(symbols::sym_scn_fuzz_scene);
+    ASSERT_NE(parts, 0u);
+    EXPECT_EQ(g.call(symbols::sym_scn_fuzz_frames, {kBytes, 0x1000, 60, kScratch, parts}), 0u) << words[0];
     EXPECT_EQ(g.call(symbols::sym_ui2d_heap_used), heap + 2) << "the listener task and the parts stay; the records are freed";
   }
 }

@@ -72,14 +72,22 @@ uint32_t scn_op(uint32_t op, const uint32_t* a) {
   }
 }
 
-// Scene records from fuzzed bytes (repeated to fill the game, player, 32 actors and 80
-// items; parts kept, matrix pointers moved into `scratch`), then `frames` frames of every
-// step; 0, or -1 when the scene could not be set up.
-int32_t scn_fuzz_frames(const uint8_t* bytes, uint32_t size, uint32_t frames, uint8_t* scratch) {
-  constexpr uint32_t kScratchMask = 0xFC0;
-  if (scn_setup() == nullptr || size == 0) return -1;
+// The scene a fuzzer's inputs start from, made once: scn_setup's records and listener, a layout
+// of three world-space parts and the player on the first. The parts, or null when the scene
+// could not be set up.
+LayoutPart* scn_fuzz_scene(void) {
+  if (scn_setup() == nullptr) return nullptr;
   LayoutPart* parts = scn_parts(3);
-  if (parts == nullptr || ScnPlayerCreate(&parts[0]) == nullptr) return -1;
+  if (parts == nullptr || ScnPlayerCreate(&parts[0]) == nullptr) return nullptr;
+  return parts;
+}
+
+// Over the scene of scn_fuzz_scene: records from fuzzed bytes (repeated to fill the game,
+// player, 32 actors and 80 items; `parts` kept, matrix pointers moved into `scratch`), then
+// `frames` frames of every step; 0, or -1 without bytes.
+int32_t scn_fuzz_frames(const uint8_t* bytes, uint32_t size, uint32_t frames, uint8_t* scratch, LayoutPart* parts) {
+  constexpr uint32_t kScratchMask = 0xFC0;
+  if (size == 0) return -1;
   const uintptr_t base = reinterpret_cast<uintptr_t>(scratch);
   auto matrix = [&](uint32_t word) { return reinterpret_cast<const SdkMat4*>(base + (word & kScratchMask)); };
   uint32_t at = 0;
@@ -137,7 +145,7 @@ void scn_entries(void) {
       reinterpret_cast<const void*>(ScnActorsInUse), reinterpret_cast<const void*>(ScnActorClearVolumes),
       reinterpret_cast<const void*>(ScnItemNew), reinterpret_cast<const void*>(ScnItemStep),
       reinterpret_cast<const void*>(ScnItemsAlive), reinterpret_cast<const void*>(&GameScn),
-      reinterpret_cast<const void*>(scn_fuzz_frames)};
+      reinterpret_cast<const void*>(scn_fuzz_scene), reinterpret_cast<const void*>(scn_fuzz_frames)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 

@@ -42,9 +42,10 @@ uint32_t link(Bytes& in) {
   return n == kFighters ? 0 : static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&fuzz_fighters[n]));
 }
 
+// The record is zero but for what the input sets: the fuzzer's start RAM has it clean and goes
+// back to it before every input.
 void fighter(Bytes& in, uint32_t i) {
   FighterObject& f = fuzz_fighters[i];
-  memset(&f, 0, sizeof f);
   f.player = static_cast<int32_t>(in.u8() % 6) - 1;
   f.team = static_cast<int32_t>(in.u32());
   f.attach_flags = in.u32();

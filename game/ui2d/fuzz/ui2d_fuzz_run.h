@@ -1,0 +1,101 @@
+// One input of the widget and shooting-scene fuzzers, shared with the test that runs two
+// inputs in either order. Each input starts from the RAM set up once (the 2D set-up of
+// fuzz_start and what the fuzzer adds to it); a stopped run or a failed end check is a
+// finding: the process aborts.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdlib>
+#include <exception>
+#include <utility>
+#include <vector>
+
+#include "kelprun/ram_snapshot.h"
+#include "kelprun/types.h"
+#include "ui2d_guest.h"
+
+namespace ui2d_fuzz {
+
+using kelprun::u32;
+using kelprun::u8;
+namespace symbols = recompiled_game_ui2d_calls::symbols;
+
+// The widget fuzzer: its start has the ranking atlas registered, which the name label draws over.
+inline kelprun::RamSnapshot widgets_start(ui2d_test::Ui2dGuest& g) {
+  return ui2d_test::fuzz_start(g, [&g] { g.call(symbols::sym_ui2d_register, {0x14, 1}); });
+}
+
+// The widget and gauge kinds from the input (repeated to fill the bytes the guest reads) for
+// eight frames: the most bytes the queue held, which stays within its buffer, and the heap
+// gets every block back.
+inline int32_t widgets_input(ui2d_test::Ui2dGuest& g, kelprun::RamSnapshot& start, const u8* data, std::size_t size) {
+  constexpr u32 kMaxInput = 0x2000;
+  constexpr u32 kFilled = 0x1000;
+  constexpr u32 kInputAt = GuestCall::kInput + 0x40000;
+  if (size == 0 || size > kMaxInput) return 0;
+  start.restore();
+  // Short inputs repeat, so that they already reach the fighters and the parts' words.
+  static std::vector<u8> bytes;
+  bytes.resize(size > kFilled ? size : kFilled);
+  for (std::size_t at = 0; at < bytes.size(); at += size) {
+    std::copy_n(data, std::min(size, bytes.size() - at), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+  }
+  g.guest().runtime().memory.copy_in(kInputAt, bytes);
+  try {
+    const u32 heap = g.call(symbols::sym_ui2d_heap_used, {});
+    const auto most = static_cast<int32_t>(g.call(symbols::sym_ui2d_fuzz_widgets, {kInputAt, static_cast<u32>(bytes.size()), 8}));
+    if (most < 0 || most > 0x18000 || g.call(symbols::sym_ui2d_heap_used, {}) != heap) std::abort();
+    return most;
+  } catch (const std::exception&) {
+    std::abort();
+  }
+}
+
+// The shooting scene's start: the scene made (records, listener task, three parts, the
+// player), the scratch block of matrices written, and the heap's level before the scene.
+struct ScnStart {
+  kelprun::RamSnapshot ram;
+  u32 heap;
+  u32 parts;
+};
+
+constexpr u32 kScnBytes = GuestCall::kInput + 0x20000;
+constexpr u32 kScnScratch = GuestCall::kInput + 0x40000;
+
+inline ScnStart scn_start(ui2d_test::Ui2dGuest& g) {
+  constexpr u32 kScratchBytes = 0x1000;
+  u32 heap = 0;
+  u32 parts = 0;
+  kelprun::RamSnapshot ram = ui2d_test::fuzz_start(g, [&] {
+    heap = g.call(symbols::sym_ui2d_heap_used, {});
+    parts = g.call(symbols::sym_scn_fuzz_scene, {});
+    // The scratch block holds matrices of small floats.
+    std::vector<u8> scratch(kScratchBytes);
+    for (u32 i = 0; i < kScratchBytes; ++i) scratch[i] = (i % 4 == 3) ? 0x3F : static_cast<u8>(i * 7);
+    g.guest().runtime().memory.copy_in(kScnScratch, scratch);
+  });
+  if (parts == 0) std::abort();
+  return {std::move(ram), heap, parts};
+}
+
+constexpr u32 kScnFrames = 5;
+
+// Scene records from the input run for kScnFrames frames of every step: the guest never stops
+// and the heap is back at its level before the scene but for the listener task and the
+// layout of the three parts.
+inline void scn_input(ui2d_test::Ui2dGuest& g, ScnStart& start, const u8* data, std::size_t size) {
+  constexpr u32 kMaxBytes = 0x10000;
+  if (size == 0 || size > kMaxBytes) return;
+  start.ram.restore();
+  g.guest().runtime().memory.copy_in(kScnBytes, {data, size});
+  try {
+    const auto result = static_cast<int32_t>(
+        g.call(symbols::sym_scn_fuzz_frames, {kScnBytes, static_cast<u32>(size), kScnFrames, kScnScratch, start.parts}));
+    if (result != 0 || g.call(symbols::sym_ui2d_heap_used, {}) != start.heap + 2) std::abort();
+  } catch (const std::exception&) {
+    std::abort();
+  }
+}
+
+}  // namespace ui2d_fuzz

@@ -1,0 +1,97 @@
+// The widget and shooting-scene fuzzers' inputs start from one set-up RAM: an input gives the
+// same answer and leaves the same RAM whichever input ran before it, in both layouts of guest
+// memory.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "../fuzz/ui2d_fuzz_run.h"
+#include "kelprun/checksums.h"
+#include "support/scoped_environment.h"
+
+namespace ui2d_test {
+namespace {
+
+using kelprun::u8;
+
+struct Outcome {
+  u32 answer = 0;
+  u32 ram_crc = 0;
+  bool operator==(const Outcome&) const = default;
+};
+
+void PrintTo(const Outcome& outcome, std::ostream* out) {
+  *out << "answer " << outcome.answer << ", RAM crc " << outcome.ram_crc;
+}
+
+u32 ram_crc(Ui2dGuest& g) {
+  const kelprun::GuestMemory& memory = g.guest().runtime().memory;
+  return kelprun::crc32({memory.ram_base(), memory.ram_size()});
+}
+
+// The two inputs, one after the other, as the fuzzer runs them on a guest set up afresh.
+using InOrder = std::vector<Outcome> (*)(const std::vector<u8>& first, const std::vector<u8>& second);
+
+std::vector<Outcome> widgets_in_order(const std::vector<u8>& first, const std::vector<u8>& second) {
+  Ui2dGuest g;
+  kelprun::RamSnapshot start = ui2d_fuzz::widgets_start(g);
+  std::vector<Outcome> out;
+  for (const std::vector<u8>* input : {&first, &second}) {
+    const auto most = static_cast<u32>(ui2d_fuzz::widgets_input(g, start, input->data(), input->size()));
+    out.push_back({most, ram_crc(g)});
+  }
+  return out;
+}
+
+// The scene's answer: the number of events it broadcast.
+std::vector<Outcome> scn_in_order(const std::vector<u8>& first, const std::vector<u8>& second) {
+  Ui2dGuest g;
+  ui2d_fuzz::ScnStart start = ui2d_fuzz::scn_start(g);
+  std::vector<Outcome> out;
+  for (const std::vector<u8>* input : {&first, &second}) {
+    ui2d_fuzz::scn_input(g, start, input->data(), input->size());
+    out.push_back({g.load(recompiled_game_ui2d_calls::symbols::sym_scn_events), ram_crc(g)});
+  }
+  return out;
+}
+
+std::vector<u8> words(const std::vector<u32>& values) {
+  std::vector<u8> out;
+  for (const u32 w : values) {
+    for (int b = 0; b < 4; ++b) out.push_back(static_cast<u8>(w >> (8 * b)));
+  }
+  return out;
+}
+
+struct Case {
+  const char* fuzzer;
+  InOrder in_order;
+  std::vector<u8> first, second;
+};
+
+TEST(Ui2dFuzzStart, TwoInputsGiveTheSameResultsInEitherOrder) {
+  std::vector<u8> ramp(0x300);
+  for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<u8>(i * 37 + 11);
+  const std::vector<Case> cases = {
+      {"widgets", widgets_in_order, ramp, words({0x01010101u, 0x7FFFFFFFu, 3, bits(0.5f), 0xFFFFFF00u})},
+      {"scene", scn_in_order, words({bits(1.0f), 2, bits(-0.5f), 0x3FFF}),
+       words({bits(0.25f), 1, 4, 5, 3, 2, 0x2FFF, bits(3.0f)})},
+  };
+  for (const Case& c : cases) {
+    for (const bool checked : {false, true}) {
+      SCOPED_TRACE(std::string(c.fuzzer) + (checked ? ", checked layout" : ", reserved layout"));
+      test_support::ScopedEnvironment environment;
+      environment.set("KELPRUN_CHECKED_MEMORY", checked ? "1" : nullptr);
+      const std::vector<Outcome> first_then_second = c.in_order(c.first, c.second);
+      const std::vector<Outcome> second_then_first = c.in_order(c.second, c.first);
+      EXPECT_NE(first_then_second[0].ram_crc, second_then_first[0].ram_crc);
+      EXPECT_EQ(first_then_second[0], second_then_first[1]);
+      EXPECT_EQ(first_then_second[1], second_then_first[0]);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ui2d_test
