@@ -12,7 +12,7 @@ program's definition that stands in for one of the libraries' (it would stand in
 program of the image): such a program keeps an image of its own.
 
 The image's linker script is its template with three marked lines replaced. The first takes
-the libraries' code, each member's in a slot that ends at the next multiple of 256 bytes: an
+the libraries' code, each member's in a slot that ends at the next multiple of 64 bytes: an
 edit that grows a member's code by less than its slot's slack moves no other member's, so the
 generator rewrites only the units that hold what changed (behind an edit every function moved,
 and every image compiled all the units behind it again). The other two take the zeroed data
@@ -69,7 +69,7 @@ def undefined_names(nm, path):
     return {line.split()[-1] for line in out.splitlines() if line.split()}
 
 
-MEMBER_SLOT = 256
+MEMBER_SLOT = 64
 
 
 def archive_members(readelf, archive):
