@@ -111,6 +111,7 @@ set(TALVOK_SHARED_IMAGES_DIR ${PROJECT_BINARY_DIR}/guest_shared)
 # The lines of a shared image's script template that share_objects.py replaces.
 set(TALVOK_SHARED_SECTIONS_MARK "  /* zeroed data of several folders */")
 set(TALVOK_SHARED_SEGMENTS_MARK "  /* segments of several folders */")
+set(TALVOK_SHARED_CODE_MARK "    /* library members' code */")
 # The result buffer's size, read from the header that declares it.
 file(STRINGS ${PROJECT_SOURCE_DIR}/tests/guest/support/guest_test.h _talvok_result_line
      REGEX "^#define GUEST_RESULT_WORDS [0-9]+$")
@@ -749,7 +750,8 @@ function(_talvok_shared_image group)
     COMMAND ${Python3_EXECUTABLE} ${share_script} --nm ${TALVOK_GUEST_NM}
             --objcopy ${TALVOK_GUEST_OBJCOPY} --readelf ${TALVOK_GUEST_READELF} --stamp ${stamp} --script-template ${folder}/${group}.ld.in
             --script ${folder}/${group}.ld --sections-mark ${TALVOK_SHARED_SECTIONS_MARK}
-            --segments-mark ${TALVOK_SHARED_SEGMENTS_MARK} ${library_args} ${share_args}
+            --segments-mark ${TALVOK_SHARED_SEGMENTS_MARK} --code-mark ${TALVOK_SHARED_CODE_MARK}
+            ${library_args} ${share_args}
     DEPENDS ${all_objects} ${archives} ${share_script} ${folder}/${group}.ld.in
     COMMENT "Objects of the shared image ${group}"
     VERBATIM)

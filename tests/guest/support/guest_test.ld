@@ -1,6 +1,9 @@
 /* Test programs: the sections of Talvok7Main's layout from 0x08804000. Code units 0 to 3
    each begin at a 16 KiB boundary (unit 1 at the one after a straddling function), the other
-   code follows them, and the import stubs come right after the code. */
+   code follows them, and the import stubs come right after the code. Every function starts at
+   a multiple of 16 bytes: an edit that grows one by less than its padding moves no other, so
+   the generator rewrites only the unit that holds it. A shared image also gives each library
+   member's code a slot of its own (share_objects.py). */
 OUTPUT_FORMAT("elf32-tradlittlemips")
 OUTPUT_ARCH(mips)
 ENTRY(_start)
@@ -11,7 +14,7 @@ PHDRS {
 
 SECTIONS {
   . = 0x08804000;
-  .text : {
+  .text : SUBALIGN(16) {
     KEEP(*(.text.start))
     *(.text.unit0)
     /* Code that crosses the boundary of units 0 and 1: its first 64 bytes end unit 0. */
@@ -23,6 +26,7 @@ SECTIONS {
     *(.text.unit2)
     . = ALIGN(0x4000);
     *(.text.unit3)
+    /* library members' code */
     *(.text .text.* .pinned_text.*)
   } :image
   .sceStub.text : { KEEP(*(.sceStub.text)) } :image

@@ -11,7 +11,11 @@ zeroed data (which the image lays over the other programs') to the zeroed data t
 program's definition that stands in for one of the libraries' (it would stand in for every
 program of the image): such a program keeps an image of its own.
 
-The image's linker script is its template with two marked lines replaced: the zeroed data
+The image's linker script is its template with three marked lines replaced. The first takes
+the libraries' code, each member's in a slot that ends at the next multiple of 64 bytes: an
+edit that grows a member's code by less than its slot's slack moves no other member's, so the
+generator rewrites only the units that hold what changed (behind an edit every function moved,
+and every image compiled all the units behind it again). The other two take the zeroed data
 that programs of several folders name (such buffers, and the objects those folders share)
 and their segments. Each piece is laid from the furthest start of the folders that name it,
 which then start behind it, the smallest first: a folder so starts behind the pieces it
@@ -19,13 +23,14 @@ names only, and a large piece of some folders does not push the small pieces of 
 
 Usage: share_objects.py --nm NM --objcopy OBJCOPY --readelf READELF --stamp FILE
                         --script-template IN --script OUT --sections-mark LINE
-                        --segments-mark LINE [--library ARCHIVE]...
+                        --segments-mark LINE --code-mark LINE [--library ARCHIVE]...
                         (--object OWNER FOLDERS SOURCE COPY)...
 OWNER is the program's name, or "-" for an object that several programs share; FOLDERS the
 folders of the programs that link it, separated by commas.
 """
 import argparse
 import collections
+import os
 import subprocess
 import sys
 
@@ -64,6 +69,28 @@ def undefined_names(nm, path):
     return {line.split()[-1] for line in out.splitlines() if line.split()}
 
 
+MEMBER_SLOT = 64
+
+
+def archive_members(readelf, archive):
+    """The archive's members in their order."""
+    out = subprocess.run([readelf, "-h", archive], check=True, capture_output=True,
+                         text=True).stdout
+    prefix = f"File: {archive}("
+    return [line[len(prefix):-1] for line in out.splitlines() if line.startswith(prefix)]
+
+
+def code_slots_script(readelf, archives):
+    """Each library member's code in a slot of its own, the members in the archives' order."""
+    lines = []
+    for archive in archives:
+        name = os.path.basename(archive)
+        for member in archive_members(readelf, archive):
+            lines += [f"    *{name}:{member}(.text .text.* .pinned_text.*)",
+                      f"    . = ALIGN({MEMBER_SLOT});"]
+    return "\n".join(lines)
+
+
 def several_folders_script(pieces, starts):
     """The sections and segments of the pieces [(size, pattern, folders)], smallest first
     (in the given order among equals), and each folder's start moved behind those it names."""
@@ -86,7 +113,9 @@ def write_script(args, pieces):
     with open(args.script_template, encoding="utf-8") as template:
         text = template.read()
     sections, segments = several_folders_script(pieces, "__folder_{}_start")
-    for mark, replacement in ((args.sections_mark, sections), (args.segments_mark, segments)):
+    code = code_slots_script(args.readelf, args.library)
+    for mark, replacement in ((args.code_mark, code), (args.sections_mark, sections),
+                              (args.segments_mark, segments)):
         if text.count(mark + "\n") != 1:
             sys.exit(f"share_objects.py: {args.script_template} has not one line '{mark}'")
         text = text.replace(mark + "\n", replacement + "\n" if replacement else "")
@@ -132,6 +161,7 @@ def main():
     parser.add_argument("--script", required=True)
     parser.add_argument("--sections-mark", required=True)
     parser.add_argument("--segments-mark", required=True)
+    parser.add_argument("--code-mark", required=True)
     parser.add_argument("--object", nargs=4, action="append", default=[],
                         metavar=("OWNER", "FOLDERS", "SOURCE", "COPY"))
     args = parser.parse_args()

@@ -15,6 +15,7 @@ import sys
 
 SECTIONS_MARK = "  /* pieces */"
 SEGMENTS_MARK = "  /* piece segments */"
+CODE_MARK = "  /* members' code */"
 FOLDERS = ("a", "b", "c")
 
 # name -> (owner, folders, assembly): each program's entry and own buffer, the fixtures.
@@ -56,7 +57,7 @@ def template(copies):
                        if owner != "-")
     return (f"OUTPUT_FORMAT(\"elf32-tradlittlemips\")\n"
             f"PHDRS {{\n  image PT_LOAD FLAGS(7);\n{SEGMENTS_MARK}\n{segments}}}\n"
-            f"SECTIONS {{\n  . = 0x08804000;\n  .text : {{ *(.text .text.*) }} :image\n"
+            f"SECTIONS {{\n  . = 0x08804000;\n  .text : {{\n{CODE_MARK}\n  *(.text .text.*) }} :image\n"
             f"  . = ALIGN(16);\n  __members_bss = .;\n  __members_bss_end = .;\n{folder_starts}"
             f"{SECTIONS_MARK}\n{members}  . = __members_bss_end;\n"
             f"  .bss : {{ *(.bss .bss.*) }} :image\n"
@@ -85,7 +86,8 @@ def layout(tools, scratch, order):
     subprocess.run([sys.executable, share, "--nm", nm, "--objcopy", objcopy, "--readelf", readelf,
                     "--stamp", os.path.join(scratch, "stamp"),
                     "--script-template", os.path.join(scratch, "image.ld.in"), "--script", script,
-                    "--sections-mark", SECTIONS_MARK, "--segments-mark", SEGMENTS_MARK]
+                    "--sections-mark", SECTIONS_MARK, "--segments-mark", SEGMENTS_MARK,
+                    "--code-mark", CODE_MARK]
                    + arguments, check=True)
     elf = os.path.join(scratch, "image.elf")
     subprocess.run([gcc, "-nostdlib", "-static",
