@@ -93,5 +93,25 @@ TEST(Ui2dFuzzStart, TwoInputsGiveTheSameResultsInEitherOrder) {
   }
 }
 
+// Inputs whose words put a capsule's or a box's kind into the player's and the actors' sphere
+// slots: the scene runs them as spheres and stays in memory.
+TEST(Ui2dFuzzScene, SphereSlotsOfOtherKindsRunAsSpheres) {
+  const std::vector<std::vector<u8>> inputs = {
+      {0xFF, 0x4B, 0x02, 0x00, 0x00, 0x00}, {0x02, 0x00, 0x00, 0x00, 0xFF}, {0x27, 0x00, 0x02, 0x00, 0x00, 0x00},
+      words({3, 0xFFFFFFFFu})};
+  Ui2dGuest g;
+  ui2d_fuzz::ScnStart start = ui2d_fuzz::scn_start(g);
+  for (const std::vector<u8>& input : inputs) {
+    SCOPED_TRACE(::testing::PrintToString(input));
+    start.ram.restore();
+    g.guest().runtime().memory.copy_in(ui2d_fuzz::kScnBytes, input);
+    u32 result = 1;
+    EXPECT_NO_THROW(result = g.call(recompiled_game_ui2d_calls::symbols::sym_scn_fuzz_frames,
+                                    {ui2d_fuzz::kScnBytes, static_cast<u32>(input.size()), ui2d_fuzz::kScnFrames,
+                                     ui2d_fuzz::kScnScratch, start.parts}));
+    EXPECT_EQ(result, 0u);
+  }
+}
+
 }  // namespace
 }  // namespace ui2d_test

@@ -95,16 +95,22 @@ int32_t scn_fuzz_frames(const uint8_t* bytes, uint32_t size, uint32_t frames, ui
     auto* out = static_cast<uint8_t*>(record);
     for (uint32_t i = 0; i < bytes_count; ++i) out[i] = bytes[at++ % size];
   };
+  // A sphere slot holds a sphere: the collision code reads a capsule's or a box's larger
+  // record past the slot's end (a capsule's second matrix from the next slot's bytes).
+  auto sphere_slot = [&](ColSphere& sphere) {
+    sphere.matrix = matrix(reinterpret_cast<uint32_t>(sphere.matrix));
+    if (sphere.kind == kColCapsule || sphere.kind == kColBox) sphere.kind = kColSphere;
+  };
   fill(GameScn.game, sizeof(ScnGame));
   fill(GameScn.player, sizeof(ScnPlayer));
   GameScn.player->part = &parts[0];
-  GameScn.player->sphere.matrix = matrix(reinterpret_cast<uint32_t>(GameScn.player->sphere.matrix));
+  sphere_slot(GameScn.player->sphere);
   for (int i = 0; i < kScnActors; ++i) {
     ScnActor& a = GameScn.actors[i];
     fill(&a, sizeof a);
     a.part = (i & 1) != 0 ? &parts[1] : nullptr;
     a.parent = a.parent != nullptr ? matrix(reinterpret_cast<uint32_t>(a.parent)) : nullptr;
-    for (ColSphere& sphere : a.spheres) sphere.matrix = matrix(reinterpret_cast<uint32_t>(sphere.matrix));
+    for (ColSphere& sphere : a.spheres) sphere_slot(sphere);
   }
   for (int i = 0; i < kScnItems; ++i) {
     ScnItem& item = GameScn.items[i];
