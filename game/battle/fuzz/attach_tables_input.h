@@ -1,0 +1,119 @@
+#pragma once
+// One input of the attachment table fuzzer (as its start test runs it too). Fuzzed attachment
+// tables through the recompiled battle rules: the value, material and set tables loaded from the
+// input with a size from the input, four players equipped with sets and slot states from the input,
+// every channel sum, triggers, hit effects and slot timers for the four fighters, and the name
+// files (the input's bytes and size) read for every id and field. Each call ends normally or stops
+// the module, never with a host fault; each input starts from the started battle's RAM, the battle
+// not started again.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "game_battle_calls_program.h"
+#include "started_battle.h"
+#include "support/fuzz_reader.h"
+#include "support/guest_call.h"
+
+namespace attach_tables_fuzz {
+
+namespace symbols = recompiled_game_battle_calls::symbols;
+using kelprun::u32;
+using kelprun::u8;
+
+constexpr u32 kFighters = GuestCall::kInput + 0x100000, kStride = 0x3000;
+constexpr u32 kList = GuestCall::kInput + 0x180000;
+constexpr u32 kEntryBytes = 440, kSlotBytes = 28;
+constexpr u32 kValueBytes = 456, kMaterialBytes = 449 * 76, kLoadoutBytes = 464 * 28;
+
+using Reader = FuzzReader;
+
+// A table size around the whole table's, never past the input: short sizes are refused.
+inline u32 size_near(Reader& in, u32 whole, std::size_t input) {
+  const u32 size = whole - 8 + in.byte() % 16;
+  return size < input ? size : static_cast<u32>(input);
+}
+
+inline void equip_players(GuestCall& guest, Reader& in) {
+  auto& memory = guest.runtime().memory;
+  u32 result = 0;
+  for (u32 p = 0; p < 4; ++p) {
+    const u32 entry = symbols::sym_GamePlayerEntries + kEntryBytes * p;
+    memory.store32(entry + 8, in.byte() % 96);
+    memory.store32(entry + 16, in.word());
+    memory.store16(entry + 20, static_cast<kelprun::u16>(in.byte() * 2));
+    memory.store32(entry + 336, in.byte() % 4);
+    const u32 f = kFighters + kStride * p;
+    guest.call(symbols::sym_battle_add, {f, in.byte() % 4}, result);
+    memory.store32(f + 4, p);
+    memory.store32(f + 16, in.byte() % 96);
+    memory.store32(f + 528, in.byte() & 0x1 ? 0x80000u : 0);
+    memory.store32(f + 532, in.byte() & 1 ? 0x2000u : 0);
+    memory.store32(f + 628, 1 + in.byte() * 8);
+    memory.store32(f + 636, in.byte() * 8);
+    memory.store32(f + 1512, in.byte() & 1 ? 177u : 0);
+  }
+  guest.call(symbols::sym_AttachEquipPlayers, {in.byte() % 4 - 1}, result);
+  for (u32 p = 0; p < 4; ++p)
+    for (u32 j = 0; j < 10; ++j) {
+      const u32 slot = symbols::sym_GamePlayerEntries + kEntryBytes * p + 28 + kSlotBytes * j;
+      memory.store32(slot + 8, in.byte() & 0xDE);
+      if (in.byte() & 1) memory.store16(slot, static_cast<kelprun::u16>(in.byte() * 2));
+    }
+}
+
+inline void run_effects(GuestCall& guest, Reader& in) {
+  auto& memory = guest.runtime().memory;
+  u32 result = 0;
+  memory.store32(symbols::sym_GameBattle, in.byte() & 1 ? 0x80000000u : 0);
+  memory.store32(symbols::sym_GameBattle + 12, in.byte() % 8);
+  memory.store32(symbols::sym_GameBattle + 32, in.byte() % 8);
+  for (u32 p = 0; p < 4; ++p) {
+    const u32 f = kFighters + kStride * p, other = kFighters + kStride * ((p + 1) % 4);
+    for (u32 channel = 0; channel < 20; ++channel) {
+      guest.call(symbols::sym_sum_channel_bits, {f, channel, in.byte() % 3}, result);
+      guest.call(symbols::sym_scale_by_channel_bits, {f, channel, in.word()}, result);
+    }
+    for (u32 channel : {55u, 56u, 57u}) guest.call(symbols::sym_scale_by_channel_bits, {f, channel, in.word()}, result);
+    for (u32 kind = 0; kind < 3; ++kind) guest.call(symbols::sym_status_life_bits, {f, kind}, result);
+    guest.call(symbols::sym_AttachTriggerCheck, {f, other, 0, in.word(), 0}, result);
+    guest.call(symbols::sym_AttachHitProperties, {f, other, 0, in.word(), 0}, result);
+    guest.call(symbols::sym_AttachApplyHitStatMods, {f, other, 0, in.word(), in.byte() % 4, in.byte() % 5, 0}, result);
+    guest.call(symbols::sym_hit_drains_bits, {f, other, in.word(), in.word(), in.byte() & 1}, result);
+  }
+  guest.call(symbols::sym_AttachTickSlots, {}, result);
+}
+
+inline void read_names(GuestCall& guest, u32 file, u32 size) {
+  auto& memory = guest.runtime().memory;
+  memory.store32(symbols::sym_AttachNameTable, file);
+  memory.store32(symbols::sym_AttachMatNameTable, file);
+  memory.store32(symbols::sym_AttachNameTableSize, size);
+  memory.store32(symbols::sym_AttachMatNameTableSize, size);
+  u32 result = 0;
+  for (u32 id = 0; id < 480; ++id)
+    for (u32 field : {0u, 7u, 8u, 9u, 10u, 11u, 12u}) {
+      guest.call(symbols::sym_AttachGetItemName, {kList, id, field}, result);
+      guest.call(symbols::sym_AttachGetMatName, {kList, id, field}, result);
+    }
+  for (u32 id = 0; id < 480; ++id) guest.call(symbols::sym_AttachGetLoadoutField, {id, 1, id % 13}, result);
+}
+
+
+inline void set_up(GuestCall& guest) { start_battle(guest); }
+
+inline void input(GuestCall& guest, const uint8_t* data, std::size_t size) {
+  if (size < 4 || size > 0x80000) return;
+  guest.back_to_start();
+  const u32 bytes = guest.put(0, std::span<const u8>(data, size));
+  Reader in{data, size};
+  u32 result = 0;
+  guest.call(symbols::sym_AttachLoadValueTable, {bytes, size_near(in, kValueBytes, size)}, result);
+  guest.call(symbols::sym_AttachLoadMaterials, {bytes, size_near(in, kMaterialBytes, size)}, result);
+  guest.call(symbols::sym_AttachBuildLoadouts, {bytes, size_near(in, kLoadoutBytes, size)}, result);
+  equip_players(guest, in);
+  run_effects(guest, in);
+  read_names(guest, bytes, static_cast<u32>(size));
+}
+
+}  // namespace attach_tables_fuzz
