@@ -90,15 +90,12 @@ inline void read_names(GuestCall& guest, u32 file, u32 size) {
   memory.store32(symbols::sym_AttachMatNameTable, file);
   memory.store32(symbols::sym_AttachNameTableSize, size);
   memory.store32(symbols::sym_AttachMatNameTableSize, size);
+  // Every id's names for every field, then its loadout field, in one guest run; a call that
+  // stops the module ends only itself, as one call from here each would.
   u32 result = 0;
-  for (u32 id = 0; id < 480; ++id)
-    for (u32 field : {0u, 7u, 8u, 9u, 10u, 11u, 12u}) {
-      guest.call(symbols::sym_AttachGetItemName, {kList, id, field}, result);
-      guest.call(symbols::sym_AttachGetMatName, {kList, id, field}, result);
-    }
-  for (u32 id = 0; id < 480; ++id) guest.call(symbols::sym_AttachGetLoadoutField, {id, 1, id % 13}, result);
+  for (u32 next = 0; !guest.call(symbols::sym_attach_read_names, {kList, next}, result);)
+    next = memory.load32(symbols::sym_attach_names_at) + 1;
 }
-
 
 inline void set_up(GuestCall& guest) { start_battle(guest); }
 

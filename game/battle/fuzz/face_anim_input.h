@@ -31,6 +31,7 @@ constexpr u32 kStride = 0x3000, kObjectBytes = 11712, kResources = 0x40000, kMos
 constexpr u32 kFaceAnims = 96, kFacePoses = 352, kFaceMouths = 384, kFaceState = 416, kFaceStateEnd = 504;
 constexpr u32 kState = 528, kAction = 1512, kTimeStep = 1648, kBlinkPeriod = 436;
 constexpr u32 kEntryBytes = 68, kEntryData = 52, kEntrySize = 56, kSteps = 300;
+constexpr u32 kTimes = GuestCall::kInput + kResources + 3 * (kMostBytes + 0x100);
 
 inline u32 fighter(u32 i) { return GuestCall::kInput + kStride * i; }
 
@@ -101,12 +102,10 @@ inline void input(GuestCall& guest, const uint8_t* data, std::size_t size) {
   const std::vector<u8> opponent_before = bytes_at(guest, o, kObjectBytes);
 
   battle_call(guest, symbols::sym_ChrFaceAnimStart, {f, 0});
+  // The steps in one guest run, the times they are set to after every tenth from the input.
   FuzzReader times{data, size};
-  for (u32 step = 0; step < kSteps; ++step) {
-    battle_call(guest, symbols::sym_ChrFaceAnimStep, {f, 0, 0});
-    battle_call(guest, symbols::sym_ChrBlinkTick, {f});
-    if (step % 10 == 9) battle_call(guest, symbols::sym_ChrFaceAnimAt, {f, times.word() % 0x20000, 0, 0});
-  }
+  for (u32 n = 0; n < kSteps / 10; ++n) memory.store32(kTimes + 4 * n, times.word() % 0x20000);
+  battle_call(guest, symbols::sym_face_steps, {f, kTimes, kSteps});
 
   for (u32 k = 0; k < 3; ++k) {
     const u32 at = GuestCall::kInput + offsets[k];

@@ -70,12 +70,8 @@ inline void package(GuestCall& guest, u32 bytes, u32 size, u32 owner) {
   m.store32(kResource + 56, size);
 }
 
-inline void frame(GuestCall& guest, u32 a, u32 d) {
-  must(guest, symbols::sym_TaskRunAll, {});
-  must(guest, symbols::sym_ChrShotsFramePrepare, {a});
-  must(guest, symbols::sym_ChrShotsFramePrepare, {d});
-  must(guest, symbols::sym_BtlAttackPassAll, {});
-}
+// `count` frames: the shot tasks, both fighters' shot preparation and the attack passes.
+inline void frames(GuestCall& guest, u32 a, u32 d, u32 count) { must(guest, symbols::sym_shot_frames, {a, d, count}); }
 
 inline u32 free_records(GuestCall& guest) {
   auto& m = guest.runtime().memory;
@@ -134,12 +130,12 @@ inline void input(GuestCall& guest, const uint8_t* data, std::size_t size) {
       must(guest, symbols::sym_ShotSpawn, {parent, 0, m.load32(parent + kDefinition), parent + kShotParams,
                                            parent + kShotBlock, trigger});
   }
-  for (u32 n = 0; n < kFrames; ++n) frame(guest, a, d);
+  frames(guest, a, d, kFrames);
   m.store32(symbols::sym_GameBattle + 32, 0x400);
   m.store32(d + 560, 0x4000000);
-  for (u32 n = 0; n < kEndFrames; ++n) frame(guest, a, d);
+  frames(guest, a, d, kEndFrames);
   must(guest, symbols::sym_TaskBroadcast, {1});
-  frame(guest, a, d);
+  frames(guest, a, d, 1);
   u32 tasks = 0;
   must(guest, symbols::sym_TaskCount, {}, &tasks);
   if (tasks != 0) fail("tasks left:", std::to_string(tasks));
