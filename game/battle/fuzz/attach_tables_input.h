@@ -22,7 +22,7 @@ using kelprun::u32;
 using kelprun::u8;
 
 constexpr u32 kFighters = GuestCall::kInput + 0x100000, kStride = 0x3000;
-constexpr u32 kList = GuestCall::kInput + 0x180000;
+constexpr u32 kList = GuestCall::kInput + 0x180000, kEffectArgs = kList + 0x1000;
 constexpr u32 kEntryBytes = 440, kSlotBytes = 28;
 constexpr u32 kValueBytes = 456, kMaterialBytes = 449 * 76, kLoadoutBytes = 464 * 28;
 
@@ -62,26 +62,44 @@ inline void equip_players(GuestCall& guest, Reader& in) {
     }
 }
 
+// Runs a guest loop of calls from its first call on. A call that stops the module ends only
+// itself, as one call from here each would: the loop goes on after it.
+template <typename... Args>
+void each_call(GuestCall& guest, u32 loop, Args... args) {
+  u32 result = 0;
+  for (u32 next = 0; !guest.call(loop, {next, args...}, result);)
+    next = guest.runtime().memory.load32(symbols::sym_fuzz_loop_at) + 1;
+}
+
+// Every channel sum and scale, the status lives, triggers, hit effects and drains of each
+// fighter against the next, then the slot timers, in one guest loop; its arguments from the
+// input in the order the calls take them.
 inline void run_effects(GuestCall& guest, Reader& in) {
   auto& memory = guest.runtime().memory;
-  u32 result = 0;
   memory.store32(symbols::sym_GameBattle, in.byte() & 1 ? 0x80000000u : 0);
   memory.store32(symbols::sym_GameBattle + 12, in.byte() % 8);
   memory.store32(symbols::sym_GameBattle + 32, in.byte() % 8);
+  u32 at = kEffectArgs;
+  const auto arg = [&](u32 value) {
+    memory.store32(at, value);
+    at += 4;
+  };
   for (u32 p = 0; p < 4; ++p) {
-    const u32 f = kFighters + kStride * p, other = kFighters + kStride * ((p + 1) % 4);
     for (u32 channel = 0; channel < 20; ++channel) {
-      guest.call(symbols::sym_sum_channel_bits, {f, channel, in.byte() % 3}, result);
-      guest.call(symbols::sym_scale_by_channel_bits, {f, channel, in.word()}, result);
+      arg(in.byte() % 3);
+      arg(in.word());
     }
-    for (u32 channel : {55u, 56u, 57u}) guest.call(symbols::sym_scale_by_channel_bits, {f, channel, in.word()}, result);
-    for (u32 kind = 0; kind < 3; ++kind) guest.call(symbols::sym_status_life_bits, {f, kind}, result);
-    guest.call(symbols::sym_AttachTriggerCheck, {f, other, 0, in.word(), 0}, result);
-    guest.call(symbols::sym_AttachHitProperties, {f, other, 0, in.word(), 0}, result);
-    guest.call(symbols::sym_AttachApplyHitStatMods, {f, other, 0, in.word(), in.byte() % 4, in.byte() % 5, 0}, result);
-    guest.call(symbols::sym_hit_drains_bits, {f, other, in.word(), in.word(), in.byte() & 1}, result);
+    for (u32 more = 0; more < 3; ++more) arg(in.word());
+    arg(in.word());  // the trigger check's
+    arg(in.word());  // the hit properties'
+    arg(in.word());  // the hit stat mods' word and pair
+    arg(in.byte() % 4);
+    arg(in.byte() % 5);
+    arg(in.word());  // the drains' word, damage and counter
+    arg(in.word());
+    arg(in.byte() & 1);
   }
-  guest.call(symbols::sym_AttachTickSlots, {}, result);
+  each_call(guest, symbols::sym_attach_effects, kFighters, kStride, kEffectArgs);
 }
 
 inline void read_names(GuestCall& guest, u32 file, u32 size) {
@@ -90,11 +108,7 @@ inline void read_names(GuestCall& guest, u32 file, u32 size) {
   memory.store32(symbols::sym_AttachMatNameTable, file);
   memory.store32(symbols::sym_AttachNameTableSize, size);
   memory.store32(symbols::sym_AttachMatNameTableSize, size);
-  // Every id's names for every field, then its loadout field, in one guest run; a call that
-  // stops the module ends only itself, as one call from here each would.
-  u32 result = 0;
-  for (u32 next = 0; !guest.call(symbols::sym_attach_read_names, {kList, next}, result);)
-    next = memory.load32(symbols::sym_attach_names_at) + 1;
+  each_call(guest, symbols::sym_attach_read_names, kList);  // every id's names, then its loadout field
 }
 
 inline void set_up(GuestCall& guest) { start_battle(guest); }
