@@ -72,7 +72,6 @@ inline void vary_state(GuestCall& guest, FuzzReader& in, u32 f) {
   memory.store32(f + kMotionFrame, in.byte() * 64);
 }
 
-
 inline constexpr Kind kKinds[] = {{symbols::sym_ChrNetTakeLinks, 8},   {symbols::sym_ChrNetTakeVitals, 48},
                                    {symbols::sym_ChrNetTakePosition, 16}, {symbols::sym_ChrNetTakeAction, 16},
                                    {symbols::sym_ChrNetTakeHeld, 64}};

@@ -58,7 +58,6 @@ inline u32 put_resource(GuestCall& guest, u32 offset, std::span<const u8> bytes)
   return entry;
 }
 
-
 inline void set_up(GuestCall& guest) {
   start_battle(guest, [&] {
     u32 slot = 0;

@@ -92,7 +92,6 @@ inline void play_rule(GuestCall& guest, FuzzReader& in, u32 rule) {
   }
 }
 
-
 // The read-only tables as the set-up left them.
 inline std::vector<std::vector<u8>>& read_only_tables() {
   static std::vector<std::vector<u8>> tables;

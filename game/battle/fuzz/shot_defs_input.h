@@ -81,7 +81,6 @@ inline u32 free_records(GuestCall& guest) {
   return n;
 }
 
-
 inline void set_up(GuestCall& guest) {
   test_support::register_clock_at_zero(guest.runtime());
   start_battle(guest, [&] {
