@@ -3,12 +3,13 @@
 // tables through the recompiled battle rules: the value, material and set tables loaded from the
 // input with a size from the input, four players equipped with sets and slot states from the input,
 // every channel sum, triggers, hit effects and slot timers for the four fighters, and the name
-// files (the input's bytes and size) read for every id and field. Each call ends normally or stops
-// the module, never with a host fault; each input starts from the started battle's RAM, the battle
-// not started again.
+// files (the input's bytes and size) read for every field of each id inside them and of the ids
+// that end the reads before them (name_ids). Each call ends normally or stops the module, never
+// with a host fault; each input starts from the started battle's RAM, the battle not started again.
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "game_battle_calls_program.h"
 #include "started_battle.h"
@@ -22,9 +23,13 @@ using kelprun::u32;
 using kelprun::u8;
 
 constexpr u32 kFighters = GuestCall::kInput + 0x100000, kStride = 0x3000;
-constexpr u32 kList = GuestCall::kInput + 0x180000, kEffectArgs = kList + 0x1000;
+constexpr u32 kList = GuestCall::kInput + 0x180000, kEffectArgs = kList + 0x1000, kNameIdList = kEffectArgs + 0x1000;
 constexpr u32 kEntryBytes = 440, kSlotBytes = 28;
 constexpr u32 kValueBytes = 456, kMaterialBytes = 449 * 76, kLoadoutBytes = 464 * 28;
+// The name files: an entry of fields per id, the ids asked for, and the first id each of the
+// reads' id checks refuses.
+constexpr u32 kNameEntryBytes = 168, kNameFieldBytes = 24, kNameIds = 480;
+constexpr u32 kRefusedNameIds[] = {310, 449, 479};
 
 using Reader = FuzzReader;
 
@@ -102,13 +107,28 @@ inline void run_effects(GuestCall& guest, Reader& in) {
   each_call(guest, symbols::sym_attach_effects, kFighters, kStride, kEffectArgs);
 }
 
-inline void read_names(GuestCall& guest, u32 file, u32 size) {
+// The ids the name reads take: those with a field inside the file, the first past its end (its
+// reads stop at the size check, as every later one's would), then the first id refused by each
+// id check (the named sets', the materials', the sets'), in rising order.
+inline std::vector<u32> name_ids(u32 size) {
+  const u32 past = size < kNameFieldBytes ? 0 : (size - kNameFieldBytes) / kNameEntryBytes + 1;
+  std::vector<u32> ids;
+  for (u32 id = 0; id <= past && id < kNameIds; ++id) ids.push_back(id);
+  for (const u32 refused : kRefusedNameIds)
+    if (refused > past) ids.push_back(refused);
+  return ids;
+}
+
+// The names of `ids` read from the name files `file` of `size` bytes into the list at kList.
+inline void read_names(GuestCall& guest, u32 file, u32 size, const std::vector<u32>& ids) {
   auto& memory = guest.runtime().memory;
   memory.store32(symbols::sym_AttachNameTable, file);
   memory.store32(symbols::sym_AttachMatNameTable, file);
   memory.store32(symbols::sym_AttachNameTableSize, size);
   memory.store32(symbols::sym_AttachMatNameTableSize, size);
-  each_call(guest, symbols::sym_attach_read_names, kList);  // every id's names, then its loadout field
+  for (std::size_t i = 0; i < ids.size(); ++i) memory.store32(kNameIdList + 4 * static_cast<u32>(i), ids[i]);
+  // the ids' names, then every id's loadout field
+  each_call(guest, symbols::sym_attach_read_names, kList, kNameIdList, static_cast<u32>(ids.size()));
 }
 
 inline void set_up(GuestCall& guest) { start_battle(guest); }
@@ -124,7 +144,7 @@ inline void input(GuestCall& guest, const uint8_t* data, std::size_t size) {
   guest.call(symbols::sym_AttachBuildLoadouts, {bytes, size_near(in, kLoadoutBytes, size)}, result);
   equip_players(guest, in);
   run_effects(guest, in);
-  read_names(guest, bytes, static_cast<u32>(size));
+  read_names(guest, bytes, static_cast<u32>(size), name_ids(static_cast<u32>(size)));
 }
 
 }  // namespace attach_tables_fuzz

@@ -1,12 +1,14 @@
 #pragma once
 // One input of the mode-3 rule fuzzer (as its start test runs it too).
-// Fuzzed mode-3 rules through the recompiled battle rules: the 56 rule records and the set-id
-// table loaded from the input (a short input leaves the rest of a table zero), the players'
-// characters, unlocks and owned sets from it; then every rule is made available-checked,
-// restricted, started, and played battle by battle (set-up, a result from the input, the
-// result step's judge) until it is over. Each call ends normally; the read-only tables the
-// rules read (character info, mode tables, loadouts, options) are unchanged afterwards.
+// Fuzzed mode-3 rules through the recompiled battle rules: the 56 rule records and the set-id table
+// loaded from the input (a short input leaves the rest of a table zero), the players' characters,
+// unlocks and owned sets from it; then every rule the input reaches and one zero rule of each start
+// check kind (rules_played) is made available-checked, restricted, started, and played battle by
+// battle (set-up, a result from the input, the result step's judge) until it is over. Each call
+// ends normally; the read-only tables the rules read (character info, mode tables, loadouts,
+// options) are unchanged afterwards.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -92,6 +94,30 @@ inline void play_rule(GuestCall& guest, FuzzReader& in, u32 rule) {
   }
 }
 
+// Each rule's start check kind (mode3_rule_check_kind), as the set-up read them.
+inline std::array<int32_t, kRules>& rule_check_kinds() {
+  static std::array<int32_t, kRules> kinds{};
+  return kinds;
+}
+
+// The rules an input plays: every rule with bytes of the input, and of the zero rules past its
+// end only the first of each start check kind. A zero rule's id selects nothing else: its
+// roster is empty and its start ends at the missing format, so a second one of a kind takes
+// the same path with other save flag bits and another available-check argument.
+inline std::vector<u32> rules_played(std::size_t size) {
+  std::vector<u32> rules;
+  std::vector<int32_t> zero_kinds;
+  for (u32 rule = 0; rule < kRules; ++rule) {
+    if (rule * kSourceBytes >= size) {
+      const int32_t kind = rule_check_kinds()[rule];
+      if (std::find(zero_kinds.begin(), zero_kinds.end(), kind) != zero_kinds.end()) continue;
+      zero_kinds.push_back(kind);
+    }
+    rules.push_back(rule);
+  }
+  return rules;
+}
+
 // The read-only tables as the set-up left them.
 inline std::vector<std::vector<u8>>& read_only_tables() {
   static std::vector<std::vector<u8>> tables;
@@ -103,6 +129,11 @@ inline void set_up(GuestCall& guest) {
     u32 unused = 0;
     guest.call(symbols::sym_GdTablesInit, {}, unused);
     guest.runtime().memory.store32(symbols::sym_GameBattle + 12, 3);
+    for (u32 rule = 0; rule < kRules; ++rule) {
+      u32 kind = 0;
+      call(guest, symbols::sym_mode3_rule_check_kind, {rule}, kind);
+      rule_check_kinds()[rule] = static_cast<int32_t>(kind);
+    }
     read_only_tables().clear();
     for (const Range& r : kReadOnly) read_only_tables().push_back(bytes_of(guest, r));
   });
@@ -121,7 +152,7 @@ inline void input(GuestCall& guest, const uint8_t* data, std::size_t size) {
   FuzzReader in{data, size};
   in.at = size > 64 ? size - 64 : 0;  // the players and the battles' results from the input's end
   set_up_players(guest, in);
-  for (u32 rule = 0; rule < kRules; ++rule) {
+  for (const u32 rule : rules_played(size)) {
     FuzzReader results{data, size, (rule * 37) % size};
     play_rule(guest, results, rule);
   }

@@ -32,7 +32,9 @@ struct Harness {
 const Harness kHarnesses[] = {
     {"shot definitions", shot_defs_fuzz::set_up, shot_defs_fuzz::input, 64, 700},
     {"attachment tables", attach_tables_fuzz::set_up, attach_tables_fuzz::input, 40, 2000},
+    {"attachment tables, every name id in the file", attach_tables_fuzz::set_up, attach_tables_fuzz::input, 2000, 90000},
     {"mode-3 rules", mode3_rules_fuzz::set_up, mode3_rules_fuzz::input, 100, 3000},
+    {"mode-3 rules, every rule from the input", mode3_rules_fuzz::set_up, mode3_rules_fuzz::input, 3000, 42000},
     {"face resources", face_anim_fuzz::set_up, face_anim_fuzz::input, 300, 900},
     {"battle-state messages", battle_state_msgs_fuzz::set_up, battle_state_msgs_fuzz::input, 200, 1500},
 };

@@ -11,11 +11,12 @@
 #include "battle/shots/shot_prepare.h"
 #include "core/base/task.h"
 #include "fighters/chr_face_data.h"
+#include "gamedata/gd_data.h"
 #include "guest_test.h"
 
 namespace {
 
-constexpr uint32_t kNameIds = 480, kNameFields = 7, kNameCalls = kNameIds * kNameFields * 2;
+constexpr uint32_t kNameIds = 480, kNameFields = 7;
 constexpr int32_t kFields[kNameFields] = {0, 7, 8, 9, 10, 11, 12};
 constexpr uint32_t kLoadoutFieldKinds = 13, kStepsPerTime = 10;
 // The effects on each of four fighters: 20 channels' sum and scale, three more scales, three
@@ -39,17 +40,18 @@ int32_t hit_drains_bits(FighterObject* a, FighterObject* d, uint32_t word, uint3
 // a call that stopped the module, the host goes on with the next.
 uint32_t fuzz_loop_at;
 
-// From call `first` on: every id's item and material name for every field, then every id's
-// loadout field.
-void attach_read_names(uint32_t first, IdList* list) {
-  for (uint32_t n = first; n < kNameCalls + kNameIds; ++n) {
+// From call `first` on: the item and material name of each of the `count` ids in `ids` for every
+// field, then every id's loadout field.
+void attach_read_names(uint32_t first, IdList* list, const int32_t* ids, uint32_t count) {
+  const uint32_t name_calls = count * kNameFields * 2;
+  for (uint32_t n = first; n < name_calls + kNameIds; ++n) {
     fuzz_loop_at = n;
-    if (n >= kNameCalls) {
-      const int32_t id = static_cast<int32_t>(n - kNameCalls);
+    if (n >= name_calls) {
+      const int32_t id = static_cast<int32_t>(n - name_calls);
       AttachGetLoadoutField(id, 1, id % kLoadoutFieldKinds);
       continue;
     }
-    const int32_t id = static_cast<int32_t>(n / (kNameFields * 2)), field = kFields[n / 2 % kNameFields];
+    const int32_t id = ids[n / (kNameFields * 2)], field = kFields[n / 2 % kNameFields];
     if (n % 2 == 0) {
       AttachGetItemName(list, id, field);
     } else {
@@ -116,11 +118,22 @@ void face_steps(FighterObject* f, const int32_t* times, uint32_t steps) {
   }
 }
 
+// The kind of start check mode-3 rule `rule` has (kGdMode3Availability): -1 none, else bit 0 a
+// prerequisite rule, bit 1 a group count, its flags from bit 2 on.
+int32_t mode3_rule_check_kind(int32_t rule) {
+  for (const GdMode3Availability* a = kGdMode3Availability; a->rule != -1; ++a) {
+    if (a->rule == rule)
+      return (a->prerequisite != -1 ? 1 : 0) | (a->count != -1 ? 2 : 0) | static_cast<int32_t>(a->flags << 2);
+  }
+  return -1;
+}
+
 void fuzz_loop_entries(void) {
   const void* const entries[] = {reinterpret_cast<const void*>(attach_read_names),
                                  reinterpret_cast<const void*>(attach_effects),
                                  reinterpret_cast<const void*>(&fuzz_loop_at),
-                                 reinterpret_cast<const void*>(shot_frames), reinterpret_cast<const void*>(face_steps)};
+                                 reinterpret_cast<const void*>(shot_frames), reinterpret_cast<const void*>(face_steps),
+                                 reinterpret_cast<const void*>(mode3_rule_check_kind)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
