@@ -1,12 +1,12 @@
 #pragma once
 // One input of the mode-3 rule fuzzer (as its start test runs it too).
 // Fuzzed mode-3 rules through the recompiled battle rules: the 56 rule records and the set-id table
-// loaded from the input (a short input leaves the rest of a table zero), the players' characters,
-// unlocks and owned sets from it; then every rule the input reaches and one zero rule of each start
-// check kind (rules_played) is made available-checked, restricted, started, and played battle by
-// battle (set-up, a result from the input, the result step's judge) until it is over. Each call
-// ends normally; the read-only tables the rules read (character info, mode tables, loadouts,
-// options) are unchanged afterwards.
+// loaded from the input (a short input leaves the rest of a table zero, as the start holds it), the
+// players' characters, unlocks and owned sets from it; then every rule the input reaches and one
+// zero rule of each start check kind (rules_played) is made available-checked, restricted, started,
+// and played battle by battle (set-up, a result from the input, the result step's judge) until it
+// is over. Each call ends normally; the read-only tables the rules read (character info, mode
+// tables, loadouts, options) are unchanged afterwards.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -100,6 +100,11 @@ inline std::array<int32_t, kRules>& rule_check_kinds() {
   return kinds;
 }
 
+// The records with bytes of an input of `size` bytes.
+inline u32 rules_with_bytes(std::size_t size) {
+  return static_cast<u32>(std::min<std::size_t>(kRules, (size + kSourceBytes - 1) / kSourceBytes));
+}
+
 // The rules an input plays: every rule with bytes of the input, and of the zero rules past its
 // end only the first of each start check kind. A zero rule's id selects nothing else: its
 // roster is empty and its start ends at the missing format, so a second one of a kind takes
@@ -108,7 +113,7 @@ inline std::vector<u32> rules_played(std::size_t size) {
   std::vector<u32> rules;
   std::vector<int32_t> zero_kinds;
   for (u32 rule = 0; rule < kRules; ++rule) {
-    if (rule * kSourceBytes >= size) {
+    if (rule >= rules_with_bytes(size)) {
       const int32_t kind = rule_check_kinds()[rule];
       if (std::find(zero_kinds.begin(), zero_kinds.end(), kind) != zero_kinds.end()) continue;
       zero_kinds.push_back(kind);
@@ -129,6 +134,8 @@ inline void set_up(GuestCall& guest) {
     u32 unused = 0;
     guest.call(symbols::sym_GdTablesInit, {}, unused);
     guest.runtime().memory.store32(symbols::sym_GameBattle + 12, 3);
+    const std::vector<u8> zero_rules(kRules * kSourceBytes, 0);
+    call(guest, symbols::sym_ProgLoadRules, {guest.put(0, zero_rules)}, unused);
     for (u32 rule = 0; rule < kRules; ++rule) {
       u32 kind = 0;
       call(guest, symbols::sym_mode3_rule_check_kind, {rule}, kind);
@@ -139,16 +146,21 @@ inline void set_up(GuestCall& guest) {
   });
 }
 
-inline void input(GuestCall& guest, const uint8_t* data, std::size_t size) {
-  if (size < 8 || size > 0x20000) return;
-  guest.back_to_start();
-  // The rules' package form and the set ids, zero past the input.
+// The rules' package form and the set ids of an input, zero past its end, loaded: the records
+// past the input are loaded from zero bytes in the start already, so only the others are.
+inline void load_rules(GuestCall& guest, const uint8_t* data, std::size_t size) {
   std::vector<u8> rules(kRules * kSourceBytes + kSetIdBytes, 0);
   std::copy(data, data + std::min(size, rules.size()), rules.begin());
   const u32 at = guest.put(0, rules);
   u32 result = 0;
-  call(guest, symbols::sym_ProgLoadRules, {at}, result);
+  call(guest, symbols::sym_mode3_load_rules, {at, rules_with_bytes(size)}, result);
   call(guest, symbols::sym_ProgLoadSetTable, {at + kRules * kSourceBytes}, result);
+}
+
+inline void input(GuestCall& guest, const uint8_t* data, std::size_t size) {
+  if (size < 8 || size > 0x20000) return;
+  guest.back_to_start();
+  load_rules(guest, data, size);
   FuzzReader in{data, size};
   in.at = size > 64 ? size - 64 : 0;  // the players and the battles' results from the input's end
   set_up_players(guest, in);

@@ -11,6 +11,7 @@
 #include "battle/shots/shot_prepare.h"
 #include "core/base/task.h"
 #include "fighters/chr_face_data.h"
+#include "battle/mode3_rules.h"
 #include "gamedata/gd_data.h"
 #include "guest_test.h"
 
@@ -128,12 +129,22 @@ int32_t mode3_rule_check_kind(int32_t rule) {
   return -1;
 }
 
+// The mode-3 rules loaded as ProgLoadRules loads them, of the first `count` records only: the
+// others stay as they were (the fuzzer's start holds them loaded from zero bytes).
+void mode3_load_rules(const uint8_t* source, uint32_t count) {
+  for (uint32_t n = 0; n < count; ++n) {
+    ProgCopyRuleSource(ProgMasterRule(static_cast<int32_t>(n)), source + n * kMode3RuleSourceBytes);
+    *ProgWorkingRule(static_cast<int32_t>(n)) = *ProgMasterRule(static_cast<int32_t>(n));
+  }
+}
+
 void fuzz_loop_entries(void) {
   const void* const entries[] = {reinterpret_cast<const void*>(attach_read_names),
                                  reinterpret_cast<const void*>(attach_effects),
                                  reinterpret_cast<const void*>(&fuzz_loop_at),
                                  reinterpret_cast<const void*>(shot_frames), reinterpret_cast<const void*>(face_steps),
-                                 reinterpret_cast<const void*>(mode3_rule_check_kind)};
+                                 reinterpret_cast<const void*>(mode3_rule_check_kind),
+                                 reinterpret_cast<const void*>(mode3_load_rules)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
