@@ -1,5 +1,5 @@
-// The fuzzers' runs of many calls in a row as one entry each: a call from the host costs far
-// more than most of these calls do.
+// The fuzzers' runs of many calls in a row as one entry each (a call from the host costs far
+// more than most of these calls do), and the mode-3 fuzzer's look at the rules' start checks.
 #include <stdint.h>
 
 #include "battle/attach/attach_loadouts.h"
@@ -7,11 +7,11 @@
 #include "battle/attach/attach_slot_timers.h"
 #include "battle/attach/attach_triggers.h"
 #include "battle/face_anim.h"
+#include "battle/mode3_rules.h"
 #include "battle/shots/attack_pass.h"
 #include "battle/shots/shot_prepare.h"
 #include "core/base/task.h"
 #include "fighters/chr_face_data.h"
-#include "battle/mode3_rules.h"
 #include "gamedata/gd_data.h"
 #include "guest_test.h"
 
