@@ -1,5 +1,6 @@
 #pragma once
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "kelprun/dispatch.h"
 #include "kelprun/hle.h"
 #include "kelprun/psp_executable.h"
+#include "kelprun/ram_snapshot.h"
 #include "kelprun/runtime.h"
 #include "support/guest_program_run.h"
 
@@ -46,6 +48,17 @@ class GuestCall {
   }
   void restore_image(std::span<const kelprun::u8> bytes) { runtime_.memory.copy_in(kLoadBase, bytes); }
 
+  // Keeps the RAM and the registers as they stand as the start of the runs to come, and puts
+  // them back; in the checked layout only the RAM pages written since are copied.
+  void keep_start() {
+    start_ = std::make_unique<kelprun::RamSnapshot>(runtime_.memory);
+    start_context_ = runtime_.context;
+  }
+  void back_to_start() {
+    start_->restore();
+    runtime_.context = start_context_;
+  }
+
   // Runs the function; false when it stopped the module instead of returning.
   bool call(kelprun::u32 function, std::initializer_list<kelprun::u32> args, kelprun::u32& v0) {
     kelprun::AllegrexContext& ctx = runtime_.context;
@@ -69,4 +82,6 @@ class GuestCall {
   std::string psp_elf_;
   std::string fault_;
   kelprun::Runtime runtime_{0x2000000};
+  std::unique_ptr<kelprun::RamSnapshot> start_;
+  kelprun::AllegrexContext start_context_{};
 };

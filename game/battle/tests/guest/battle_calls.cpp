@@ -154,6 +154,7 @@ void shot_entries(void);
 void draw_entries(void);
 void face_files_entries(void);
 void sound_bank_entries(void);
+void fuzz_loop_entries(void);
 
 // A fresh heap, task ring, battle record and object tables.
 uint32_t battle_start(void) {
@@ -436,6 +437,7 @@ void test_main(void) {
   draw_entries();
   face_files_entries();
   sound_bank_entries();
+  fuzz_loop_entries();
 }
 
 }  // extern "C"
