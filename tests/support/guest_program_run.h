@@ -51,9 +51,11 @@ struct RecompiledRun {
   std::vector<kelprun::u8> result;
 };
 
-// The first thread's return address: a host function there ends the run with this text.
+// The first thread's return address: a host function there ends the run with this text, short
+// enough for a string's own buffer: the return of every guest call (thousands per fuzz input)
+// then takes no heap block.
 inline constexpr kelprun::u32 kThreadReturnAddress = 0x08800000;
-inline constexpr const char* kThreadReturned = "guest thread returned";
+inline constexpr const char* kThreadReturned = "thread returned";
 
 // Registers that host function.
 void install_thread_return(kelprun::Runtime& runtime);
