@@ -69,6 +69,7 @@ def undefined_names(nm, path):
     return {line.split()[-1] for line in out.splitlines() if line.split()}
 
 
+# Bytes: each member's code ends at a multiple of this.
 MEMBER_SLOT = 64
 
 
