@@ -172,5 +172,37 @@ TEST(Keyframes, TheFindersStopOnAnUnloadedFileAndARecordOutside) {
   EXPECT_FALSE(guest.stopped());
 }
 
+// The fuzzer's run poses only the skeleton's nodes up to the highest a file's records name (the
+// others stay at rest whatever the file holds): those nodes end as a pose of the whole skeleton
+// leaves them.
+TEST(Keyframes, PosingUpToTheHighestNamedNodeLeavesThoseNodesAsTheWholeSkeletonDoes) {
+  struct Case {
+    std::vector<u8> nodes;  // the records' nodes
+    i32 named;              // the nodes posed
+  };
+  const Case cases[] = {{{3}, 4}, {{0}, 1}, {{1, 7, 2}, 8}, {{59}, 60}, {{200, 5}, 60}, {{12, 60}, 60}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.nodes));
+    BamFileSpec spec = sample_bam(false);
+    const BamRecordSpec record = spec.records[0];
+    spec.records.clear();
+    for (const u8 node : c.nodes) {
+      spec.records.push_back(record);
+      spec.records.back().node = node;
+      spec.records.back().rotation_order = static_cast<u8>(node % 6);
+    }
+    const std::vector<u8> file = write_bam(spec);
+    i32 named = 0;
+    MotionGuest whole;
+    const std::vector<u8> all = whole.keyframe_pose(whole.place(file), 60, c.named, named);
+    MotionGuest part;
+    const std::vector<u8> posed = part.keyframe_pose(part.place(file), 0, c.named, named);
+    ASSERT_FALSE(whole.stopped() || part.stopped());
+    EXPECT_EQ(named, c.named);
+    ASSERT_FALSE(posed.empty());
+    EXPECT_TRUE(all == posed);
+  }
+}
+
 }  // namespace
 }  // namespace motion_test

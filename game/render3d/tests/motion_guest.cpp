@@ -118,6 +118,13 @@ u32 MotionGuest::mil_colour(u32 file, i32 group, i32 item, u32 material_flags, f
               {file, static_cast<u32>(group), static_cast<u32>(item), material_flags, bits(time), colour});
 }
 
+std::vector<u8> MotionGuest::keyframe_pose(u32 file, i32 nodes, i32 copied, i32& named) {
+  constexpr u32 kPoses = GuestCall::kInput + 0x100000;
+  named = static_cast<i32>(
+      call(symbols::sym_keyframe_pose, {file, static_cast<u32>(nodes), kPoses, static_cast<u32>(copied)}));
+  return read(kPoses + 4, word(kPoses));
+}
+
 u32 MotionGuest::keyframe_walk(u32 file, u32 size, i32 kind) {
   return call(symbols::sym_keyframe_walk, {file, size, static_cast<u32>(kind)});
 }

@@ -57,6 +57,9 @@ class MotionGuest {
   u32 mil_colour(u32 file, i32 group, i32 item, u32 material_flags, float time, u32 colour);
   // The fuzzer's run of a keyframe file: the load check's answer.
   u32 keyframe_walk(u32 file, u32 size, i32 kind);
+  // The skeleton posed as the fuzzer's run poses it, over `nodes` nodes (0: as many as the
+  // file's records name, which `named` receives): the first `copied` nodes' states and bones.
+  std::vector<u8> keyframe_pose(u32 file, i32 nodes, i32 copied, i32& named);
   // Whether the last call stopped the module (the finders' fatal stop) instead of returning.
   bool stopped() const { return stopped_; }
   // Why the run stopped, as the runtime gives it (empty: a guest memory access outside RAM).

@@ -7,6 +7,7 @@
 #include "guest_test.h"
 #include "render3d/model/model_instance.h"
 #include "render3d/model/model_node.h"
+#include "render3d/keyframe/bam_records.h"
 #include "render3d/keyframe/keyframe_files.h"
 #include "render3d/motion/motion_player.h"
 #include "sdk/string.h"
@@ -55,7 +56,8 @@ void play_bank(const MotionFile* file, int32_t steps) {
   walk_sum = sum;
 }
 
-// A fighter-sized skeleton without a model file: node n is bone n, each with its node state.
+// A fighter-sized skeleton without a model file: node n is bone n, each with its node state,
+// every node alike.
 constexpr int32_t kSkeletonNodes = 60;
 GmoBone skeleton_bones[kSkeletonNodes];
 GmoBone* skeleton_bone_list[kSkeletonNodes];
@@ -65,11 +67,12 @@ ModelNode skeleton_states[kSkeletonNodes];
 ModelInstance skeleton;
 uint8_t player_arena[0x10000] __attribute__((aligned(16)));
 
-ModelInstance* skeleton_model() {
+// The first `nodes` nodes of the skeleton as a model.
+ModelInstance* skeleton_model(int32_t nodes) {
   memset(&skeleton, 0, sizeof skeleton);
   memset(&skeleton_gmo, 0, sizeof skeleton_gmo);
-  skeleton_nodes[0] = kSkeletonNodes;
-  for (int32_t i = 0; i < kSkeletonNodes; ++i) {
+  skeleton_nodes[0] = static_cast<int16_t>(nodes);
+  for (int32_t i = 0; i < nodes; ++i) {
     skeleton_bone_list[i] = &skeleton_bones[i];
     skeleton_nodes[1 + i] = static_cast<int16_t>(i);
     memset(&skeleton_states[i], 0, sizeof skeleton_states[i]);
@@ -77,10 +80,10 @@ ModelInstance* skeleton_model() {
     skeleton_states[i].bone = &skeleton_bones[i];
   }
   skeleton_gmo.bones = skeleton_bone_list;
-  skeleton_gmo.bone_count = kSkeletonNodes;
+  skeleton_gmo.bone_count = nodes;
   skeleton.model = &skeleton_gmo;
   skeleton.nodes = skeleton_nodes;
-  skeleton.node_count = kSkeletonNodes;
+  skeleton.node_count = nodes;
   skeleton.node_states = reinterpret_cast<uint8_t*>(skeleton_states);
   skeleton.attachments.prev = skeleton.attachments.next = &skeleton.attachments;
   return &skeleton;
@@ -90,7 +93,7 @@ ModelInstance* skeleton_model() {
 // `steps` frames each; the heap checked after (a broken heap stops the module).
 void play_players(const MotionFile* file, int32_t steps) {
   HeapInit(&MainHeap, player_arena, sizeof player_arena);
-  MotionPlayer* player = MotCreate(skeleton_model(), 1, 1);
+  MotionPlayer* player = MotCreate(skeleton_model(kSkeletonNodes), 1, 1);
   if (player == nullptr) return;
   MotSetBank(player, 1, 0, file);
   for (int32_t m = 0; m < file->count; ++m) {
@@ -188,12 +191,25 @@ void make_tables() {
   tables_ready = true;
 }
 
-// The skeleton posed by a .bam file over the times, every node under the file's matrices, the
-// cursors sought by each half in turn; then stepped by a looped and a once-through timer, in
-// both poses.
-void pose_skeleton(void* file) {
+// The nodes of the skeleton that a .bam file's records name: up to the highest they name. The
+// nodes past it stay at rest whatever the file holds, so posing them would only repeat the
+// same work in every fuzzer input (most of its time).
+int32_t named_nodes(const void* file) {
+  const auto* head = static_cast<const KeyframeFileHead*>(file);
+  int32_t nodes = 1;
+  for (uint32_t r = 0; r < head->count && nodes < kSkeletonNodes; ++r) {
+    const int32_t node = bam_record(head, r)->node;
+    if (node >= nodes) nodes = node < kSkeletonNodes ? node + 1 : kSkeletonNodes;
+  }
+  return nodes;
+}
+
+// The first `nodes` nodes of the skeleton posed by a .bam file over the times, every node
+// under the file's matrices, the cursors sought by each half in turn; then stepped by a looped
+// and a once-through timer, in both poses.
+void pose_skeleton(void* file, int32_t nodes) {
   make_tables();
-  ModelInstance* model = skeleton_model();
+  ModelInstance* model = skeleton_model(nodes);
   skeleton_keyframes.data = file;
   model->keyframes = &skeleton_keyframes;
   for (ModelNode& state : skeleton_states) state.flags |= kNodeMatrixMode;
@@ -217,7 +233,7 @@ void pose_skeleton(void* file) {
 int32_t keyframe_walk(void* file, uint32_t size, int32_t kind) {
   if (KeyframeFileFits(file, size, kind) == 0) return 0;
   if ((static_cast<const KeyframeFileHead*>(file)->flags & kKeyframeUnloaded) != 0) return 1;
-  if (kind == kKeyframeBam) pose_skeleton(file);
+  if (kind == kKeyframeBam) pose_skeleton(file, named_nodes(file));
   float sum = 0.0f;
   for (float time = -1.0f; time < 40.0f; time += 0.75f) {
     if (kind == kKeyframeBam) {
@@ -246,6 +262,20 @@ int32_t keyframe_walk(void* file, uint32_t size, int32_t kind) {
   return 1;
 }
 
+// The skeleton posed as the fuzzer's run poses it, over `nodes` nodes (0: the nodes the file
+// names); the first `copied` nodes' states and bones copied to `out` after each other, behind
+// a word that gives their size in bytes. Returns how many nodes the file names.
+int32_t keyframe_pose(void* file, int32_t nodes, uint8_t* out, int32_t copied) {
+  const int32_t named = named_nodes(file);
+  pose_skeleton(file, nodes != 0 ? nodes : named);
+  const uint32_t states = sizeof skeleton_states[0] * copied;
+  const uint32_t bytes = states + sizeof skeleton_bones[0] * copied;
+  memcpy(out, &bytes, sizeof bytes);
+  memcpy(out + sizeof bytes, skeleton_states, states);
+  memcpy(out + sizeof bytes + states, skeleton_bones, sizeof skeleton_bones[0] * copied);
+  return named;
+}
+
 uint32_t mil_colour(const void* file, int32_t group, int32_t item, uint32_t material_flags, uint32_t time,
                     uint32_t colour) {
   MilApplyColour(&colour, material_flags, file, group, item, from_bits(time));
@@ -261,7 +291,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(bam_value),      reinterpret_cast<const void*>(tuv_value),
       reinterpret_cast<const void*>(mil_find),       reinterpret_cast<const void*>(mil_count),
       reinterpret_cast<const void*>(mil_time),       reinterpret_cast<const void*>(mil_value),
-      reinterpret_cast<const void*>(keyframe_walk),  reinterpret_cast<const void*>(mil_colour)};
+      reinterpret_cast<const void*>(keyframe_walk),  reinterpret_cast<const void*>(mil_colour),
+      reinterpret_cast<const void*>(keyframe_pose)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
