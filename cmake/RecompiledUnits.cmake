@@ -114,6 +114,13 @@ function(kelprun_add_recompiled_library target)
   # Warnings are the generator's business, not the build's.
   target_compile_options(${target} PRIVATE ${optimization} -g0 -ffp-contract=off -fno-fast-math
                          -w ${sanitize})
+  # The entry wrappers carry no coverage in the fuzz folder: each is one call into a body whose
+  # own counters mark the same entry, and their compares test the runtime's switches, the same
+  # in every input. Traced, they cost the booted fuzzers up to a tenth of their inputs.
+  if(KELPRUN_FUZZ)
+    set_source_files_properties(${folder}/${ARG_PREFIX}_wrappers.cpp PROPERTIES COMPILE_OPTIONS
+                                -fno-sanitize=fuzzer-no-link)
+  endif()
 endfunction()
 
 # kelprun_units_as_shipped(<targets>...)
