@@ -199,17 +199,20 @@ Next parameter(FighterObject* f, const uint32_t* code) {
   return Next::kOn;
 }
 
+// An op's operand; read only by the ops that have one (an op of one word may be the block's last).
+int32_t operand(const uint32_t* code) { return static_cast<int32_t>(code[1]); }
+
 Next run_op(FighterObject* f, CommandMatchState& s, const uint32_t* code) {
-  const int32_t a = static_cast<int32_t>(code[1]);
   switch (code[0]) {
     case kCommit: return commit(f, s, code);
-    case kRotation: return rotation_step(f, s, a);
+    case kRotation: return rotation_step(f, s, operand(code));
     case kGauge:
-      return pass_if((f->status[kFighterStatus560] & 0x18000) != 0 || static_cast<int32_t>(BtlGetGauge(f) * 100.0f) >= a);
+      return pass_if((f->status[kFighterStatus560] & 0x18000) != 0 ||
+                     static_cast<int32_t>(BtlGetGauge(f) * 100.0f) >= operand(code));
     case kStatusTest: return status_test(f, code);
-    case kNotAction: return pass_if(f->action != a);
-    case kStance: return pass_if(f->stance == a);
-    case kStatusKind: return pass_if((ChrStatusFind(f, a) != nullptr) == (code[2] == 0));
+    case kNotAction: return pass_if(f->action != operand(code));
+    case kStance: return pass_if(f->stance == operand(code));
+    case kStatusKind: return pass_if((ChrStatusFind(f, operand(code)) != nullptr) == (code[2] == 0));
     case kRoundOpen: return pass_if((GameBattle.round_flags & kRoundOver) == 0);
     case kGate: return pass_if(ChrCommandGate(f) != 0);
     case kEnd: return Next::kFail;

@@ -403,5 +403,25 @@ TEST(CommandMatch, ByteCodeStaysInsideItsBlock) {
     c.run.expect(c.f, "binding past the list");
   }
 }
+// An op of one word as the data block's last word reads nothing after it: the block lies at the
+// end of RAM, where a read past it stops the guest.
+TEST(CommandMatch, AOneWordOpAtTheBlocksEndReadsNothingPastIt) {
+  constexpr u32 kRamEnd = 0x0A000000;
+  for (const u32 op : {13u, 14u, 27u}) {
+    SCOPED_TRACE(op);
+    MatchRun run;
+    const std::vector<u32> words = {0, 0, 16, 0xFFFFFFFFu, op};  // one command, its code the last word
+    const u32 block = kRamEnd - 4 * static_cast<u32>(words.size());
+    for (u32 i = 0; i < words.size(); ++i) run.g.store(block + 4 * i, words[i]);
+    run.g.store(kHeader + 92, block);
+    run.g.store(kResource + 52, block);
+    run.g.store(kResource + 56, 4 * static_cast<u32>(words.size()));
+    run.g.store(kFighter + 7204, block);
+    run.g.call(symbols::sym_ChrBindCommands, {kFighter, static_cast<u32>(-2)});
+    ASSERT_EQ(run.g.load(kFighter + 9348), block + 16) << "the command bound at its code";
+    EXPECT_NO_THROW(run.g.call(symbols::sym_ChrMatchCommands, {kFighter}));
+  }
+}
+
 }  // namespace
 }  // namespace fighters_test
