@@ -88,10 +88,17 @@ inline void scn_input(ui2d_test::Ui2dGuest& g, ScnStart& start, const u8* data, 
   constexpr u32 kMaxBytes = 0x10000;
   if (size == 0 || size > kMaxBytes) return;
   start.ram.restore();
-  g.guest().runtime().memory.copy_in(kScnBytes, {data, size});
+  // The input repeated to the most bytes it may have: the guest reads the records' bytes from
+  // it in order, wrapping at its end, so the repetition gives the records the same bytes and
+  // lets the guest copy each record in one run of words.
+  static std::vector<u8> bytes(kMaxBytes);
+  for (std::size_t at = 0; at < kMaxBytes; at += size) {
+    std::copy_n(data, std::min(size, kMaxBytes - at), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+  }
+  g.guest().runtime().memory.copy_in(kScnBytes, bytes);
   try {
     const auto result = static_cast<int32_t>(
-        g.call(symbols::sym_scn_fuzz_frames, {kScnBytes, static_cast<u32>(size), kScnFrames, kScnScratch, start.parts}));
+        g.call(symbols::sym_scn_fuzz_frames, {kScnBytes, kMaxBytes, kScnFrames, kScnScratch, start.parts}));
     if (result != 0 || g.call(symbols::sym_ui2d_heap_used, {}) != start.heap + 2) std::abort();
   } catch (const std::exception&) {
     std::abort();

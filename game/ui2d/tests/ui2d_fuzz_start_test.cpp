@@ -113,5 +113,38 @@ TEST(Ui2dFuzzScene, SphereSlotsOfOtherKindsRunAsSpheres) {
   }
 }
 
+// The fuzzer repeats an input up to the most bytes it may have before the scene reads it: the
+// scene runs as on the input itself (which it reads again from the start at its end), whatever
+// the input's length.
+TEST(Ui2dFuzzScene, TheRepeatedInputRunsTheSceneAsTheInputItself) {
+  const kelprun::u32 kInputEnd = ui2d_fuzz::kScnBytes + 0x10000;
+  auto outside_input = [&](Ui2dGuest& g) {
+    const kelprun::GuestMemory& memory = g.guest().runtime().memory;
+    const kelprun::u32 input = ui2d_fuzz::kScnBytes - 0x08000000, end = kInputEnd - 0x08000000;
+    return std::vector<u32>{kelprun::crc32({memory.ram_base(), input}),
+                            kelprun::crc32({memory.ram_base() + end, memory.ram_size() - end})};
+  };
+  std::vector<u8> ramp(0x301);
+  for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<u8>(i * 37 + 11);
+  const std::vector<std::vector<u8>> inputs = {
+      {0x41}, {0x00, 0x00, 0x80, 0x3F, 0x07}, words({bits(0.25f), 1, 4, 5}), ramp, words({3, 0xFFFFFFFFu})};
+  Ui2dGuest g;
+  ui2d_fuzz::ScnStart start = ui2d_fuzz::scn_start(g);
+  for (const std::vector<u8>& input : inputs) {
+    SCOPED_TRACE(input.size());
+    start.ram.restore();
+    g.guest().runtime().memory.copy_in(ui2d_fuzz::kScnBytes, input);
+    ASSERT_EQ(g.call(recompiled_game_ui2d_calls::symbols::sym_scn_fuzz_frames,
+                     {ui2d_fuzz::kScnBytes, static_cast<u32>(input.size()), ui2d_fuzz::kScnFrames,
+                      ui2d_fuzz::kScnScratch, start.parts}),
+              0u);
+    const u32 events = g.load(recompiled_game_ui2d_calls::symbols::sym_scn_events);
+    const std::vector<u32> ram = outside_input(g);
+    ui2d_fuzz::scn_input(g, start, input.data(), input.size());
+    EXPECT_EQ(g.load(recompiled_game_ui2d_calls::symbols::sym_scn_events), events);
+    EXPECT_EQ(outside_input(g), ram);
+  }
+}
+
 }  // namespace
 }  // namespace ui2d_test

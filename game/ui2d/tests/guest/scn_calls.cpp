@@ -23,6 +23,17 @@ float f(uint32_t bits) {
 }
 const SdkVec3* v(const uint32_t* words) { return reinterpret_cast<const SdkVec3*>(words); }
 
+// `count` bytes, whole words while both ends are aligned.
+void copy_bytes(uint8_t* out, const uint8_t* in, uint32_t count) {
+  uint32_t i = 0;
+  if (((reinterpret_cast<uintptr_t>(out) | reinterpret_cast<uintptr_t>(in)) & 3) == 0) {
+    for (; i + 4 <= count; i += 4) {
+      *reinterpret_cast<uint32_t*>(out + i) = *reinterpret_cast<const uint32_t*>(in + i);
+    }
+  }
+  for (; i < count; ++i) out[i] = in[i];
+}
+
 // The operations a test drives by number; a[] holds words and float bits.
 enum ScnOp : uint32_t {
   kTilt, kSpinSpeed, kPlayerPath, kActorVolume, kItemVolume, kItemCapsule, kOrbit, kSpawnFrom, kFire,
@@ -90,10 +101,20 @@ int32_t scn_fuzz_frames(const uint8_t* bytes, uint32_t size, uint32_t frames, ui
   if (size == 0) return -1;
   const uintptr_t base = reinterpret_cast<uintptr_t>(scratch);
   auto matrix = [&](uint32_t word) { return reinterpret_cast<const SdkMat4*>(base + (word & kScratchMask)); };
+  // The records take the bytes one after the other, the input repeated: in runs up to the
+  // input's end (the fuzzer repeats a short input up to the records' size, so that each record
+  // is one run of words; byte by byte, the 47 KB took most of an input's time).
   uint32_t at = 0;
   auto fill = [&](void* record, uint32_t bytes_count) {
     auto* out = static_cast<uint8_t*>(record);
-    for (uint32_t i = 0; i < bytes_count; ++i) out[i] = bytes[at++ % size];
+    while (bytes_count > 0) {
+      const uint32_t from = at % size;
+      const uint32_t run = bytes_count < size - from ? bytes_count : size - from;
+      copy_bytes(out, bytes + from, run);
+      out += run;
+      at += run;
+      bytes_count -= run;
+    }
   };
   // A sphere slot holds a sphere: the collision code reads a capsule's or a box's larger
   // record past the slot's end (a capsule's second matrix from the next slot's bytes).
