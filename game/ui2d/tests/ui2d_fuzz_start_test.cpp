@@ -113,6 +113,21 @@ TEST(Ui2dFuzzScene, SphereSlotsOfOtherKindsRunAsSpheres) {
   }
 }
 
+// An input whose words make an item's volume a box without a matrix: the box takes the scratch
+// block's first matrix, as a sphere without one does, and the scene stays in memory.
+TEST(Ui2dFuzzScene, AnItemsBoxVolumeWithoutAMatrixTakesTheScratchBlocksFirst) {
+  const std::vector<u8> input = {0x03, 0x00, 0x00, 0x00, 0xFF, 0x00, 0xB1, 0x00,
+                                 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x3A};
+  Ui2dGuest g;
+  ui2d_fuzz::ScnStart start = ui2d_fuzz::scn_start(g);
+  g.guest().runtime().memory.copy_in(ui2d_fuzz::kScnBytes, input);
+  u32 result = 1;
+  EXPECT_NO_THROW(result = g.call(recompiled_game_ui2d_calls::symbols::sym_scn_fuzz_frames,
+                                  {ui2d_fuzz::kScnBytes, static_cast<u32>(input.size()), ui2d_fuzz::kScnFrames,
+                                   ui2d_fuzz::kScnScratch, start.parts}));
+  EXPECT_EQ(result, 0u);
+}
+
 // The fuzzer repeats an input up to the most bytes it may have before the scene reads it: the
 // scene runs as on the input itself (which it reads again from the start at its end), whatever
 // the input's length.

@@ -140,7 +140,9 @@ int32_t scn_fuzz_frames(const uint8_t* bytes, uint32_t size, uint32_t frames, ui
     for (ScnVolume& v : item.volumes) {
       v.capsule.matrix_a = v.capsule.matrix_a != nullptr ? matrix(reinterpret_cast<uint32_t>(v.capsule.matrix_a)) : nullptr;
       v.capsule.matrix_b = v.capsule.matrix_b != nullptr ? matrix(reinterpret_cast<uint32_t>(v.capsule.matrix_b)) : nullptr;
-      if (v.sphere.kind == kColSphere && v.sphere.matrix == nullptr) v.sphere.matrix = matrix(0);
+      // A sphere or a box always reads its matrix; a capsule without one lies in world space.
+      const bool needs_matrix = v.sphere.kind == kColSphere || v.sphere.kind == kColBox;
+      if (needs_matrix && v.sphere.matrix == nullptr) v.sphere.matrix = matrix(0);
     }
   }
   for (uint32_t f = 0; f < frames; ++f) {
