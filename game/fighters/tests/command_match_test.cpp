@@ -403,6 +403,7 @@ TEST(CommandMatch, ByteCodeStaysInsideItsBlock) {
     c.run.expect(c.f, "binding past the list");
   }
 }
+
 // An op of one word as the data block's last word reads nothing after it: the block lies at the
 // end of RAM, where a read past it stops the guest.
 TEST(CommandMatch, AOneWordOpAtTheBlocksEndReadsNothingPastIt) {

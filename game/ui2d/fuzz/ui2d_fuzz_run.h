@@ -80,25 +80,28 @@ inline ScnStart scn_start(ui2d_test::Ui2dGuest& g) {
 }
 
 constexpr u32 kScnFrames = 5;
+// The most bytes an input of the shooting-scene fuzzer may have; it lies at kScnBytes repeated
+// to this size.
+constexpr u32 kScnMaxBytes = 0x10000;
 
 // Scene records from the input run for kScnFrames frames of every step: the guest never stops
 // and the heap is back at its level before the scene but for the listener task and the
 // layout of the three parts.
 inline void scn_input(ui2d_test::Ui2dGuest& g, ScnStart& start, const u8* data, std::size_t size) {
-  constexpr u32 kMaxBytes = 0x10000;
-  if (size == 0 || size > kMaxBytes) return;
+  if (size == 0 || size > kScnMaxBytes) return;
   start.ram.restore();
   // The input repeated to the most bytes it may have: the guest reads the records' bytes from
   // it in order, wrapping at its end, so the repetition gives the records the same bytes and
   // lets the guest copy each record in one run of words.
-  static std::vector<u8> bytes(kMaxBytes);
-  for (std::size_t at = 0; at < kMaxBytes; at += size) {
-    std::copy_n(data, std::min(size, kMaxBytes - at), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+  static std::vector<u8> bytes(kScnMaxBytes);
+  for (std::size_t at = 0; at < kScnMaxBytes; at += size) {
+    const std::size_t count = std::min<std::size_t>(size, kScnMaxBytes - at);
+    std::copy_n(data, count, bytes.begin() + static_cast<std::ptrdiff_t>(at));
   }
   g.guest().runtime().memory.copy_in(kScnBytes, bytes);
   try {
     const auto result = static_cast<int32_t>(
-        g.call(symbols::sym_scn_fuzz_frames, {kScnBytes, kMaxBytes, kScnFrames, kScnScratch, start.parts}));
+        g.call(symbols::sym_scn_fuzz_frames, {kScnBytes, kScnMaxBytes, kScnFrames, kScnScratch, start.parts}));
     if (result != 0 || g.call(symbols::sym_ui2d_heap_used, {}) != start.heap + 2) std::abort();
   } catch (const std::exception&) {
     std::abort();

@@ -132,10 +132,9 @@ TEST(Ui2dFuzzScene, AnItemsBoxVolumeWithoutAMatrixTakesTheScratchBlocksFirst) {
 // scene runs as on the input itself (which it reads again from the start at its end), whatever
 // the input's length.
 TEST(Ui2dFuzzScene, TheRepeatedInputRunsTheSceneAsTheInputItself) {
-  const kelprun::u32 kInputEnd = ui2d_fuzz::kScnBytes + 0x10000;
-  auto outside_input = [&](Ui2dGuest& g) {
+  auto outside_input = [](Ui2dGuest& g) {
     const kelprun::GuestMemory& memory = g.guest().runtime().memory;
-    const kelprun::u32 input = ui2d_fuzz::kScnBytes - 0x08000000, end = kInputEnd - 0x08000000;
+    const u32 input = ui2d_fuzz::kScnBytes - kelprun::GuestMemory::kRamStart, end = input + ui2d_fuzz::kScnMaxBytes;
     return std::vector<u32>{kelprun::crc32({memory.ram_base(), input}),
                             kelprun::crc32({memory.ram_base() + end, memory.ram_size() - end})};
   };

@@ -132,7 +132,7 @@ KELPRUN_CHECKED_ACCESS inline void checked_store32(const MemoryView& view, u32 a
 
 // Where coverage is traced (a fuzzer's build) the checked layout's RAM path is inlined as well,
 // its limit test written as an overflow check, which compare tracing does not see: a call for
-// every guest access took a fifth to a third of the booted fuzzers' time.
+// every guest access took up to a third of a booted fuzzer's time.
 #if defined(__has_feature)
 #if __has_feature(coverage_sanitizer)
 #define KELPRUN_INLINE_CHECKED_RAM 1

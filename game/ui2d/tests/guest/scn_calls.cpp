@@ -102,8 +102,9 @@ int32_t scn_fuzz_frames(const uint8_t* bytes, uint32_t size, uint32_t frames, ui
   const uintptr_t base = reinterpret_cast<uintptr_t>(scratch);
   auto matrix = [&](uint32_t word) { return reinterpret_cast<const SdkMat4*>(base + (word & kScratchMask)); };
   // The records take the bytes one after the other, the input repeated: in runs up to the
-  // input's end (the fuzzer repeats a short input up to the records' size, so that each record
-  // is one run of words; byte by byte, the 47 KB took most of an input's time).
+  // input's end (the fuzzer repeats a short input to more bytes than the records take, so that
+  // each record is one run of words; byte by byte, with a division for each, the 47 KB cost a
+  // twentieth of an input).
   uint32_t at = 0;
   auto fill = [&](void* record, uint32_t bytes_count) {
     auto* out = static_cast<uint8_t*>(record);
