@@ -94,11 +94,14 @@ TEST(Ui2dFuzzStart, TwoInputsGiveTheSameResultsInEitherOrder) {
 }
 
 // Inputs whose words put a capsule's or a box's kind into the player's and the actors' sphere
-// slots: the scene runs them as spheres and stays in memory.
+// slots (the scene runs them as spheres), or a box without a matrix into an item's volume: the
+// scene stays in memory.
 TEST(Ui2dFuzzScene, SphereSlotsOfOtherKindsRunAsSpheres) {
   const std::vector<std::vector<u8>> inputs = {
       {0xFF, 0x4B, 0x02, 0x00, 0x00, 0x00}, {0x02, 0x00, 0x00, 0x00, 0xFF}, {0x27, 0x00, 0x02, 0x00, 0x00, 0x00},
-      words({3, 0xFFFFFFFFu})};
+      words({3, 0xFFFFFFFFu}),
+      // An item's volume a box without a matrix: it takes the scratch block's first, as a sphere does.
+      {0x03, 0x00, 0x00, 0x00, 0xFF, 0x00, 0xB1, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x3A}};
   Ui2dGuest g;
   ui2d_fuzz::ScnStart start = ui2d_fuzz::scn_start(g);
   for (const std::vector<u8>& input : inputs) {
@@ -111,21 +114,6 @@ TEST(Ui2dFuzzScene, SphereSlotsOfOtherKindsRunAsSpheres) {
                                      ui2d_fuzz::kScnScratch, start.parts}));
     EXPECT_EQ(result, 0u);
   }
-}
-
-// An input whose words make an item's volume a box without a matrix: the box takes the scratch
-// block's first matrix, as a sphere without one does, and the scene stays in memory.
-TEST(Ui2dFuzzScene, AnItemsBoxVolumeWithoutAMatrixTakesTheScratchBlocksFirst) {
-  const std::vector<u8> input = {0x03, 0x00, 0x00, 0x00, 0xFF, 0x00, 0xB1, 0x00,
-                                 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x3A};
-  Ui2dGuest g;
-  ui2d_fuzz::ScnStart start = ui2d_fuzz::scn_start(g);
-  g.guest().runtime().memory.copy_in(ui2d_fuzz::kScnBytes, input);
-  u32 result = 1;
-  EXPECT_NO_THROW(result = g.call(recompiled_game_ui2d_calls::symbols::sym_scn_fuzz_frames,
-                                  {ui2d_fuzz::kScnBytes, static_cast<u32>(input.size()), ui2d_fuzz::kScnFrames,
-                                   ui2d_fuzz::kScnScratch, start.parts}));
-  EXPECT_EQ(result, 0u);
 }
 
 // The fuzzer repeats an input up to the most bytes it may have before the scene reads it: the
