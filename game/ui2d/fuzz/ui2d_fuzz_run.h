@@ -21,6 +21,18 @@ using kelprun::u32;
 using kelprun::u8;
 namespace symbols = recompiled_game_ui2d_calls::symbols;
 
+// Fills `bytes` with the input repeated (its last copy cut at the end), doubling the filled part
+// with each copy: a short input fills 64 KB in a few copies, not in a copy per repetition.
+inline void fill_repeated(std::vector<u8>& bytes, const u8* data, std::size_t size) {
+  std::size_t filled = std::min(size, bytes.size());
+  std::copy_n(data, filled, bytes.begin());
+  while (filled < bytes.size()) {
+    const std::size_t count = std::min(filled, bytes.size() - filled);
+    std::copy_n(bytes.begin(), count, bytes.begin() + static_cast<std::ptrdiff_t>(filled));
+    filled += count;
+  }
+}
+
 // The widget fuzzer: its start has the ranking atlas registered, which the name label draws over.
 inline kelprun::RamSnapshot widgets_start(ui2d_test::Ui2dGuest& g) {
   return ui2d_test::fuzz_start(g, [&g] { g.call(symbols::sym_ui2d_register, {0x14, 1}); });
@@ -38,9 +50,7 @@ inline int32_t widgets_input(ui2d_test::Ui2dGuest& g, kelprun::RamSnapshot& star
   // Short inputs repeat, so that they already reach the fighters and the parts' words.
   static std::vector<u8> bytes;
   bytes.resize(size > kFilled ? size : kFilled);
-  for (std::size_t at = 0; at < bytes.size(); at += size) {
-    std::copy_n(data, std::min(size, bytes.size() - at), bytes.begin() + static_cast<std::ptrdiff_t>(at));
-  }
+  fill_repeated(bytes, data, size);
   g.guest().runtime().memory.copy_in(kInputAt, bytes);
   try {
     const u32 heap = g.call(symbols::sym_ui2d_heap_used, {});
@@ -94,10 +104,7 @@ inline void scn_input(ui2d_test::Ui2dGuest& g, ScnStart& start, const u8* data, 
   // it in order, wrapping at its end, so the repetition gives the records the same bytes and
   // lets the guest copy each record in one run of words.
   static std::vector<u8> bytes(kScnMaxBytes);
-  for (std::size_t at = 0; at < kScnMaxBytes; at += size) {
-    const std::size_t count = std::min<std::size_t>(size, kScnMaxBytes - at);
-    std::copy_n(data, count, bytes.begin() + static_cast<std::ptrdiff_t>(at));
-  }
+  fill_repeated(bytes, data, size);
   g.guest().runtime().memory.copy_in(kScnBytes, bytes);
   try {
     const auto result = static_cast<int32_t>(

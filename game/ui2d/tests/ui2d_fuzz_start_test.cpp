@@ -93,6 +93,26 @@ TEST(Ui2dFuzzStart, TwoInputsGiveTheSameResultsInEitherOrder) {
   }
 }
 
+// The fuzzers lay an input repeated over the bytes the guest reads, the last copy cut short
+// where the bytes end.
+TEST(Ui2dFuzzInput, FillsTheBytesWithTheInputRepeated) {
+  struct Fill {
+    std::size_t input, bytes;
+  };
+  for (const Fill fill : {Fill{1, 0x10000}, Fill{3, 0x10000}, Fill{769, 0x10000}, Fill{0x1000, 0x1000}, Fill{5, 4},
+                          Fill{0x1001, 0x1000}}) {
+    SCOPED_TRACE(std::to_string(fill.input) + " bytes into " + std::to_string(fill.bytes));
+    std::vector<u8> input(fill.input);
+    for (std::size_t i = 0; i < input.size(); ++i) input[i] = static_cast<u8>(i * 37 + i / 256 + 11);
+    std::vector<u8> bytes(fill.bytes, 0xEE);
+    ui2d_fuzz::fill_repeated(bytes, input.data(), input.size());
+    ASSERT_EQ(bytes.size(), fill.bytes);
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) wrong += bytes[i] != input[i % input.size()];
+    EXPECT_EQ(wrong, 0u);
+  }
+}
+
 // Inputs whose words put a capsule's or a box's kind into the player's and the actors' sphere
 // slots (the scene runs them as spheres), or a box without a matrix into an item's volume: the
 // scene stays in memory.
