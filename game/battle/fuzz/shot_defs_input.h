@@ -2,10 +2,10 @@
 // One input of the shot definition fuzzer (as its start test runs it too). Shot definitions through
 // the recompiled battle rules: the input is a character package's data; a definition at an offset
 // from it is bound to a parent shot (made as the shot command makes one: created, set up, its set
-// made from its parameter record), which spawns with every trigger 0-5; 120 frames of shot tasks,
-// frame preparation and attack passes run against a stand-in fighter, then the battle ends and
-// every task is stopped. No call may stop the module, and afterwards every shot record is back in
-// its pool and every id free. The battle, the maths tables, the shot heap, the two fighters and the
+// made from its parameter record), which spawns with every trigger 0-5; up to 120 frames of shot
+// tasks, frame preparation and attack passes run against a stand-in fighter (until no task is
+// left), then the battle ends and every task is stopped. No call may stop the module, and
+// afterwards every shot record is back in its pool and every id free. The battle, the maths tables, the shot heap, the two fighters and the
 // shot pools are set up once before the start is kept: their set-up, the tables' above all, took
 // most of each input.
 #include <cstddef>
@@ -104,8 +104,11 @@ inline void set_up(GuestCall& guest) {
   });
 }
 
-inline void input(GuestCall& guest, const uint8_t* data, std::size_t size) {
-  if (size < 8 || size > 0x40000) return;
+// The input with its 120 frames run by `shot_frames` (a guest entry taking the fighters and the
+// count): the fuzzer's own ends them once no task is left, the shortcut test runs them all.
+// Returns the frames that entry ran.
+inline u32 input_with_frames(GuestCall& guest, const uint8_t* data, std::size_t size, u32 shot_frames) {
+  if (size < 8 || size > 0x40000) return 0;
   guest.back_to_start();
   auto& m = guest.runtime().memory;
   const u32 bytes = guest.put(0, std::span<const u8>(data, size));
@@ -129,7 +132,8 @@ inline void input(GuestCall& guest, const uint8_t* data, std::size_t size) {
       must(guest, symbols::sym_ShotSpawn, {parent, 0, m.load32(parent + kDefinition), parent + kShotParams,
                                            parent + kShotBlock, trigger});
   }
-  frames(guest, a, d, kFrames);
+  u32 frames_run = 0;
+  must(guest, shot_frames, {a, d, kFrames}, &frames_run);
   m.store32(symbols::sym_GameBattle + 32, 0x400);
   m.store32(d + 560, 0x4000000);
   frames(guest, a, d, kEndFrames);
@@ -141,6 +145,11 @@ inline void input(GuestCall& guest, const uint8_t* data, std::size_t size) {
   if (free_records(guest) != kShotRecords) fail("records not back:", std::to_string(free_records(guest)));
   for (u32 i = 0; i < kIds; ++i)
     if (m.load32(symbols::sym_GameShots + 4 + 4 * i) != 0xFFFFFFFFu) fail("an id still taken:", std::to_string(i));
+  return frames_run;
+}
+
+inline void input(GuestCall& guest, const uint8_t* data, std::size_t size) {
+  input_with_frames(guest, data, size, symbols::sym_shot_frames_while_tasks);
 }
 
 }  // namespace shot_defs_fuzz

@@ -2,16 +2,20 @@
 // fuzzer reads the names of only some ids (name_ids), the name list ending as after reading
 // every id, for files that end before an id's first field, inside an entry, or hold every id;
 // the mode-3 fuzzer loads only the rule records with input bytes into its start's records
-// loaded from zero bytes, the rule tables ending as ProgLoadRules leaves them.
+// loaded from zero bytes, the rule tables ending as ProgLoadRules leaves them; the shot
+// fuzzer ends its frames once no task is left, the battle ending as after all of them but for
+// the count of frames.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <numeric>
 #include <vector>
 
 #include "../fuzz/attach_tables_input.h"
 #include "../fuzz/mode3_rules_input.h"
+#include "../fuzz/shot_defs_input.h"
 
 namespace battle_test {
 namespace {
@@ -80,6 +84,48 @@ TEST(Mode3RuleLoad, TheRecordsEndAsAfterLoadingEveryOne) {
     u32 unused = 0;
     ASSERT_TRUE(guest.call(mode3_rules_fuzz::symbols::sym_ProgLoadRules, {guest.put(0, whole)}, unused));
     EXPECT_TRUE(loaded == rule_tables(guest)) << "the rule tables differ";
+  }
+}
+
+// The guest's RAM as words, but for the call stack's (the two frame entries leave their own
+// frames there).
+std::vector<u32> ram_words_outside_the_stack(GuestCall& guest) {
+  constexpr u32 kStackBytes = 0x10000;
+  const kelprun::GuestMemory& memory = guest.runtime().memory;
+  std::vector<u32> words(memory.ram_size() / 4);
+  std::memcpy(words.data(), memory.ram_base(), words.size() * 4);
+  const u32 stack_end = (GuestCall::kStackTop - kelprun::GuestMemory::kRamStart) / 4;
+  std::fill(words.begin() + (stack_end - kStackBytes / 4), words.begin() + stack_end, 0u);
+  return words;
+}
+
+TEST(ShotFrames, EndingOnceNoTaskIsLeftEndsAsAfterEveryFrame) {
+  GuestCall guest(game_battle_calls_program());
+  shot_defs_fuzz::set_up(guest);
+  struct Shot {
+    u8 flags, life;  // the parameter flags' byte and the parent's life past 60 frames
+    u32 frames;      // the frames run until no task is left
+  };
+  // ended by its set-up, by its life, by a longer life, still living after the 120 frames
+  for (const Shot shot : {Shot{0, 0, 3}, Shot{0x40, 0, 61}, Shot{0x40, 20, 81}, Shot{0x40, 100, 120}}) {
+    SCOPED_TRACE(::testing::Message() << shot.frames << " frames");
+    std::vector<u8> input = input_of(700);
+    input[0] = shot.flags;
+    input[1] = shot.life;
+    std::fill(input.begin() + 3, input.begin() + 8, u8{0});  // the parent's kind and the definition's offset
+    EXPECT_EQ(shot_defs_fuzz::input_with_frames(guest, input.data(), input.size(),
+                                                shot_defs_fuzz::symbols::sym_shot_frames_while_tasks),
+              shot.frames);
+    const std::vector<u32> shortcut = ram_words_outside_the_stack(guest);
+    ASSERT_EQ(shot_defs_fuzz::input_with_frames(guest, input.data(), input.size(), shot_defs_fuzz::symbols::sym_shot_frames),
+              shot_defs_fuzz::kFrames);
+    const std::vector<u32> every = ram_words_outside_the_stack(guest);
+    // The one word apart is the shot refresh's pass count, one a frame.
+    std::vector<u32> apart;
+    for (std::size_t i = 0; i < every.size(); ++i)
+      if (every[i] != shortcut[i]) apart.push_back(every[i] - shortcut[i]);
+    EXPECT_EQ(apart, shot.frames == shot_defs_fuzz::kFrames ? std::vector<u32>{}
+                                                            : std::vector<u32>{shot_defs_fuzz::kFrames - shot.frames});
   }
 }
 

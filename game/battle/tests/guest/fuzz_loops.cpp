@@ -100,13 +100,28 @@ void attach_effects(uint32_t first, uint8_t* fighters, uint32_t stride, const ui
 }
 
 // `count` battle frames of shots: the tasks, both fighters' shot preparation, the attack passes.
-void shot_frames(FighterObject* a, FighterObject* d, uint32_t count) {
+// Returns the frames run.
+uint32_t shot_frames(FighterObject* a, FighterObject* d, uint32_t count) {
   for (uint32_t n = 0; n < count; ++n) {
     TaskRunAll();
     ChrShotsFramePrepare(a);
     ChrShotsFramePrepare(d);
     BtlAttackPassAll();
   }
+  return count;
+}
+
+// Shot frames as shot_frames runs them, at most `count`, ending after the frame that left no
+// task: the frames after it, without a shot, would leave the same state (the fuzzer's shortcut
+// test shows it).
+uint32_t shot_frames_while_tasks(FighterObject* a, FighterObject* d, uint32_t count) {
+  uint32_t n = 0;
+  while (n < count) {
+    shot_frames(a, d, 1);
+    ++n;
+    if (TaskCount() == 0) break;
+  }
+  return n;
 }
 
 // `steps` steps of the fighter's face animation with its blink timer, the animation set after
@@ -142,7 +157,9 @@ void fuzz_loop_entries(void) {
   const void* const entries[] = {reinterpret_cast<const void*>(attach_read_names),
                                  reinterpret_cast<const void*>(attach_effects),
                                  reinterpret_cast<const void*>(&fuzz_loop_at),
-                                 reinterpret_cast<const void*>(shot_frames), reinterpret_cast<const void*>(face_steps),
+                                 reinterpret_cast<const void*>(shot_frames),
+                                 reinterpret_cast<const void*>(shot_frames_while_tasks),
+                                 reinterpret_cast<const void*>(face_steps),
                                  reinterpret_cast<const void*>(mode3_rule_check_kind),
                                  reinterpret_cast<const void*>(mode3_load_rules)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
