@@ -110,6 +110,12 @@ function(kelprun_add_recompiled_library target)
     set(optimization -O1)
     set(sanitize -fno-sanitize=address,undefined)
   endif()
+  # Nor do the fuzz folder's units trace their indirect calls (each guest call is one): the
+  # fuzzers feed those traces only to the value profile, which they are not run with, and
+  # tracing them cost the booted fuzzers a twentieth of their inputs.
+  if(KELPRUN_FUZZ AND NOT ARG_INSTRUMENTED)
+    list(APPEND sanitize -fno-sanitize-coverage=indirect-calls)
+  endif()
   # Guest arithmetic stays exact: no contraction into fused operations, no fast-math.
   # Warnings are the generator's business, not the build's.
   target_compile_options(${target} PRIVATE ${optimization} -g0 -ffp-contract=off -fno-fast-math
