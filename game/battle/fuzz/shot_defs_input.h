@@ -5,9 +5,9 @@
 // made from its parameter record), which spawns with every trigger 0-5; up to 120 frames of shot
 // tasks, frame preparation and attack passes run against a stand-in fighter (until no task is
 // left), then the battle ends and every task is stopped. No call may stop the module, and
-// afterwards every shot record is back in its pool and every id free. The battle, the maths tables, the shot heap, the two fighters and the
-// shot pools are set up once before the start is kept: their set-up, the tables' above all, took
-// most of each input.
+// afterwards every shot record is back in its pool and every id free. The battle, the maths
+// tables, the shot heap, the two fighters and the shot pools are set up once before the start
+// is kept: their set-up, the tables' above all, took most of each input.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
