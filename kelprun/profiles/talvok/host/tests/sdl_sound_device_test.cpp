@@ -18,8 +18,10 @@ namespace {
 
 using kelprun::i16;
 
+// The frames that are not silent; a file the device has not written to yet has none.
 std::vector<i16> sounding_frames(const std::string& bytes) {
   std::vector<i16> samples(bytes.size() / 2);
+  if (samples.empty()) return {};
   std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
   std::vector<i16> out;
   for (std::size_t i = 0; i + 1 < samples.size(); i += 2) {
