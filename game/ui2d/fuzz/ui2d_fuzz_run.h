@@ -62,6 +62,40 @@ inline int32_t widgets_input(ui2d_test::Ui2dGuest& g, kelprun::RamSnapshot& star
   }
 }
 
+// The layout fuzzer: sixteen parts from the input's bytes past its first eight (repeated to
+// fill them) and a clear scratch block, run for eight frames at the input's step, paused by its
+// third byte: the most bytes the queue held, which stays within its buffer, and the heap gets
+// every block back.
+constexpr u32 kLayoutPartsBytes = 16 * 944;
+constexpr u32 kLayoutAt = GuestCall::kInput + 0x20000;
+constexpr u32 kLayoutScratch = GuestCall::kInput + 0x30000;
+
+inline int32_t layout_input(ui2d_test::Ui2dGuest& g, kelprun::RamSnapshot& start, const u8* data, std::size_t size) {
+  constexpr u32 kScratchBytes = 0x1000;
+  if (size < 8 || size > 8 + kLayoutPartsBytes) return 0;
+  start.restore();
+  kelprun::GuestMemory& memory = g.guest().runtime().memory;
+  // The part bytes repeat to fill all sixteen parts: short inputs already give live parts
+  // with tracks and kinds instead of a layout of zeros.
+  std::vector<u8> parts(kLayoutPartsBytes, 0);
+  if (size > 8) {
+    for (u32 i = 0; i < kLayoutPartsBytes; ++i) parts[i] = data[8 + i % (size - 8)];
+  }
+  memory.copy_in(kLayoutAt, parts);
+  memory.copy_in(kLayoutScratch, std::vector<u8>(kScratchBytes, 0));
+  const u32 step = data[0] | data[1] << 8;
+  const u32 paused = data[2] & 1;
+  try {
+    const u32 heap = g.call(symbols::sym_ui2d_heap_used, {});
+    const auto most =
+        static_cast<int32_t>(g.call(symbols::sym_ui2d_fuzz_layout, {kLayoutAt, 8, step, paused, kLayoutScratch}));
+    if (most < 0 || most > 0x18000 || g.call(symbols::sym_ui2d_heap_used, {}) != heap) std::abort();
+    return most;
+  } catch (const std::exception&) {
+    std::abort();
+  }
+}
+
 // The shooting scene's start: the scene made (records, listener task, three parts, the
 // player), the scratch block of matrices written, and the heap's level before the scene.
 struct ScnStart {

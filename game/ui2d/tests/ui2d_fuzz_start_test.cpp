@@ -1,6 +1,6 @@
-// The widget and shooting-scene fuzzers' inputs start from one set-up RAM: an input gives the
-// same answer and leaves the same RAM whichever input ran before it, in both layouts of guest
-// memory.
+// The 2D fuzzers' inputs start from one set-up RAM: an input gives the same answer and leaves
+// the same RAM whichever input ran before it, in both layouts of guest memory; the fuzzers'
+// inputs and findings run as the fuzzers run them.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -111,6 +111,16 @@ TEST(Ui2dFuzzInput, FillsTheBytesWithTheInputRepeated) {
     for (std::size_t i = 0; i < bytes.size(); ++i) wrong += bytes[i] != input[i % input.size()];
     EXPECT_EQ(wrong, 0u);
   }
+}
+
+// A layout whose part takes the capture kind: its pass binds the displayed frame, which the
+// fuzzers' start shows as the host does during play (a 14-byte finding of the layout fuzzer:
+// the query had no answer and the guest stopped). The fuzzer's run aborts on a stop.
+TEST(Ui2dFuzzLayout, ACaptureOfTheDisplayedFrameRuns) {
+  Ui2dGuest g;
+  kelprun::RamSnapshot start = fuzz_start(g);
+  const std::vector<u8> input = {0xFB, 0x00, 0x00, 0x00, 0x14, 0x00, 0x00, 0x00, 0x0E, 0x01, 0x00, 0x00, 0x13, 0xFF};
+  EXPECT_GT(ui2d_fuzz::layout_input(g, start, input.data(), input.size()), 0);
 }
 
 // Inputs whose words put a capsule's or a box's kind into the player's and the actors' sphere

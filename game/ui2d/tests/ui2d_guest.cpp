@@ -27,6 +27,18 @@ Ui2dGuest::Ui2dGuest(u32 buffer_bytes, u32 mode) : guest_(game_ui2d_calls_progra
   init_ = static_cast<int32_t>(call(symbols::sym_ui2d_setup, {kHeapBytes, buffer_bytes, kLayers, mode}));
 }
 
+void Ui2dGuest::show_frame() {
+  constexpr u32 kGetFrameBuf = 0xEEDA2E54, kVideoMemory = 0x04000000, kLine = 512, kFormat5650 = 1;
+  kelprun::register_hle(guest_.runtime(), "sceDisplay", kGetFrameBuf,
+                        [](kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx) {
+                          using C = kelprun::AllegrexContext;
+                          runtime.memory.store32(ctx.gpr(C::kA0), kVideoMemory);
+                          runtime.memory.store32(ctx.gpr(C::kA1), kLine);
+                          runtime.memory.store32(ctx.gpr(C::kA2), kFormat5650);
+                          ctx.gpr(C::kV0) = 0;
+                        });
+}
+
 u32 Ui2dGuest::call(u32 function, std::initializer_list<u32> args) {
   u32 result = 0;
   if (!guest_.call(function, args, result)) {

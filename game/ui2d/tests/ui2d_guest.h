@@ -59,6 +59,9 @@ class Ui2dGuest {
   // The words of the `index`-th command of the pass (from its kind byte); empty when none.
   std::vector<u32> command(u32 pass, u32 index, u32 words);
   void update(u32 layout);
+  // The display answers the frame-buffer query as during play: the shown frame at the start of
+  // video memory, 512 pixels a line, 16-bit (the capture kind binds it as a texture).
+  void show_frame();
   GuestCall& guest() { return guest_; }
   // The lines the guest printed.
   const std::vector<std::string>& printed() const { return printed_; }
@@ -70,11 +73,12 @@ class Ui2dGuest {
 };
 
 // The guest set up as the fuzzers take it (a heap of kFuzzHeapBytes, a queue of 0x18000
-// bytes, 21 layers, mode 1), then `more` run: the RAM every input starts from. Going back to
+// bytes, 21 layers, mode 1, the displayed frame shown), then `more` run: the RAM every input starts from. Going back to
 // it costs the pages an input wrote; the set-up's clearing of the whole heap, run again for
 // every input, took a third of a fuzzer's time and more.
 template <typename More>
 kelprun::RamSnapshot fuzz_start(Ui2dGuest& g, More more) {
+  g.show_frame();
   g.call(recompiled_game_ui2d_calls::symbols::sym_ui2d_setup, {kFuzzHeapBytes, 0x18000, 21, 1});
   more();
   return kelprun::RamSnapshot(g.guest().runtime().memory);

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "kelprun/hle.h"
 #include "talvok_guest_addresses.h"
 #include "ui2d_guest.h"
 #include "ui2d_test_offsets.h"
@@ -20,7 +19,6 @@ namespace symbols = recompiled_game_ui2d_calls::symbols;
 constexpr u32 kSpriteX0 = 4, kSpriteColour0 = 22;
 constexpr u32 kPolyWords = 13, kPolyPoints = 4, kPolyUvs = 5, kPolyColours = 6, kPolyCount = 12;
 constexpr u32 kKindCircle = 37;
-constexpr u32 kGetFrameBuf = 0xEEDA2E54;
 constexpr u32 kPrimitive = 4, kScissorEnd = 213;
 
 // A layout of `parts` parts; part 0 set up live on layer 0 as a 10 x 10 quad at (x, y).
@@ -288,15 +286,7 @@ TEST(LytKinds, TheCaptureKindQueuesOneCaptureOnTheTopLayer) {
   ASSERT_EQ(q.size(), 1u);
   EXPECT_EQ(q[0].list, 20u);
   EXPECT_EQ(q[0].kind, 26u);
-  // The displayed frame at the start of video memory, 512 wide, 16-bit.
-  kelprun::register_hle(s.g.guest().runtime(), "sceDisplay", kGetFrameBuf,
-                        [](kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx) {
-                          using C = kelprun::AllegrexContext;
-                          runtime.memory.store32(ctx.gpr(C::kA0), 0x04000000);
-                          runtime.memory.store32(ctx.gpr(C::kA1), 512);
-                          runtime.memory.store32(ctx.gpr(C::kA2), 1);
-                          ctx.gpr(C::kV0) = 0;
-                        });
+  s.g.show_frame();
   ASSERT_EQ(s.g.call(symbols::sym_ui2d_flush_front, {}), 1u) << "the capture's pass fits its list";
   const u32 n = s.g.call(symbols::sym_ui2d_list_words, {kData, 0x4000});
   std::vector<u32> prims, scissors;
