@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <exception>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -33,14 +34,26 @@ inline void fill_repeated(std::vector<u8>& bytes, const u8* data, std::size_t si
   }
 }
 
+// A run of the widget or layout entry: the most bytes the queue held, which must stay within
+// its buffer, and the heap must get every block back; a stop or a broken bound aborts.
+inline int32_t queue_run(ui2d_test::Ui2dGuest& g, u32 entry, std::initializer_list<u32> args) {
+  try {
+    const u32 heap = g.call(symbols::sym_ui2d_heap_used, {});
+    const auto most = static_cast<int32_t>(g.call(entry, args));
+    if (most < 0 || most > 0x18000 || g.call(symbols::sym_ui2d_heap_used, {}) != heap) std::abort();
+    return most;
+  } catch (const std::exception&) {
+    std::abort();
+  }
+}
+
 // The widget fuzzer: its start has the ranking atlas registered, which the name label draws over.
 inline kelprun::RamSnapshot widgets_start(ui2d_test::Ui2dGuest& g) {
   return ui2d_test::fuzz_start(g, [&g] { g.call(symbols::sym_ui2d_register, {0x14, 1}); });
 }
 
 // The widget and gauge kinds from the input (repeated to fill the bytes the guest reads) for
-// eight frames: the most bytes the queue held, which stays within its buffer, and the heap
-// gets every block back.
+// eight frames (queue_run).
 inline int32_t widgets_input(ui2d_test::Ui2dGuest& g, kelprun::RamSnapshot& start, const u8* data, std::size_t size) {
   constexpr u32 kMaxInput = 0x2000;
   constexpr u32 kFilled = 0x1000;
@@ -52,20 +65,12 @@ inline int32_t widgets_input(ui2d_test::Ui2dGuest& g, kelprun::RamSnapshot& star
   bytes.resize(size > kFilled ? size : kFilled);
   fill_repeated(bytes, data, size);
   g.guest().runtime().memory.copy_in(kInputAt, bytes);
-  try {
-    const u32 heap = g.call(symbols::sym_ui2d_heap_used, {});
-    const auto most = static_cast<int32_t>(g.call(symbols::sym_ui2d_fuzz_widgets, {kInputAt, static_cast<u32>(bytes.size()), 8}));
-    if (most < 0 || most > 0x18000 || g.call(symbols::sym_ui2d_heap_used, {}) != heap) std::abort();
-    return most;
-  } catch (const std::exception&) {
-    std::abort();
-  }
+  return queue_run(g, symbols::sym_ui2d_fuzz_widgets, {kInputAt, static_cast<u32>(bytes.size()), 8});
 }
 
 // The layout fuzzer: sixteen parts from the input's bytes past its first eight (repeated to
 // fill them) and a clear scratch block, run for eight frames at the input's step, paused by its
-// third byte: the most bytes the queue held, which stays within its buffer, and the heap gets
-// every block back.
+// third byte (queue_run).
 constexpr u32 kLayoutPartsBytes = 16 * 944;
 constexpr u32 kLayoutAt = GuestCall::kInput + 0x20000;
 constexpr u32 kLayoutScratch = GuestCall::kInput + 0x30000;
@@ -77,23 +82,15 @@ inline int32_t layout_input(ui2d_test::Ui2dGuest& g, kelprun::RamSnapshot& start
   kelprun::GuestMemory& memory = g.guest().runtime().memory;
   // The part bytes repeat to fill all sixteen parts: short inputs already give live parts
   // with tracks and kinds instead of a layout of zeros.
-  std::vector<u8> parts(kLayoutPartsBytes, 0);
-  if (size > 8) {
-    for (u32 i = 0; i < kLayoutPartsBytes; ++i) parts[i] = data[8 + i % (size - 8)];
-  }
+  static std::vector<u8> parts(kLayoutPartsBytes);
+  std::fill(parts.begin(), parts.end(), u8{0});
+  if (size > 8) fill_repeated(parts, data + 8, size - 8);
   memory.copy_in(kLayoutAt, parts);
-  memory.copy_in(kLayoutScratch, std::vector<u8>(kScratchBytes, 0));
+  static const std::vector<u8> clear_scratch(kScratchBytes, 0);
+  memory.copy_in(kLayoutScratch, clear_scratch);
   const u32 step = data[0] | data[1] << 8;
   const u32 paused = data[2] & 1;
-  try {
-    const u32 heap = g.call(symbols::sym_ui2d_heap_used, {});
-    const auto most =
-        static_cast<int32_t>(g.call(symbols::sym_ui2d_fuzz_layout, {kLayoutAt, 8, step, paused, kLayoutScratch}));
-    if (most < 0 || most > 0x18000 || g.call(symbols::sym_ui2d_heap_used, {}) != heap) std::abort();
-    return most;
-  } catch (const std::exception&) {
-    std::abort();
-  }
+  return queue_run(g, symbols::sym_ui2d_fuzz_layout, {kLayoutAt, 8, step, paused, kLayoutScratch});
 }
 
 // The shooting scene's start: the scene made (records, listener task, three parts, the

@@ -73,9 +73,9 @@ class Ui2dGuest {
 };
 
 // The guest set up as the fuzzers take it (a heap of kFuzzHeapBytes, a queue of 0x18000
-// bytes, 21 layers, mode 1, the displayed frame shown), then `more` run: the RAM every input starts from. Going back to
-// it costs the pages an input wrote; the set-up's clearing of the whole heap, run again for
-// every input, took a third of a fuzzer's time and more.
+// bytes, 21 layers, mode 1, the displayed frame shown), then `more` run: the RAM every input
+// starts from. Going back to it costs the pages an input wrote; the set-up's clearing of the
+// whole heap, run again for every input, took a third of a fuzzer's time and more.
 template <typename More>
 kelprun::RamSnapshot fuzz_start(Ui2dGuest& g, More more) {
   g.show_frame();
